@@ -1,0 +1,66 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# qm_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library whose headers are found from the repository root ("platform/core/MacTypes.h")
+# and from its own folder.
+function(qm_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+endfunction()
+
+# qm_add_test(name SOURCES ... LIBS ...)
+# A GoogleTest binary registered with ctest; tests run from the build folder with QM_SOURCE_DIR
+# and QM_BINARY_DIR set so that they find fixtures and the built application folder.
+function(qm_add_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} qm_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QM_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# qm_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark binary, built but not run by ctest.
+function(qm_add_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE
+    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# qm_bundle_shared_library(target): a shared library of the application bundle, in
+# Quellmarin.app/Contents/Frameworks, exporting only what it marks visible.
+function(qm_bundle_shared_library target)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${QM_FRAMEWORKS_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# qm_bundle_executable(target): the application's executable, finding the bundle's shared
+# libraries through its rpath.
+function(qm_bundle_executable target)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${QM_EXE_DIR}
+    OUTPUT_NAME Quellmarin
+    BUILD_RPATH "\$ORIGIN/../Frameworks"
+    INSTALL_RPATH "\$ORIGIN/../Frameworks")
+endfunction()
+
+# qm_add_tool(name SOURCES ... LIBS ...): a build-time tool in build/tools.
+function(qm_add_tool name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_TOOLS_DIR})
+endfunction()

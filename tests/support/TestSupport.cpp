@@ -1,0 +1,49 @@
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/core/PascalString.h"
+#include "platform/text/CP932.h"
+
+namespace testing_support {
+
+std::string SJ(std::string_view utf8)
+{
+    if (!cp932::Representable(utf8)) throw std::invalid_argument("test text has no Shift-JIS form");
+    return cp932::FromUTF8(utf8);
+}
+
+PStr::PStr(std::string_view bytes) { pstr::Assign(s, bytes); }
+
+PStr SJP(std::string_view utf8) { return PStr(SJ(utf8)); }
+
+std::string SourceDir()
+{
+    const char* env = std::getenv("QM_SOURCE_DIR");
+    return env ? env : QM_SOURCE_DIR_DEFAULT;
+}
+
+std::string BinaryDir()
+{
+    const char* env = std::getenv("QM_BINARY_DIR");
+    return env ? env : QM_BINARY_DIR_DEFAULT;
+}
+
+std::string FixturePath(std::string_view name) { return SourceDir() + "/tests/fixtures/" + std::string(name); }
+
+TempDir::TempDir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    mPath = tmpl;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(mPath, ec);
+}
+
+}  // namespace testing_support

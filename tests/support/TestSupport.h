@@ -1,0 +1,41 @@
+#pragma once
+// Helpers for tests: Shift-JIS text from UTF-8 literals, Pascal strings, fixture paths.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/MacTypes.h"
+
+namespace testing_support {
+
+// UTF-8 literal -> Shift-JIS (CP932) bytes.
+std::string SJ(std::string_view utf8);
+
+// A Str255 holding the given bytes.
+struct PStr {
+    Str255 s{};
+    explicit PStr(std::string_view bytes);
+    operator StringPtr() { return s; }
+    operator ConstStringPtr() const { return s; }
+};
+PStr SJP(std::string_view utf8);  // Shift-JIS Pascal string from UTF-8
+
+std::string FixturePath(std::string_view name);  // tests/fixtures/<name>
+std::string SourceDir();
+std::string BinaryDir();
+
+// A fresh private folder removed again when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return mPath; }
+    std::string operator/(std::string_view name) const { return mPath + "/" + std::string(name); }
+
+private:
+    std::string mPath;
+};
+
+}  // namespace testing_support
