@@ -5,11 +5,29 @@
 #include <string>
 
 #include "platform/core/MacTypes.h"
+#include "platform/core/PascalString.h"
 #include "platform/framework/FrameworkTypes.h"
+
+// Renders a code for logs: 'nilP' as text, OS errors as numbers.
+inline std::string DescribeErrorCode(ExceptionCode inCode)
+{
+    const auto byte = [&](int shift) { return static_cast<int>((static_cast<UInt32>(inCode) >> shift) & 0xFF); };
+    bool printable = inCode > 0x1FFFFFFF;
+    for (int shift = 24; shift >= 0 && printable; shift -= 8) printable = byte(shift) >= 0x20 && byte(shift) <= 0x7E;
+    if (!printable) return std::to_string(inCode);
+    std::string s = "'";
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>(byte(shift));
+    return s + "'";
+}
 
 class LException : public std::exception {
 public:
-    explicit LException(ExceptionCode inCode, ConstStringPtr inMessage = nullptr);
+    // Inline so that code which only throws and catches needs no link to the framework.
+    explicit LException(ExceptionCode inCode, ConstStringPtr inMessage = nullptr)
+        : mCode(inCode), mWhat("framework error " + DescribeErrorCode(inCode))
+    {
+        if (inMessage) pstr::Copy(mMessage, inMessage);
+    }
 
     ExceptionCode GetErrorCode() const { return mCode; }
     // The message given at the throw, if any (a Pascal string, possibly empty).
@@ -42,5 +60,3 @@ T* ThrowIfNULL_(T* inPointer) { return ThrowIfNil_(inPointer); }
 // A handle or pointer that came back null after an allocation: memFullErr when MemError says so.
 void ThrowIfMemFail_(const void* inPointer);
 
-// Renders a code for logs: 'nilP' as text, OS errors as numbers.
-std::string DescribeErrorCode(ExceptionCode inCode);
