@@ -5,6 +5,13 @@
 
 #include "platform/core/MacMemory.h"
 
+namespace {
+void ThrowIfStreamError(ExceptionCode err)
+{
+    if (err != 0) Throw_(err);
+}
+}  // namespace
+
 void LStream::SetMarker(SInt32 inOffset, EStreamFrom inFromWhere)
 {
     SInt64 pos;
@@ -66,13 +73,13 @@ SInt32 LStream::PeekData(void* outBuffer, SInt32 inByteCount)
 void LStream::WriteBlock(const void* inBuffer, SInt32 inByteCount)
 {
     SInt32 n = inByteCount;
-    ThrowIfError_(PutBytes(inBuffer, n));
+    ThrowIfStreamError(PutBytes(inBuffer, n));
 }
 
 void LStream::ReadBlock(void* outBuffer, SInt32 inByteCount)
 {
     SInt32 n = inByteCount;
-    ThrowIfError_(GetBytes(outBuffer, n));
+    ThrowIfStreamError(GetBytes(outBuffer, n));
 }
 
 SInt32 LStream::WritePString(ConstStringPtr inString)
