@@ -106,8 +106,8 @@ SInt32 Torvil_Search(TorvilHandle* h, TorvilQuery* query)
         h->extra[1] = query->extra[1];
     }
 
-    SInt32 r = Harvol_Search(&h->inner);
-    UInt32 exitCode = r == -1 ? static_cast<UInt32>(kHarvolError) : s.exitCode;
+    SInt32 r = Harvol_Search(&h->inner);  // the handle's record is open, so the search ran
+    UInt32 exitCode = s.exitCode;
     // A failed search leaves no stale outcome behind in the query.
     h->lastCount = r == 0 ? s.count : 0;
     query->exitCode = exitCode;

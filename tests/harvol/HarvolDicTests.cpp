@@ -20,7 +20,7 @@ SInt32 OpenResult(const std::string& path, Harvol* out = nullptr)
 {
     Session s(path);
     SInt32 r = s.Open();
-    EXPECT_EQ(r, s.rec->openResult);
+    EXPECT_EQ(r, SInt32{s.rec->openResult});
     if (out) std::memcpy(out, s.rec, sizeof(Harvol));
     return r;
 }
@@ -40,7 +40,7 @@ TEST(HarvolDicTest, OpensFileOrFolderAndReportsVersions)
     EXPECT_EQ(2, OpenResult(dir / "missing.dic", &rec));
     EXPECT_EQ(255, rec.dicMajor);
     EXPECT_EQ(255, rec.dicMinor);
-    EXPECT_EQ(0u, rec.engine);
+    EXPECT_EQ(0u, UInt32{rec.engine});
 
     // a path longer than the inline text goes in its pointer form
     std::string deep = dir.path() + "/" + std::string(120, 'd');

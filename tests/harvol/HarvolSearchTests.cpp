@@ -69,7 +69,7 @@ TEST_F(MergersTest, CurrentNameIsNotConverted)
     EXPECT_EQ(0, s.Search("川口市本町1-1"));
     EXPECT_EQ(102u, s.Exit());
     EXPECT_EQ(0u, s.Count());
-    EXPECT_EQ(0u, s.First()[kHarvolCurrentCity].text);
+    EXPECT_EQ(0u, UInt32{s.First()[kHarvolCurrentCity].text});
     // only its municipality-wide entry for addresses going on with a number: returned unchanged
     EXPECT_EQ(0, s.Search("埼玉県川口市5"));
     EXPECT_EQ(0u, s.Exit());
@@ -115,11 +115,11 @@ TEST_F(MergersTest, CompanyNameChoosesItsOwnEntry)
         EXPECT_EQ(0u, s.Exit());
         ASSERT_EQ(1u, s.Count());
         const HarvolOut30* out = s.Results()[0];
-        EXPECT_EQ(c.kind, out->entryKind);
+        EXPECT_EQ(c.kind, UInt8{out->entryKind});
         EXPECT_EQ(c.postal, s.Text(out->texts, kHarvolPostalCode));
         if (c.kind == 2) {
             EXPECT_EQ("株式会社清水港湾機器", s.Company(out));
-            EXPECT_EQ(SJ("株式会社清水港湾機器").size(), out->companyLength);
+            EXPECT_EQ(SJ("株式会社清水港湾機器").size(), UInt16{out->companyLength});
         }
     }
 }
@@ -162,8 +162,8 @@ TEST_F(MergersTest, ApiLevelsLayOutTheSearchRecordApart)
         ASSERT_EQ(0, s.Open());
         EXPECT_EQ(0, s.Search("清水市旭町2"));
         EXPECT_EQ(103u, s.Exit());
-        EXPECT_EQ(0u, s.rec->search.s20.count);
-        EXPECT_EQ(0u, s.rec->search.s20.results);
+        EXPECT_EQ(0u, UInt32{s.rec->search.s20.count});
+        EXPECT_EQ(0u, UInt32{s.rec->search.s20.results});
         EXPECT_EQ("424-0806", s.Text(s.First(), kHarvolPostalCode));
         EXPECT_EQ(0, s.Search("浦和市高砂1"));
         EXPECT_EQ(0u, s.Exit());
@@ -172,7 +172,7 @@ TEST_F(MergersTest, ApiLevelsLayOutTheSearchRecordApart)
     {
         Session s(mPath, 9);
         EXPECT_EQ(-1, s.Open());
-        EXPECT_EQ(0u, s.rec->engine);
+        EXPECT_EQ(0u, UInt32{s.rec->engine});
         EXPECT_EQ(-1, Harvol_Search(s.rec));
     }
     EXPECT_EQ(30, Harvol_SupportedApilevel());

@@ -24,7 +24,7 @@ TEST(HarvolSharedLibraryTest, OpensTheApplicationFolderDictionary)
     rec.search.s30.companyMax = 0;
     rec.search.s30.company = Harvol_Reference(&rec, "");
     EXPECT_EQ(0, Harvol_Search(&rec));
-    EXPECT_EQ(0u, rec.search.s30.exitCode);
+    EXPECT_EQ(0u, UInt32{rec.search.s30.exitCode});
     auto* city = static_cast<const char*>(
         Harvol_Resolve(&rec, rec.search.s30.first.texts[kHarvolCurrentCity].text));
     ASSERT_NE(nullptr, city);
