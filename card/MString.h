@@ -68,10 +68,10 @@ public:
     void getPascalStr(Str255 out) const;
 
     // Big-endian 32-bit count (length + 1), then the bytes and the NUL.
-    void saveToStream(LStream& s) const;
+    virtual void saveToStream(LStream& s) const;
     // A count of 0 or one beyond the rest of the stream is refused ('asrt') before anything is
     // read; a block whose last byte is not NUL is ended with one.
-    void loadFromStream(LStream& s);
+    virtual void loadFromStream(LStream& s);
 
 protected:
     void appendBytes(const char* bytes, UInt32 count);
@@ -94,8 +94,8 @@ public:
     void getLine(MString& out, SInt32 i) const;
     void clear();
 
-    void saveToStream(LStream& s) const { MString::saveToStream(s); }
-    void loadFromStream(LStream& s);
+    void saveToStream(LStream& s) const override { MString::saveToStream(s); }
+    void loadFromStream(LStream& s) override;
 
 private:
     // 0, the offset after each CR, then the text's length.
