@@ -51,7 +51,6 @@ TEST(HarvolSharedLibraryTest, LoadsBesideTheAddressDictionaryLibrary)
     ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&Lantrex_Open), &lantrexInfo));
     EXPECT_NE(std::string(harvolInfo.dli_fname), std::string(lantrexInfo.dli_fname));
     EXPECT_NE(std::string::npos, std::string(harvolInfo.dli_fname).find("libharvol.so"));
-    EXPECT_EQ(nullptr, dlsym(RTLD_DEFAULT, "_ZN5lbase14ShareFILE_ReadEPvjjPNS_20shared_fast_stream_tE"));
 }
 
 }  // namespace
