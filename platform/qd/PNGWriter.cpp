@@ -3,6 +3,7 @@
 #include "platform/qd/PNGWriter.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,6 +77,7 @@ OSErr WriteFileReplacing(const std::string& path, const UInt8* data, size_t size
     name.push_back('\0');
     int fd = mkstemp(name.data());
     if (fd < 0) return ioErr;
+    fchmod(fd, 0644);
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(fd, data + done, size - done);

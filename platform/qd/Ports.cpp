@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/core/MacMemory.h"
+#include "platform/qd/Fonts.h"
 #include "platform/qd/QDInternal.h"
 
 using namespace qd::detail;
@@ -91,6 +92,7 @@ void InitGraf(void*) { MainDevice(); }
 void InitCPort(CGrafPtr port)
 {
     if (!port) return;
+    qd::InstallTextMeasure();
     GDHandle gd = gCurDevice ? gCurDevice : MainDevice();
     PixMapHandle devPM = gd ? (**gd).gdPMap : nullptr;
     if (!port->portPixMap) {
