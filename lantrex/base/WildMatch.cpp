@@ -411,7 +411,7 @@ std::uint32_t Matcher::Match(std::uint32_t m0, std::uint32_t n0, std::uint32_t o
         }
 
         // 4. question mark
-        if (m < mM && n < mN && (mInfo[m].flags & kWL_Question)) {
+        if (m < mM && n < mN && IsQuestion(sjlettercode(mMask + m))) {
             m += static_cast<std::uint32_t>(sjletterlen(mMask + m));
             n += static_cast<std::uint32_t>(sjletterlen(mName + n));
             result->maskLastMatch = m - m0;
