@@ -6,7 +6,12 @@
 
 namespace lbase {
 
-struct FixedBlockChunk;
+// One block: this header, then `capacity` bytes of pieces.
+struct FixedBlockChunk {
+    FixedBlockChunk* next;
+    std::uint32_t capacity;
+    std::uint32_t used;
+};
 
 struct FixedBlock {
     FixedBlockChunk* chain = nullptr;

@@ -1,0 +1,184 @@
+#include "CStroke.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CScaler.h"
+#include "Utilities/DegreeMath.h"
+
+namespace {
+
+struct BezierWeights {
+    double w[4];
+};
+
+// Bernstein weights for t = i / 50.
+const BezierWeights* BezierTable()
+{
+    static const auto* sTable = [] {
+        static BezierWeights table[50];
+        for (int i = 0; i < 50; ++i) {
+            const double t = i / 50.0;
+            const double u = 1.0 - t;
+            table[i] = {{u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t}};
+        }
+        return table;
+    }();
+    return sTable;
+}
+
+Point Cut(const SLogPoint& p)
+{
+    Point q;
+    p.ToMacPoint(q);
+    return q;
+}
+
+class PolyWriter {
+public:
+    PolyWriter(CTArray<Point>& out, bool doubled) : mOut(out), mDoubled(doubled) {}
+
+    void Put(const Point& p, bool twice)
+    {
+        if (mOut.GetCount() > 0 && mOut[static_cast<SInt32>(mOut.GetCount()) - 1] == p) return;
+        mOut.Add(p);
+        if (twice) mOut.Add(p);
+    }
+
+    void Segment(const Point (&q)[4])
+    {
+        const BezierWeights* table = BezierTable();
+        Point last{-32768, -32768};
+        for (int j = 1; j < 50; ++j) {
+            double h = 0, v = 0;
+            for (int k = 0; k < 4; ++k) {
+                h += (q[k].h + 0.5) * table[j].w[k];
+                v += (q[k].v + 0.5) * table[j].w[k];
+            }
+            Point p;
+            p.h = static_cast<SInt16>(std::floor(h));
+            p.v = static_cast<SInt16>(std::floor(v));
+            if (!(p == last)) Write(p);
+            last = p;
+        }
+        if (!(q[3] == last)) Write(q[3]);
+    }
+
+private:
+    void Write(const Point& p)
+    {
+        mOut.Add(p);
+        if (mDoubled) mOut.Add(p);
+    }
+
+    CTArray<Point>& mOut;
+    bool mDoubled;
+};
+
+}  // namespace
+
+CStroke::~CStroke() = default;
+
+void CStroke::Add(SInt32 h, SInt32 v, SInt32 type)
+{
+    SStrokeRec r;
+    r.pt.Set(h, v);
+    r.type = type;
+    mPoints.Add(r);
+}
+
+void CStroke::MakeRectStroke(const SLogRect& r)
+{
+    Add(r.left, r.top, kPointStart);
+    Add(r.right, r.top, kPointLineTo);
+    Add(r.right, r.bottom, kPointLineTo);
+    Add(r.left, r.bottom, kPointLineTo);
+    Add(r.left, r.top, kPointLineTo);
+}
+
+void CStroke::GetEncloseRect(SLogRect& out) const
+{
+    if (mPoints.GetCount() == 0) {
+        out.Set(0, 0, 0, 0);
+        return;
+    }
+    const SLogPoint& first = mPoints[0].pt;
+    out.Set(first.h, first.v, first.h, first.v);
+    for (UInt32 i = 1; i < mPoints.GetCount(); ++i) {
+        const SLogPoint& p = mPoints[static_cast<SInt32>(i)].pt;
+        out.Set(std::min(out.left, p.h), std::min(out.top, p.v), std::max(out.right, p.h),
+                std::max(out.bottom, p.v));
+    }
+}
+
+void CStroke::ToDevice(const CScaler& scaler)
+{
+    for (UInt32 i = 0; i < mPoints.GetCount(); ++i) {
+        SLogPoint& p = mPoints[static_cast<SInt32>(i)].pt;
+        p.Set(static_cast<SInt16>(scaler.ToDevice(p.h)), static_cast<SInt16>(scaler.ToDevice(p.v)));
+    }
+}
+
+void CStroke::Flatten(CTArray<Point>& out, bool doubled) const
+{
+    PolyWriter writer(out, doubled);
+    Point bezier[4] = {};
+    int k = 0;
+    for (UInt32 i = 0; i < mPoints.GetCount(); ++i) {
+        const SStrokeRec& r = mPoints[static_cast<SInt32>(i)];
+        if (r.type == kPointStart || r.type == kPointLineTo) {
+            const Point p = Cut(r.pt);
+            writer.Put(p, doubled && r.type == kPointLineTo);
+            bezier[0] = p;
+            k = 1;
+        } else if (r.type == kPointBezier) {
+            bezier[k] = Cut(r.pt);
+            if (k < 3) {
+                ++k;
+            } else {
+                writer.Segment(bezier);
+                bezier[0] = bezier[3];
+                k = 1;
+            }
+        }
+    }
+}
+
+CTransformer::~CTransformer() = default;
+
+void CTransformer::TransformStroke(CStroke& s)
+{
+    for (SInt32 i = 0; i < s.GetCount(); ++i) TransformPoint(s.GetStrokeRec(i).pt);
+}
+
+CRotator::CRotator(SInt32 angle) { SetAngle(angle); }
+
+void CRotator::SetAngle(SInt32 degrees)
+{
+    if (degrees == mAngle) return;
+    mAngle = degrees;
+    mCosine = DegCos(degrees);
+    mSine = DegSin(degrees);
+}
+
+void CRotator::Rotated(const SLogPoint& p, double& h, double& v) const
+{
+    const double dx = static_cast<double>(p.h) - mCenter.h;
+    const double dy = static_cast<double>(p.v) - mCenter.v;
+    h = dx * mCosine - dy * mSine;
+    v = dx * mSine + dy * mCosine;
+}
+
+void CRotator::TransformPoint(SLogPoint& p)
+{
+    double h, v;
+    Rotated(p, h, v);
+    p.Set(mCenter.h + static_cast<SInt32>(RoundOff(h)), mCenter.v + static_cast<SInt32>(RoundOff(v)));
+}
+
+void CFloorRotator::TransformPoint(SLogPoint& p)
+{
+    double h, v;
+    Rotated(p, h, v);
+    p.Set(mCenter.h + static_cast<SInt32>(std::floor(h)), mCenter.v + static_cast<SInt32>(std::floor(v)));
+}

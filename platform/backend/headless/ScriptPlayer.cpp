@@ -1,0 +1,86 @@
+#include "platform/backend/headless/ScriptPlayer.h"
+
+#include <algorithm>
+
+#include "platform/core/Ticks.h"
+
+namespace headless {
+
+void ScriptPlayer::SetScript(std::vector<ScriptStep> steps)
+{
+    mSteps = std::move(steps);
+    mNext = 0;
+    mWaitStarted = false;
+    mFinished = mSteps.empty();
+}
+
+bool ScriptPlayer::Waiting() const { return mWaitStarted && static_cast<SInt32>(TickCount() - mWaitUntil) < 0; }
+
+bool ScriptPlayer::HasInputReady() const { return mNext < mSteps.size() && !Waiting(); }
+
+void ScriptPlayer::Finish()
+{
+    if (mFinished) return;
+    mFinished = true;
+    if (mOnExhausted) mOnExhausted();
+}
+
+UInt32 ScriptPlayer::WaitTicks(UInt32 ticks) const
+{
+    if (Waiting()) return std::min<UInt32>(ticks, mWaitUntil - TickCount());
+    if (mNext < mSteps.size()) return std::min<UInt32>(ticks, 1);
+    return ticks;
+}
+
+void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWriter& screenshot)
+{
+    while (mNext < mSteps.size()) {
+        ScriptStep& s = mSteps[mNext];
+        switch (s.kind) {
+        case ScriptStep::Wait:
+            if (!mWaitStarted) {
+                mWaitStarted = true;
+                mWaitUntil = TickCount() + s.ticks;
+            }
+            if (Waiting()) return;
+            mWaitStarted = false;
+            ++mNext;
+            continue;
+        case ScriptStep::Screenshot: {
+            std::string path = s.path;
+            if (!path.empty() && path[0] != '/' && !mShotFolder.empty()) path = mShotFolder + "/" + path;
+            if (!screenshot || !screenshot(path)) mFailedShots.push_back(path);
+            ++mNext;
+            continue;
+        }
+        case ScriptStep::HoldModifiers:
+            if (s.event.kind == toolbox::RawEvent::KeyDown) mHeld |= s.modifiers;
+            else mHeld &= static_cast<UInt16>(~s.modifiers);
+            ++mNext;
+            continue;
+        case ScriptStep::Input: {
+            toolbox::RawEvent e = s.event;
+            switch (e.kind) {
+            case toolbox::RawEvent::MouseMove:
+            case toolbox::RawEvent::MouseDown:
+            case toolbox::RawEvent::MouseUp:
+            case toolbox::RawEvent::Wheel:
+                if (s.useCurrentMouse) e.where = mMouse;
+                else mMouse = e.where;
+                break;
+            default:
+                e.where = mMouse;
+                break;
+            }
+            e.modifiers = static_cast<UInt16>(mHeld | s.modifiers);
+            out.push_back(e);
+            ++mNext;
+            if (mNext >= mSteps.size()) Finish();
+            return;
+        }
+        }
+    }
+    Finish();
+}
+
+}  // namespace headless

@@ -1,0 +1,64 @@
+#pragma once
+// The Font Manager and QuickDraw text. Font families are numbered per run; names are Shift-JIS
+// as files and resources carry them. The Mac Japanese family names map onto the installed IPAex
+// Mincho and IPAex Gothic (fontconfig finds them); other installed families are used by name,
+// and unknown names keep their number and name but draw in IPAex Gothic. Metrics and widths are
+// whole pixels; sizes are pixels (72 dpi points). Bold, italic, underline, outline, shadow,
+// condense and extend are synthesised.
+//
+// Vertical forms: a double-byte code in a font's vertical-form range (the code of a character
+// in the vertical-form table plus the font's vertical shift, 0x6A00) draws the vertical glyph
+// of that character, with its width.
+
+#include <string>
+
+#include "platform/qd/QDTypes.h"
+
+using FMFontFamily = SInt16;
+using FMFontStyle = SInt16;
+using FMFontSize = SInt16;
+using FMFont = UInt32;
+
+inline constexpr SInt16 kFontIDJapaneseGothic = 16384;  // the Japanese system font
+inline constexpr SInt16 kFontIDJapaneseMincho = 16385;
+inline constexpr UInt16 kVerticalFormShift = 0x6A00;
+
+void GetFNum(ConstStr255Param name, SInt16* familyID);
+void GetFontName(SInt16 familyID, Str255 name);
+FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name);
+OSStatus FMGetFontFamilyName(FMFontFamily family, Str255 name);
+OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style, FMFont* font, FMFontStyle* intrinsic);
+Boolean RealFont(SInt16 fontNum, SInt16 size);
+SInt16 GetSysFont();
+SInt16 GetAppFont();
+SInt16 GetDefFontSize();
+// A font family record ('FOND'): none exist here, so callers take their defaults.
+Handle GetFontFamilyResource(FMFontFamily family);
+
+void TextFont(SInt16 font);
+void TextFace(StyleParameter face);
+void TextMode(SInt16 mode);
+void TextSize(SInt16 size);
+void SpaceExtra(Fixed extra);
+void CharExtra(Fixed extra);
+void GetFontInfo(FontInfo* info);
+
+void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount);
+void DrawChar(CharParameter ch);
+void DrawString(ConstStr255Param s);
+SInt16 TextWidth(const void* textBuf, SInt16 firstByte, SInt16 byteCount);
+SInt16 StringWidth(ConstStr255Param s);
+SInt16 CharWidth(CharParameter ch);
+
+namespace qd {
+
+// Width in pixels of Shift-JIS bytes in the current port's text settings (32-bit for long runs).
+SInt32 MeasureText(const char* bytes, SInt32 length);
+// Path of the font file a family draws with (for tests and the print layer).
+std::string FontFilePath(SInt16 family);
+// Whether a double-byte code is a vertical form (code - shift is in the vertical-form table).
+bool IsVerticalFormCode(UInt16 code);
+// Installs the port's text measure for the Script Manager's line breaking.
+void InstallTextMeasure();
+
+}  // namespace qd

@@ -1,0 +1,633 @@
+// The Font Manager over fontconfig, and text drawing from FreeType glyphs, with HarfBuzz for
+// vertical forms.
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/MacMemory.h"
+#include "platform/qd/Fonts.h"
+#include "platform/qd/QDInternal.h"
+#include "platform/text/CP932.h"
+#include "platform/text/Script.h"
+
+using namespace qd::detail;
+
+namespace {
+
+constexpr const char* kGothicFamily = "IPAexGothic";
+constexpr const char* kMinchoFamily = "IPAexMincho";
+const std::string kGothicName = "IPAex\x83\x53\x83\x56\x83\x62\x83\x4E";  // IPAexゴシック
+const std::string kMinchoName = "IPAex\x96\xBE\x92\xA9";                  // IPAex明朝
+
+// Codes whose vertical form sits at code + shift.
+constexpr UInt16 kVerticalTable[] = {
+    0x8141, 0x8142, 0x8150, 0x8151, 0x815B, 0x815C, 0x815D, 0x8160, 0x8161, 0x8162, 0x8163, 0x8164, 0x8169, 0x816A,
+    0x816B, 0x816C, 0x816D, 0x816E, 0x816F, 0x8170, 0x8171, 0x8172, 0x8173, 0x8174, 0x8175, 0x8176, 0x8177, 0x8178,
+    0x8179, 0x817A, 0x8181, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC, 0x8340,
+    0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8395, 0x8396,
+};
+
+struct Glyph {
+    SInt32 left = 0, top = 0, width = 0, height = 0;  // bitmap placement from the pen, y up
+    SInt32 advance = 0;
+    std::vector<UInt8> coverage;
+};
+
+struct FontFile {
+    std::string path;
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+    SInt32 size = 0;
+    std::unordered_map<UInt32, UInt32> vertical;  // code point -> vertical glyph
+    std::unordered_map<UInt64, Glyph> glyphs;
+    ~FontFile()
+    {
+        if (hb) hb_font_destroy(hb);
+        if (face) FT_Done_Face(face);
+    }
+};
+
+struct Family {
+    std::string name;      // as callers know it (Shift-JIS)
+    std::string fcFamily;  // the installed family drawn with
+    bool real = false;
+    std::string path;      // resolved lazily
+};
+
+FT_Library gFreeType = nullptr;
+std::map<std::string, std::unique_ptr<FontFile>> gFiles;
+std::map<SInt16, Family> gFamilies;
+std::map<std::string, SInt16> gFamilyByName;
+SInt16 gNextFamily = 1024;
+bool gMeasureInstalled = false;
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+std::string Lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The installed family whose name is exactly this one, or empty.
+std::string InstalledFamily(const std::string& utf8)
+{
+    if (utf8.empty() || !FcInit()) return {};
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    std::string found;
+    if (match) {
+        FcChar8* fam = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+            if (Lower(reinterpret_cast<const char*>(fam)) == Lower(utf8)) {
+                FcChar8* first = nullptr;
+                if (FcPatternGetString(match, FC_FAMILY, 0, &first) == FcResultMatch) found = reinterpret_cast<const char*>(first);
+                break;
+            }
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return found;
+}
+
+std::string FontPathFor(const std::string& family)
+{
+    if (!FcInit()) return {};
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    std::string path;
+    if (match) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            // One face per real file, whatever link fontconfig names it by.
+            std::error_code ec;
+            auto real = std::filesystem::canonical(reinterpret_cast<const char*>(file), ec);
+            path = ec ? std::string(reinterpret_cast<const char*>(file)) : real.string();
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return path;
+}
+
+// Which installed family a Mac family name draws with.
+Family Classify(const std::string& sjisName)
+{
+    Family f;
+    f.name = sjisName;
+    std::string utf8 = cp932::ToUTF8(sjisName);
+    std::string low = Lower(utf8);
+    if (sjisName == kMinchoName || Contains(utf8, "明朝") || Contains(low, "mincho") || Contains(utf8, "リュウミン") ||
+        Contains(low, "ryumin")) {
+        f.fcFamily = kMinchoFamily;
+        f.real = true;
+        return f;
+    }
+    if (sjisName == kGothicName || Contains(utf8, "ゴシック") || Contains(low, "gothic") || Contains(utf8, "角ゴ") ||
+        Contains(utf8, "丸ゴ") || Contains(low, "osaka")) {
+        f.fcFamily = kGothicFamily;
+        f.real = true;
+        return f;
+    }
+    std::string installed = InstalledFamily(utf8);
+    f.fcFamily = installed.empty() ? kGothicFamily : installed;
+    f.real = !installed.empty();
+    return f;
+}
+
+void InitFamilies()
+{
+    if (!gFamilies.empty()) return;
+    Family gothic{kGothicName, kGothicFamily, true, {}};
+    Family mincho{kMinchoName, kMinchoFamily, true, {}};
+    gFamilies[systemFont] = gothic;
+    gFamilies[applicationFont] = gothic;
+    gFamilies[kFontIDJapaneseGothic] = gothic;
+    gFamilies[kFontIDJapaneseMincho] = mincho;
+    gFamilyByName[kGothicName] = kFontIDJapaneseGothic;
+    gFamilyByName[kMinchoName] = kFontIDJapaneseMincho;
+    gFamilyByName[kGothicFamily] = kFontIDJapaneseGothic;
+    gFamilyByName[kMinchoFamily] = kFontIDJapaneseMincho;
+}
+
+Family& FamilyFor(SInt16 number)
+{
+    InitFamilies();
+    auto it = gFamilies.find(number);
+    if (it == gFamilies.end()) it = gFamilies.find(systemFont);
+    return it->second;
+}
+
+FontFile* FileFor(SInt16 number)
+{
+    Family& fam = FamilyFor(number);
+    if (fam.path.empty()) fam.path = FontPathFor(fam.fcFamily);
+    if (fam.path.empty()) return nullptr;
+    auto it = gFiles.find(fam.path);
+    if (it != gFiles.end()) return it->second.get();
+    if (!gFreeType && FT_Init_FreeType(&gFreeType) != 0) return nullptr;
+    auto file = std::make_unique<FontFile>();
+    file->path = fam.path;
+    if (FT_New_Face(gFreeType, fam.path.c_str(), 0, &file->face) != 0) {
+        file->face = nullptr;
+        return nullptr;
+    }
+    file->hb = hb_ft_font_create_referenced(file->face);
+    FontFile* raw = file.get();
+    gFiles[fam.path] = std::move(file);
+    return raw;
+}
+
+SInt32 PixelSize(SInt16 txSize) { return txSize <= 0 ? 12 : std::min<SInt32>(txSize, 2000); }
+
+bool SetSize(FontFile* f, SInt32 px)
+{
+    if (f->size == px) return true;
+    if (FT_Set_Pixel_Sizes(f->face, 0, static_cast<FT_UInt>(px)) != 0) return false;
+    f->size = px;
+    return true;
+}
+
+UInt32 VerticalGlyph(FontFile* f, UInt32 cp)
+{
+    auto it = f->vertical.find(cp);
+    if (it != f->vertical.end()) return it->second;
+    UInt32 gid = FT_Get_Char_Index(f->face, cp);
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf32(buf, &cp, 1, 0, 1);
+    hb_buffer_guess_segment_properties(buf);
+    hb_buffer_set_direction(buf, HB_DIRECTION_TTB);
+    hb_feature_t feats[2];
+    hb_feature_from_string("vert", -1, &feats[0]);
+    hb_feature_from_string("vrt2", -1, &feats[1]);
+    hb_shape(f->hb, buf, feats, 2);
+    unsigned int n = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    if (n == 1 && info[0].codepoint != 0) gid = info[0].codepoint;
+    hb_buffer_destroy(buf);
+    f->vertical[cp] = gid;
+    return gid;
+}
+
+const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
+{
+    UInt64 key = (UInt64(px) << 33) | (UInt64(italic) << 32) | gid;
+    auto it = f->glyphs.find(key);
+    if (it != f->glyphs.end()) return &it->second;
+    Glyph g;
+    if (SetSize(f, px) && FT_Load_Glyph(f->face, gid, FT_LOAD_NO_BITMAP) == 0) {
+        FT_GlyphSlot slot = f->face->glyph;
+        g.advance = static_cast<SInt32>((slot->linearHoriAdvance + 0x8000) >> 16);
+        if (italic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            const FT_Bitmap& bm = slot->bitmap;
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.width = static_cast<SInt32>(bm.width);
+            g.height = static_cast<SInt32>(bm.rows);
+            g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+            for (SInt32 y = 0; y < g.height; ++y)
+                std::memcpy(g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width),
+                            bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, static_cast<size_t>(g.width));
+        }
+    }
+    if (f->glyphs.size() > 20000) f->glyphs.clear();
+    return &f->glyphs.emplace(key, std::move(g)).first->second;
+}
+
+// Extra advance per character that a face adds.
+SInt32 FaceExtra(Style face)
+{
+    SInt32 extra = 0;
+    if (face & bold) extra += 1;
+    if (face & outline) extra += 1;
+    if (face & shadow) extra += 2;
+    if (face & condense) extra -= 1;
+    if (face & extend) extra += 1;
+    return extra;
+}
+
+struct PlacedChar {
+    const Glyph* glyph = nullptr;
+    SInt32 x = 0;  // pen offset of this character
+};
+
+struct TextState {
+    FontFile* file = nullptr;
+    SInt32 px = 12;
+    Style face = 0;
+    Fixed spExtra = 0;
+};
+
+TextState StateOf(GrafPtr port)
+{
+    TextState s;
+    if (!port) return s;
+    s.file = FileFor(port->txFont);
+    s.px = PixelSize(port->txSize);
+    s.face = port->txFace;
+    s.spExtra = port->spExtra;
+    return s;
+}
+
+// Lays out Shift-JIS bytes; answers the total width.
+SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector<PlacedChar>* out)
+{
+    if (!st.file || !bytes || length <= 0) return 0;
+    std::string_view text(bytes, static_cast<size_t>(length));
+    SInt32 pen = 0;
+    const SInt32 extra = FaceExtra(st.face);
+    const bool isItalic = (st.face & italic) != 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t len = 1;
+        UInt8 b0 = static_cast<UInt8>(text[i]);
+        UInt32 gid = 0;
+        if (cp932::IsLeadByte(b0) && i + 1 < text.size()) {
+            UInt16 code = static_cast<UInt16>((b0 << 8) | static_cast<UInt8>(text[i + 1]));
+            if (qd::IsVerticalFormCode(code)) {
+                char base[2] = {static_cast<char>((code - kVerticalFormShift) >> 8), static_cast<char>((code - kVerticalFormShift) & 0xFF)};
+                gid = VerticalGlyph(st.file, cp932::DecodeChar(std::string_view(base, 2), 0));
+                len = 2;
+            }
+        }
+        if (!gid) {
+            char32_t cp = cp932::DecodeChar(text, i, &len);
+            if (len == 0) len = 1;
+            gid = FT_Get_Char_Index(st.file->face, cp);
+        }
+        const Glyph* g = GlyphFor(st.file, st.px, gid, isItalic);
+        if (out) out->push_back({g, pen});
+        SInt32 adv = g->advance + extra;
+        if (len == 1 && b0 == ' ' && st.spExtra) adv += (st.spExtra + 0x8000) >> 16;
+        pen += std::max<SInt32>(adv, 0);
+        i += len;
+    }
+    return pen;
+}
+
+void Metrics(const TextState& st, FontInfo* info)
+{
+    *info = FontInfo{};
+    if (!st.file || !SetSize(st.file, st.px)) return;
+    const FT_Size_Metrics& m = st.file->face->size->metrics;
+    SInt32 asc = static_cast<SInt32>((m.ascender + 32) >> 6);
+    SInt32 desc = static_cast<SInt32>((-m.descender + 32) >> 6);
+    SInt32 height = static_cast<SInt32>((m.height + 32) >> 6);
+    info->ascent = static_cast<SInt16>(asc);
+    info->descent = static_cast<SInt16>(desc);
+    info->leading = static_cast<SInt16>(std::max<SInt32>(0, height - asc - desc));
+    // A Japanese font's widest character is its full-width cell: take the ideographic space's
+    // advance where the font has one (some fonts carry a few wider symbols).
+    SInt32 widest = static_cast<SInt32>((m.max_advance + 32) >> 6);
+    if (UInt32 gid = FT_Get_Char_Index(st.file->face, 0x3000)) widest = GlyphFor(st.file, st.px, gid, false)->advance;
+    info->widMax = static_cast<SInt16>(widest + std::max<SInt32>(0, FaceExtra(st.face)));
+}
+
+void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
+{
+    TextState st = StateOf(port);
+    std::vector<PlacedChar> chars;
+    SInt32 width = Layout(st, bytes, length, &chars);
+    const Point pen = port->pnLoc;
+    if (port->picSave) PictRecordText(port, pen, bytes, length);
+    if (port->pnVis >= 0 && port->portPixMap && *port->portPixMap && !chars.empty()) {
+        FontInfo fi;
+        Metrics(st, &fi);
+        // Coverage of the whole run, with room for the synthesised faces.
+        const SInt32 pad = 3 + (st.face & italic ? st.px / 4 : 0);
+        SInt32 minX = 0, maxX = width, minY = -fi.ascent, maxY = fi.descent + 2;
+        for (const PlacedChar& c : chars) {
+            minX = std::min(minX, c.x + c.glyph->left);
+            maxX = std::max(maxX, c.x + c.glyph->left + c.glyph->width);
+            minY = std::min(minY, -c.glyph->top);
+            maxY = std::max(maxY, -c.glyph->top + c.glyph->height);
+        }
+        minX -= pad;
+        minY -= pad;
+        maxX += pad;
+        maxY += pad;
+        const SInt32 cw = maxX - minX, ch = maxY - minY;
+        std::vector<UInt8> cov(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
+        auto at = [&](SInt32 x, SInt32 y) -> UInt8& { return cov[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)]; };
+        for (const PlacedChar& c : chars) {
+            const Glyph& g = *c.glyph;
+            for (SInt32 y = 0; y < g.height; ++y)
+                for (SInt32 x = 0; x < g.width; ++x) {
+                    UInt8 v = g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)];
+                    if (v) {
+                        UInt8& d = at(c.x + g.left + x, y - g.top);
+                        d = std::max(d, v);
+                    }
+                }
+        }
+        if (st.face & bold) {
+            for (SInt32 y = minY; y < maxY; ++y)
+                for (SInt32 x = maxX - 1; x > minX; --x) at(x, y) = std::max(at(x, y), at(x - 1, y));
+        }
+        if (st.face & (outline | shadow)) {
+            std::vector<UInt8> body = cov;
+            auto bodyAt = [&](SInt32 x, SInt32 y) -> UInt8 {
+                if (x < minX || y < minY || x >= maxX || y >= maxY) return 0;
+                return body[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)];
+            };
+            const SInt32 reach = (st.face & shadow) ? 2 : 1;
+            for (SInt32 y = minY; y < maxY; ++y)
+                for (SInt32 x = minX; x < maxX; ++x) {
+                    UInt8 grown = 0;
+                    for (SInt32 dy = -1; dy <= reach; ++dy)
+                        for (SInt32 dx = -1; dx <= reach; ++dx) {
+                            if ((dx > 1 || dy > 1) && !(st.face & shadow)) continue;
+                            grown = std::max(grown, bodyAt(x - dx, y - dy));
+                        }
+                    UInt8 inside = bodyAt(x, y);
+                    at(x, y) = grown > inside ? static_cast<UInt8>(grown - inside) : 0;
+                }
+        }
+        if (st.face & underline) {
+            for (SInt32 x = 0; x < width && x < maxX; ++x) at(x, 1) = 255;
+        }
+
+        Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
+        if (s.valid) {
+            Region32 area(pen.h + minX, pen.v + minY, pen.h + maxX, pen.v + maxY);
+            area.Intersect(DrawingClip(port));
+            const SInt16 mode = port->txMode;
+            if (mode == srcCopy) {
+                Region32 box(pen.h, pen.v - fi.ascent, pen.h + width, pen.v + fi.descent + fi.leading);
+                FillRegion(port, box, *GetWhitePat(), patCopy);
+            }
+            const UInt32 fg = PackRGB(port->rgbFgColor), bg = PackRGB(port->rgbBkColor);
+            UInt32 ink = fg;
+            if (mode == srcBic || mode == notSrcBic) ink = bg;
+            if (mode == grayishTextOr) {
+                ink = (((fg >> 16 & 0xFF) + (bg >> 16 & 0xFF)) / 2 << 16) | (((fg >> 8 & 0xFF) + (bg >> 8 & 0xFF)) / 2 << 8) |
+                      (((fg & 0xFF) + (bg & 0xFF)) / 2);
+            }
+            const bool xorMode = mode == srcXor || mode == patXor || mode == notSrcXor;
+            const UInt32 inv = s.InvertMask();
+            int n = 0;
+            const pixman_box32_t* boxes = area.Boxes(&n);
+            for (int bi = 0; bi < n; ++bi)
+                for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y)
+                    for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {
+                        UInt32 a = at(x - pen.h, y - pen.v);
+                        if (!a) continue;
+                        SInt32 px = x - s.bounds.left, py = y - s.bounds.top;
+                        UInt32 raw = s.Get(px, py);
+                        if (xorMode) {
+                            if (a >= 128) s.Set(px, py, raw ^ inv);
+                            continue;
+                        }
+                        UInt32 out = ink;
+                        if (a < 255) {
+                            UInt32 d = s.ToRGB(raw);
+                            auto mix = [&](int sh) {
+                                UInt32 o = (ink >> sh) & 0xFF, dd = (d >> sh) & 0xFF;
+                                return ((o * a + dd * (255 - a) + 127) / 255) << sh;
+                            };
+                            out = mix(16) | mix(8) | mix(0);
+                        }
+                        UInt32 v = s.FromRGB(out);
+                        if (s.depth == 32) v = (raw & 0xFF000000u) | (v & 0xFFFFFF);
+                        s.Set(px, py, v);
+                    }
+        }
+    }
+    port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
+}
+
+}  // namespace
+
+namespace qd {
+
+SInt32 MeasureText(const char* bytes, SInt32 length)
+{
+    GrafPtr port = CurrentPort();
+    TextState st;
+    if (port) st = StateOf(port);
+    else st.file = FileFor(systemFont);
+    return Layout(st, bytes, length, nullptr);
+}
+
+std::string FontFilePath(SInt16 family)
+{
+    FontFile* f = FileFor(family);
+    return f ? f->path : std::string();
+}
+
+bool IsVerticalFormCode(UInt16 code)
+{
+    if (code < kVerticalFormShift) return false;
+    UInt16 base = static_cast<UInt16>(code - kVerticalFormShift);
+    return std::find(std::begin(kVerticalTable), std::end(kVerticalTable), base) != std::end(kVerticalTable);
+}
+
+void InstallTextMeasure()
+{
+    if (gMeasureInstalled) return;
+    gMeasureInstalled = true;
+    script::SetTextMeasure([](const char* text, SInt32 length) { return MeasureText(text, length); });
+}
+
+}  // namespace qd
+
+void GetFNum(ConstStr255Param name, SInt16* familyID)
+{
+    if (!familyID) return;
+    *familyID = 0;
+    if (!name || name[0] == 0) return;
+    InitFamilies();
+    std::string key(reinterpret_cast<const char*>(name + 1), name[0]);
+    auto it = gFamilyByName.find(key);
+    if (it != gFamilyByName.end()) {
+        *familyID = it->second;
+        return;
+    }
+    if (gNextFamily >= 16000) return;
+    SInt16 number = gNextFamily++;
+    gFamilies[number] = Classify(key);
+    gFamilyByName[key] = number;
+    *familyID = number;
+}
+
+void GetFontName(SInt16 familyID, Str255 name)
+{
+    if (!name) return;
+    InitFamilies();
+    auto it = gFamilies.find(familyID);
+    name[0] = 0;
+    if (it == gFamilies.end()) return;
+    size_t n = std::min<size_t>(it->second.name.size(), 255);
+    name[0] = static_cast<UInt8>(n);
+    std::memcpy(name + 1, it->second.name.data(), n);
+}
+
+FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name)
+{
+    SInt16 id = 0;
+    GetFNum(name, &id);
+    return id ? id : -1;
+}
+
+OSStatus FMGetFontFamilyName(FMFontFamily family, Str255 name)
+{
+    InitFamilies();
+    if (!gFamilies.count(family)) return -10003;  // kFMInvalidFontFamilyErr
+    GetFontName(family, name);
+    return noErr;
+}
+
+OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle, FMFont* font, FMFontStyle* intrinsic)
+{
+    InitFamilies();
+    if (!gFamilies.count(family)) return -10003;
+    if (font) *font = static_cast<FMFont>(family);
+    if (intrinsic) *intrinsic = 0;
+    return noErr;
+}
+
+Boolean RealFont(SInt16 fontNum, SInt16)
+{
+    InitFamilies();
+    auto it = gFamilies.find(fontNum);
+    return it != gFamilies.end() && it->second.real && FileFor(fontNum) != nullptr;
+}
+
+SInt16 GetSysFont() { return systemFont; }
+SInt16 GetAppFont() { return applicationFont; }
+SInt16 GetDefFontSize() { return 12; }
+Handle GetFontFamilyResource(FMFontFamily) { return nullptr; }
+
+void TextFont(SInt16 font)
+{
+    if (GrafPtr p = CurrentPort()) p->txFont = font;
+}
+void TextFace(StyleParameter face)
+{
+    if (GrafPtr p = CurrentPort()) p->txFace = static_cast<Style>(face);
+}
+void TextMode(SInt16 mode)
+{
+    if (GrafPtr p = CurrentPort()) p->txMode = mode;
+}
+void TextSize(SInt16 size)
+{
+    if (GrafPtr p = CurrentPort()) p->txSize = size;
+}
+void SpaceExtra(Fixed extra)
+{
+    if (GrafPtr p = CurrentPort()) p->spExtra = extra;
+}
+void CharExtra(Fixed extra)
+{
+    if (GrafPtr p = CurrentPort()) p->chExtra = extra;
+}
+
+void GetFontInfo(FontInfo* info)
+{
+    if (!info) return;
+    GrafPtr port = CurrentPort();
+    TextState st;
+    if (port) st = StateOf(port);
+    else st.file = FileFor(systemFont);
+    Metrics(st, info);
+}
+
+void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount)
+{
+    GrafPtr port = CurrentPort();
+    if (!port || !textBuf || byteCount <= 0 || firstByte < 0) return;
+    DrawRun(port, static_cast<const char*>(textBuf) + firstByte, byteCount);
+}
+
+void DrawChar(CharParameter ch)
+{
+    char c = static_cast<char>(ch);
+    DrawText(&c, 0, 1);
+}
+
+void DrawString(ConstStr255Param s)
+{
+    if (s) DrawText(s + 1, 0, s[0]);
+}
+
+SInt16 TextWidth(const void* textBuf, SInt16 firstByte, SInt16 byteCount)
+{
+    if (!textBuf || byteCount <= 0 || firstByte < 0) return 0;
+    return static_cast<SInt16>(std::min<SInt32>(qd::MeasureText(static_cast<const char*>(textBuf) + firstByte, byteCount), 32767));
+}
+
+SInt16 StringWidth(ConstStr255Param s) { return s ? TextWidth(s + 1, 0, s[0]) : 0; }
+
+SInt16 CharWidth(CharParameter ch)
+{
+    char c = static_cast<char>(ch);
+    return TextWidth(&c, 0, 1);
+}

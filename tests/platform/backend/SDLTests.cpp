@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/backend/sdl/SDLBackend.h"
+#include "platform/toolbox/Events.h"
+
+using toolbox::RawEvent;
+
+namespace {
+
+TEST(SDLKeys, ControlKeysAndCommandShortcutsMapToMacCodes)
+{
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode sc;
+        bool command;
+        bool mapped;
+        UInt8 ch, code;
+    } cases[] = {
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, false, true, 0x0D, kVK_Return},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, false, true, 0x03, kVK_ANSI_KeypadEnter},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, false, true, 0x08, kVK_Delete},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, false, true, 0x7F, kVK_ForwardDelete},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, false, true, 0x1C, kVK_LeftArrow},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, false, true, 0x1F, kVK_DownArrow},
+        {SDLK_HOME, SDL_SCANCODE_HOME, false, true, 0x01, kVK_Home},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false, true, 0x1B, kVK_Escape},
+        {SDLK_q, SDL_SCANCODE_Q, true, true, 'q', 0x0C},
+        {SDLK_q, SDL_SCANCODE_Q, false, true, 0, 0x0C},  // types text instead
+    };
+    for (const auto& c : cases) {
+        UInt8 ch = 0xEE, code = 0xEE;
+        EXPECT_EQ(sdl::MapKey(c.sym, c.sc, c.command, &ch, &code), c.mapped) << c.sym;
+        EXPECT_EQ(ch, c.ch) << c.sym;
+        EXPECT_EQ(code, c.code) << c.sym;
+    }
+}
+
+class SDLOffscreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string err;
+        window = sdl::SDLBackend::Create(Point{240, 320}, "test", &err);
+        if (!window) GTEST_SKIP() << "no SDL video: " << err;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    std::unique_ptr<sdl::SDLBackend> window;
+};
+
+TEST_F(SDLOffscreen, TranslatesWindowSystemEvents)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 12;
+    e.button.y = 34;
+    e.button.clicks = 2;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "山");
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    std::vector<RawEvent> out;
+    window->Pump(out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].kind, RawEvent::MouseDown);
+    EXPECT_EQ(out[0].where, (Point{34, 12}));
+    EXPECT_EQ(out[0].clicks, 2);
+    EXPECT_EQ(out[1].kind, RawEvent::TextInput);
+    EXPECT_EQ(out[1].text, "山");
+    EXPECT_EQ(out[2].kind, RawEvent::Wheel);
+    EXPECT_EQ(out[2].wheelY, -2);
+    EXPECT_EQ(out[3].kind, RawEvent::Quit);
+}
+
+TEST_F(SDLOffscreen, PresentsAndKeepsTheFrameForScreenshots)
+{
+    std::vector<UInt8> pixels(320 * 240 * 4, 0x80);
+    window->Present({pixels.data(), 320 * 4, 320, 240}, Rect{0, 0, 240, 320});
+    window->SetClipboardText("テキスト");
+    // The offscreen driver may have no clipboard; what it keeps must be what was put.
+    const std::string back = window->ClipboardText();
+    EXPECT_TRUE(back.empty() || back == "テキスト");
+    char name[] = "/tmp/qm-sdl-shotXXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_TRUE(window->WriteScreenshot(name));
+    std::remove(name);
+}
+
+}  // namespace

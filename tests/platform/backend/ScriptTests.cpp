@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/EventScript.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/headless/PNGFile.h"
+#include "platform/backend/Platform.h"
+#include "platform/core/Ticks.h"
+#include "platform/toolbox/Events.h"
+#include "tests/support/TestSupport.h"
+
+using headless::ScriptError;
+using headless::ScriptStep;
+using toolbox::RawEvent;
+
+namespace {
+
+std::vector<ScriptStep> Parse(const std::string& text)
+{
+    std::vector<ScriptStep> steps;
+    ScriptError e;
+    EXPECT_TRUE(headless::ParseEventScript(text, &steps, &e)) << e.line << ": " << e.message;
+    return steps;
+}
+
+TEST(EventScript, CommandsExpandToInputSteps)
+{
+    struct Case {
+        const char* line;
+        std::vector<RawEvent::Kind> kinds;
+    } cases[] = {
+        {"move 1 2", {RawEvent::MouseMove}},
+        {"click 1 2", {RawEvent::MouseDown, RawEvent::MouseUp}},
+        {"click 1 2 count 2", {RawEvent::MouseDown, RawEvent::MouseUp, RawEvent::MouseDown, RawEvent::MouseUp}},
+        {"drag 0 0 10 10 steps 2", {RawEvent::MouseMove, RawEvent::MouseDown, RawEvent::MouseMove, RawEvent::MouseMove, RawEvent::MouseUp}},
+        {"type \"a\\tb\"", {RawEvent::TextInput, RawEvent::KeyDown, RawEvent::KeyUp, RawEvent::TextInput}},
+        {"key q cmd", {RawEvent::KeyDown, RawEvent::KeyUp}},
+        {"keydown escape", {RawEvent::KeyDown}},
+        {"compose \"かな\" cursor 2 length 2", {RawEvent::TextEditing}},
+        {"commit \"仮名\"", {RawEvent::TextInput}},
+        {"cancel", {RawEvent::TextEditing}},
+        {"wheel 0 -3 5 5", {RawEvent::Wheel}},
+        {"quit   # closes the window", {RawEvent::Quit}},
+        {"# only a comment", {}},
+    };
+    for (const auto& c : cases) {
+        auto steps = Parse(c.line);
+        std::vector<RawEvent::Kind> kinds;
+        for (const auto& s : steps) kinds.push_back(s.event.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.line;
+    }
+    auto key = Parse("key z cmd shift");
+    EXPECT_EQ(key[0].modifiers, cmdKey | shiftKey);
+    EXPECT_EQ(key[0].event.charCode, 'z');
+    auto wait = Parse("wait 12\nscreenshot a.png");
+    EXPECT_EQ(wait[0].kind, ScriptStep::Wait);
+    EXPECT_EQ(wait[0].ticks, 12u);
+    EXPECT_EQ(wait[1].path, "a.png");
+}
+
+TEST(EventScript, ErrorsNameTheLine)
+{
+    struct Case {
+        const char* text;
+        SInt32 line;
+    } cases[] = {
+        {"move 1", 1},
+        {"move 1 2\nclick x y", 2},
+        {"type abc", 1},
+        {"type \"open", 1},
+        {"key nosuchkey", 1},
+        {"key shift", 1},  // a modifier alone is held with keydown
+        {"wait -1", 1},
+        {"click 1 2 count 9", 1},
+        {"move 99999 1", 1},
+        {"\n\nfly 1 2", 3},
+        {"drag 0 0 1 1 steps 0", 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptStep> steps;
+        ScriptError e;
+        EXPECT_FALSE(headless::ParseEventScript(c.text, &steps, &e)) << c.text;
+        EXPECT_EQ(e.line, c.line) << c.text;
+        EXPECT_FALSE(e.message.empty());
+    }
+}
+
+class Player : public ::testing::Test {
+protected:
+    void SetUp() override { ticks::UseManualClock(0); }
+    void TearDown() override { ticks::UseRealClock(); }
+    headless::HeadlessBackend screen{Point{240, 320}};
+};
+
+TEST_F(Player, OneInputAPumpAndWaitsHoldTheScript)
+{
+    ASSERT_TRUE(screen.RunScriptText("keydown shift\nclick 5 6\nwait 10\nmove 7 8\n", nullptr));
+    std::vector<RawEvent> out;
+    screen.Pump(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, RawEvent::MouseDown);
+    EXPECT_EQ(out[0].modifiers, shiftKey);
+    screen.Pump(out);
+    ASSERT_EQ(out.size(), 2u);
+    screen.Pump(out);
+    screen.Pump(out);
+    EXPECT_EQ(out.size(), 2u);  // waiting
+    screen.Wait(60);
+    EXPECT_EQ(TickCount(), 10u);  // the wait ends when the script's wait does
+    screen.Pump(out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].where, (Point{8, 7}));
+    EXPECT_TRUE(screen.Exhausted());
+}
+
+TEST_F(Player, ScreenshotWritesThePresentedScreen)
+{
+    testing_support::TempDir dir;
+    std::vector<UInt8> pixels(320 * 240 * 4, 0xFF);
+    pixels[(10 * 320 + 20) * 4 + 1] = 0x12;  // one pixel's red
+    screen.Present({pixels.data(), 320 * 4, 320, 240}, Rect{0, 0, 240, 320});
+    screen.SetScreenshotFolder(dir.path());
+    bool ended = false;
+    screen.OnExhausted([&] { ended = true; });
+    ASSERT_TRUE(screen.RunScriptText("screenshot shot.png\nscreenshot /nonexistent-dir/x.png\n", nullptr));
+    std::vector<RawEvent> out;
+    screen.Pump(out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(screen.FailedScreenshots(), std::vector<std::string>{"/nonexistent-dir/x.png"});
+    std::vector<UInt8> back;
+    SInt32 w = 0, h = 0;
+    ASSERT_TRUE(headless::ReadPNG(dir / "shot.png", &back, &w, &h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(back[(10 * 320 + 20) * 4 + 1], 0x12);
+    EXPECT_EQ(back[(10 * 320 + 21) * 4 + 1], 0xFF);
+}
+
+TEST(PlatformOptions, ParsesOptionsAndLeavesDocuments)
+{
+    const char* argv[] = {"prog", "--backend=headless", "--screen=800x600", "card.qmcd", "--", "--odd-name"};
+    backend::Options o;
+    std::string err;
+    ASSERT_TRUE(backend::ParseOptions(6, argv, &o, &err)) << err;
+    EXPECT_EQ(o.kind, "headless");
+    EXPECT_EQ(o.screen, (Point{600, 800}));
+    EXPECT_EQ(o.files, (std::vector<std::string>{"card.qmcd", "--odd-name"}));
+    for (const char* bad : {"--backend=x11", "--screen=10x10", "--screen=axb", "--frobnicate"}) {
+        const char* a[] = {"prog", bad};
+        backend::Options o2;
+        EXPECT_FALSE(backend::ParseOptions(2, a, &o2, &err)) << bad;
+    }
+}
+
+TEST(PlatformOptions, BadScriptIsReportedWithItsLine)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir / "bad.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs("move 1 2\nclick\njump\n", f);
+    std::fclose(f);
+    backend::Options o;
+    o.script = path;
+    std::string err;
+    EXPECT_EQ(backend::Platform::Start(o, &err), nullptr);
+    EXPECT_NE(err.find(":3:"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Fonts, metrics and text drawing, with reference images of Japanese text.
+
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "QDTestSupport.h"
+#include "platform/qd/Fonts.h"
+#include "platform/qd/PNGWriter.h"
+#include "platform/text/Script.h"
+#include "tests/support/TestSupport.h"
+
+using namespace qdtest;
+using testing_support::SJ;
+using testing_support::SJP;
+
+namespace {
+
+SInt16 FontNamed(const std::string& utf8)
+{
+    SInt16 id = -1;
+    GetFNum(SJP(utf8), &id);
+    return id;
+}
+
+void Draw(const std::string& sjis) { DrawText(sjis.data(), 0, static_cast<SInt16>(sjis.size())); }
+SInt16 Width(const std::string& sjis) { return TextWidth(sjis.data(), 0, static_cast<SInt16>(sjis.size())); }
+
+// The sample shows each vertical form beside its horizontal character.
+std::string VerticalForms(const std::string& utf8)
+{
+    std::string sj = SJ(utf8), out;
+    for (size_t i = 0; i + 1 < sj.size(); i += 2) {
+        UInt16 code = static_cast<UInt16>((static_cast<UInt8>(sj[i]) << 8) | static_cast<UInt8>(sj[i + 1]));
+        code = static_cast<UInt16>(code + kVerticalFormShift);
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+    return out;
+}
+
+bool ReadPNG(const std::string& path, UInt32& w, UInt32& h, std::vector<UInt8>& rgb)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    w = image.width;
+    h = image.height;
+    return ok;
+}
+
+// Compares a port with a committed reference image: a few anti-aliasing steps of difference are
+// allowed, a misplaced or missing glyph is not. QM_UPDATE_REFERENCES=1 rewrites the reference.
+void ExpectMatchesReference(const World& w, const std::string& name)
+{
+    const std::string ref = testing_support::FixturePath("qd/" + name);
+    if (std::getenv("QM_UPDATE_REFERENCES")) {
+        ASSERT_EQ(qd::WritePNG(w.pm(), ref), noErr);
+    }
+    testing_support::TempDir dir;
+    ASSERT_EQ(qd::WritePNG(w.pm(), dir / name), noErr);
+    UInt32 rw = 0, rh = 0, aw = 0, ah = 0;
+    std::vector<UInt8> expect, actual;
+    ASSERT_TRUE(ReadPNG(ref, rw, rh, expect)) << ref;
+    ASSERT_TRUE(ReadPNG(dir / name, aw, ah, actual));
+    ASSERT_EQ(rw, aw);
+    ASSERT_EQ(rh, ah);
+    size_t bad = 0;
+    for (size_t i = 0; i < expect.size(); ++i)
+        if (std::abs(int(expect[i]) - int(actual[i])) > 24) ++bad;
+    EXPECT_LE(bad, expect.size() / 500) << name << ": " << bad << " channel values differ";
+}
+
+}  // namespace
+
+TEST(FontManager, MacJapaneseNamesMapOntoIPAexFamiliesAndNamesRoundTrip)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"細明朝体", "ipaexm"},       {"ヒラギノ明朝 Pro W3", "ipaexm"}, {"平成明朝", "ipaexm"},
+        {"IPAex明朝", "ipaexm"},     {"Osaka", "ipaexg"},               {"中ゴシック体", "ipaexg"},
+        {"ヒラギノ角ゴ Pro W3", "ipaexg"}, {"IPAexゴシック", "ipaexg"},
+    };
+    for (const Case& c : cases) {
+        SInt16 id = FontNamed(c.name);
+        EXPECT_GT(id, 1) << c.name;
+        EXPECT_NE(qd::FontFilePath(id).find(c.file), std::string::npos) << c.name << " " << qd::FontFilePath(id);
+        EXPECT_TRUE(RealFont(id, 12)) << c.name;
+        Str255 back;
+        GetFontName(id, back);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), SJ(c.name));
+        EXPECT_EQ(FontNamed(c.name), id);  // stable
+    }
+    SInt16 unknown = FontNamed("まぼろし書体");
+    EXPECT_GT(unknown, 1);
+    EXPECT_FALSE(RealFont(unknown, 12));
+    EXPECT_NE(qd::FontFilePath(unknown).find("ipaexg"), std::string::npos);
+    Str255 name;
+    GetFontName(systemFont, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), SJ("IPAexゴシック"));
+    EXPECT_EQ(GetFontFamilyResource(systemFont), nullptr);
+    SInt16 none = 7;
+    GetFNum(SJP(""), &none);
+    EXPECT_EQ(none, 0);
+}
+
+TEST(TextMetrics, WidthsAreWholePixelsAddUpAndStayStable)
+{
+    World w(32, 10, 10);
+    TextFont(FontNamed("IPAex明朝"));
+    for (SInt16 size : {12, 48}) {
+        TextSize(size);
+        EXPECT_EQ(Width(SJ("謹")), size);
+        EXPECT_EQ(Width(SJ("謹賀新年")), 4 * size);
+        SInt16 a = Width("A"), sum = static_cast<SInt16>(Width("A") + Width(SJ("山")) + Width("1"));
+        EXPECT_GT(a, 0);
+        EXPECT_LT(a, size);
+        EXPECT_EQ(Width("A" + SJ("山") + "1"), sum);
+        EXPECT_EQ(CharWidth('A'), a);
+        EXPECT_EQ(StringWidth(SJP("謹賀")), 2 * size);
+        FontInfo fi;
+        GetFontInfo(&fi);
+        EXPECT_GT(fi.ascent, 0);
+        EXPECT_GT(fi.descent, 0);
+        EXPECT_GE(fi.leading, 0);
+        EXPECT_NEAR(fi.ascent + fi.descent, size, size / 6 + 1);
+        EXPECT_EQ(fi.widMax, size);
+        FontInfo again;
+        GetFontInfo(&again);
+        EXPECT_EQ(fi.ascent, again.ascent);
+        EXPECT_EQ(fi.descent, again.descent);
+        // Vertical forms keep the width of their character.
+        EXPECT_EQ(Width(VerticalForms("、ー")), 2 * size);
+    }
+    TextSize(12);
+    TextFace(bold);
+    EXPECT_EQ(Width(SJ("謹賀")), 2 * 13);
+    TextFace(condense);
+    EXPECT_EQ(Width(SJ("謹賀")), 2 * 11);
+    TextFace(0);
+    // The Script Manager measures with the port's font.
+    EXPECT_EQ(script::MeasureText(SJ("謹賀新年").data(), 8), 48);
+}
+
+TEST(TextDrawing, DrawsAtThePenInTheForeColourAndAdvancesThePen)
+{
+    World w(32, 60, 20);
+    TextFont(FontNamed("IPAexゴシック"));
+    TextSize(12);
+    RGBColor red = C(0xFF0000);
+    RGBForeColor(&red);
+    MoveTo(2, 14);
+    Draw(SJ("山田"));
+    Point pen;
+    GetPen(&pen);
+    EXPECT_EQ(pen.h, 2 + 24);
+    EXPECT_EQ(pen.v, 14);
+    SInt32 inked = 0, outside = 0;
+    for (SInt16 y = 0; y < 20; ++y)
+        for (SInt16 x = 0; x < 60; ++x) {
+            UInt32 v = w.rgb(x, y);
+            if (v == 0xFF0000) ++inked;
+            if (v != 0xFFFFFF && (x < 2 || x >= 27 || y > 17)) ++outside;
+        }
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(outside, 0);
+
+    // XOR text drawn twice restores the port; the hidden pen draws nothing but still moves.
+    auto before = w.bytes();
+    TextMode(srcXor);
+    MoveTo(30, 14);
+    Draw(SJ("謹賀"));
+    EXPECT_NE(w.bytes(), before);
+    MoveTo(30, 14);
+    Draw(SJ("謹賀"));
+    EXPECT_EQ(w.bytes(), before);
+    HidePen();
+    Draw(SJ("謹賀"));
+    ShowPen();
+    EXPECT_EQ(w.bytes(), before);
+}
+
+TEST(TextDrawing, JapaneseTextInMinchoMatchesTheReferenceImages)
+{
+    for (SInt16 size : {12, 48}) {
+        World w(32, static_cast<SInt16>(size * 9), static_cast<SInt16>(size * 3));
+        TextFont(FontNamed("IPAex明朝"));
+        TextSize(size);
+        FontInfo fi;
+        GetFontInfo(&fi);
+        MoveTo(2, fi.ascent + 1);
+        Draw(SJ("謹賀新年、「山」ー。"));
+        MoveTo(2, static_cast<SInt16>(fi.ascent + size + size / 2));
+        Draw(VerticalForms("、「」ーっ。"));
+        ExpectMatchesReference(w, "mincho-" + std::to_string(size) + ".png");
+    }
+}
+
+TEST(TextDrawing, VerticalFormsDrawOtherGlyphsThanTheirCharacters)
+{
+    World w(32, 100, 30);
+    TextFont(FontNamed("IPAex明朝"));
+    TextSize(24);
+    MoveTo(0, 22);
+    Draw(SJ("、"));
+    MoveTo(50, 22);
+    Draw(VerticalForms("、"));
+    std::vector<std::string> pic = w.picture();
+    bool differ = false;
+    for (const std::string& row : pic)
+        if (row.substr(0, 24) != row.substr(50, 24)) differ = true;
+    EXPECT_TRUE(differ);
+    EXPECT_TRUE(qd::IsVerticalFormCode(0x8141 + kVerticalFormShift));
+    EXPECT_FALSE(qd::IsVerticalFormCode(0x8141));
+    EXPECT_FALSE(qd::IsVerticalFormCode(0xED50));  // an extension kanji, not a shifted code
+}
