@@ -141,7 +141,7 @@ void ReadMainHeader(GFILES& f, LErr* err)
         }
         if (p.length == 0) p.offset = 0;
         p.offset += p.length ? base : 0;
-        if (p.offset < base || !PartFits(p, size)) {
+        if ((p.length && p.offset < base) || !PartFits(p, size)) {
             Fail(err, kCauseDamaged);
             return;
         }
@@ -261,7 +261,7 @@ void OpenHozinDic(GFILES& f, const std::string& corpPath, bool noOpen, LErr* err
             PartIndex p{endian::ReadLE32(h + fmt::kCorpSlotOffset[s]), endian::ReadLE32(h + fmt::kCorpSlotOffset[s] + 4)};
             if (p.length == 0) p.offset = 0;
             p.offset += p.length ? base : 0;
-            if (p.offset < base || !PartFits(p, size)) {
+            if ((p.length && p.offset < base) || !PartFits(p, size)) {
                 Fail(err, kCauseDamaged);
                 return;
             }
