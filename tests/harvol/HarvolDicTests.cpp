@@ -91,6 +91,27 @@ TEST(HarvolDicTest, DamagedOrForeignFilesAreRefusedWithTheirCode)
     EXPECT_EQ(4, OpenResult(dir / "harvol.dic"));
 }
 
+TEST(HarvolDicTest, OpenResultFollowsTheCauses)
+{
+    struct Case {
+        UInt32 causes;
+        SInt32 result;
+    } cases[] = {
+        {lbase::kLErr_Memory, 3},  // out of memory while loading
+        {lbase::kLErr_Memory | lbase::kLErr_Read, 4},
+        {lbase::kLErr_Read, 4},
+        {lbase::kLErr_Damaged | lbase::kLErr_Version, 4},
+        {lbase::kLErr_Version | lbase::kLErr_File, 5},
+        {lbase::kLErr_File | lbase::kLErr_Memory, 2},
+        {0, 4},  // counted without a cause
+    };
+    for (const Case& c : cases) {
+        lbase::LErr err{nullptr, c.causes, -1};
+        EXPECT_EQ(c.result, harvol::LDB::CheckLoading(err)) << c.causes;
+    }
+    EXPECT_EQ(0, harvol::LDB::CheckLoading(lbase::LErr{}));
+}
+
 TEST(HarvolDicTest, EveryAcceptedVersionReadsItsElementLayout)
 {
     for (const char* version : {"1.05", "2.50", "3.05", "3.19"}) {
