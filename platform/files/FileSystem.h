@@ -1,0 +1,58 @@
+#pragma once
+// The bridge between file specifications and the POSIX tree, for the platform's own managers
+// (file dialogs, image importers, the Resource Manager) and for tests.
+
+#include <string>
+#include <string_view>
+
+#include "platform/files/Files.h"
+
+namespace files {
+
+// Absolute path of a folder ID (registered earlier in this run); false for an unknown ID.
+bool PathForFolderID(SInt32 dirID, std::string& path);
+// The folder ID of an absolute folder path, issued on first use.
+SInt32 FolderIDForPath(const std::string& absolutePath);
+
+// The POSIX path of the item a specification names (it need not exist).
+OSErr PathFromFSSpec(const FSSpec& spec, std::string& path);
+// A specification for an absolute POSIX path: noErr when the item exists, fnfErr when only
+// its folder does (the specification is filled either way), dirNFErr otherwise.
+OSErr FSSpecFromPath(const std::string& path, FSSpec* spec);
+
+// Name conversion: a Shift-JIS Mac name to its UTF-8 disk form ('/' becomes ':'), and back.
+// MacNameFromDisk answers false when the disk name has no exact Mac form of at most 63 bytes;
+// the name given is then the nearest form, which this run resolves back to the disk name.
+std::string DiskNameFromMac(std::string_view macName);
+bool MacNameFromDisk(std::string_view diskName, std::string& macName);
+
+// Whether an open fork took write access (fsCurPerm falls back to reading).
+bool ForkIsWritable(SInt16 refNum);
+
+// The AppleDouble companion of a file: "._name" in the same folder.
+std::string CompanionPath(const std::string& path);
+
+// The running program (argv[0] as the kernel reports it) unless a test sets another.
+void SetApplicationPath(const std::string& path);
+std::string ApplicationPath();
+
+// The default folder (volume 0, folder 0). It stands three levels below the user's data folder,
+// where the executable stands below the folder that holds the bundle, so that the partial paths
+// the program builds from it ("::::name") land in the user's data folder. Tests may set another.
+void SetDefaultFolderPath(const std::string& path);
+std::string DefaultFolderPath();
+
+// Folders of the user (XDG locations), read from the environment at each call.
+std::string UserDataFolderPath();    // $XDG_DATA_HOME/Quellmarin
+std::string PreferencesFolderPath(); // $XDG_CONFIG_HOME/Quellmarin
+std::string HomeFolderPath();
+
+}  // namespace files
+
+namespace filetest {
+// Makes the n-th data or fork write from now fail with dskFulErr (1 = the next one); 0 turns
+// failures off. Counts FSWrite calls and the writes of companions and replaced files.
+void FailWriteAfter(SInt32 n);
+// Whether a failure was injected and is still pending.
+bool WriteFailurePending();
+}  // namespace filetest

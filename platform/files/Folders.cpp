@@ -1,0 +1,104 @@
+#include "platform/files/Folders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& path, mode_t mode)
+{
+    if (IsFolder(path)) return true;
+    auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), 0777)) return false;
+    return ::mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsFolder(path));
+}
+
+// The run's temporary-items folder, removed with everything in it when the program ends.
+std::string& TemporaryFolder()
+{
+    static std::string path;
+    return path;
+}
+
+void RemoveTemporaryFolder()
+{
+    std::error_code ec;
+    if (!TemporaryFolder().empty()) std::filesystem::remove_all(TemporaryFolder(), ec);
+}
+
+OSErr TemporaryItems(bool create, std::string& path)
+{
+    std::string& tmp = TemporaryFolder();
+    if (!tmp.empty() && IsFolder(tmp)) {
+        path = tmp;
+        return noErr;
+    }
+    if (!create) return fnfErr;
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && base[0] == '/' ? base : "/tmp") + "/Quellmarin-" +
+                       std::to_string(::getuid()) + "-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) return ioErr;  // mkdtemp makes it 0700
+    bool first = tmp.empty();
+    tmp = tmpl;
+    if (first) std::atexit(RemoveTemporaryFolder);
+    path = tmp;
+    return noErr;
+}
+
+std::string DesktopFolder()
+{
+    const char* xdg = std::getenv("XDG_DESKTOP_DIR");
+    if (xdg && xdg[0] == '/' && IsFolder(xdg)) return xdg;
+    std::string desk = files::HomeFolderPath() + "/Desktop";
+    if (IsFolder(desk)) return desk;
+    return files::HomeFolderPath();
+}
+
+OSErr Locate(OSType folderType, bool create, std::string& path)
+{
+    switch (folderType) {
+    case kTemporaryFolderType:
+    case kTemporaryItemsInUserDomainFolderType: return TemporaryItems(create, path);
+    case kPreferencesFolderType: path = files::PreferencesFolderPath(); break;
+    case kApplicationSupportFolderType: path = files::UserDataFolderPath(); break;
+    case kDesktopFolderType:
+    case kUserDesktopFolderType: path = DesktopFolder(); break;
+    default: return fnfErr;
+    }
+    if (IsFolder(path)) return noErr;
+    if (!create) return fnfErr;
+    return MakeFolders(path, 0700) ? noErr : ioErr;
+}
+
+}  // namespace
+
+OSErr FindFolder(SInt16 /*vRefNum*/, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID)
+{
+    std::string path;
+    if (OSErr err = Locate(folderType, createFolder != 0, path)) return err;
+    if (foundVRefNum) *foundVRefNum = kQMVolumeRefNum;
+    if (foundDirID) *foundDirID = files::FolderIDForPath(path);
+    return noErr;
+}
+
+OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef)
+{
+    if (!foundRef) return paramErr;
+    std::string path;
+    if (OSErr err = Locate(folderType, createFolder != 0, path)) return err;
+    (void)vRefNum;
+    return FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), foundRef, nullptr);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The Folder Manager: the system's standard folders, mapped onto the user's XDG folders.
+//   'pref'          Preferences: $XDG_CONFIG_HOME/Quellmarin
+//   'temp', 'utmp'  Temporary items: a private folder of this run (mode 0700, unpredictable name)
+//   'asup'          the user's data folder: $XDG_DATA_HOME/Quellmarin
+//   'desk', 'dtop'  the desktop: $XDG_DESKTOP_DIR, else ~/Desktop, else the home folder
+
+#include "platform/files/Files.h"
+
+enum : OSType {
+    kPreferencesFolderType = 'pref',
+    kTemporaryFolderType = 'temp',
+    kTemporaryItemsInUserDomainFolderType = 'utmp',
+    kApplicationSupportFolderType = 'asup',
+    kDesktopFolderType = 'desk',
+    kUserDesktopFolderType = 'dtop',
+};
+
+inline constexpr Boolean kCreateFolder = 1;
+inline constexpr Boolean kDontCreateFolder = 0;
+
+OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID);
+OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);

@@ -1,0 +1,56 @@
+#pragma once
+// Saves that replace a file: the new contents go to a fresh file beside the old one, are flushed
+// to the disk and only then renamed over it. Until Commit succeeds the old file stays exactly as
+// it was; an abandoned or failed save removes the new file again.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/files/Files.h"
+
+namespace files {
+
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(std::string targetPath);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // Creates the new file; with copyExisting it starts as a copy of the target.
+    OSErr Open(bool copyExisting = false);
+    OSErr Write(const void* data, std::size_t size);  // appends
+    OSErr WriteAt(SInt64 offset, const void* data, std::size_t size);
+    OSErr ReadAt(SInt64 offset, void* data, std::size_t size, std::size_t& done) const;
+    OSErr Truncate(SInt64 length);
+    OSErr Size(SInt64& length) const;
+    OSErr Sync();
+    // Flushes, renames over the target (which keeps its permission bits) and flushes the folder.
+    OSErr Commit();
+    void Abandon();
+
+    bool IsOpen() const { return mFd >= 0; }
+    const std::string& TargetPath() const { return mTarget; }
+    void SetTargetPath(std::string path) { mTarget = std::move(path); }
+
+private:
+    std::string mTarget;
+    std::string mTempPath;
+    int mFd = -1;
+};
+
+// Replaces the file at path with the given bytes (creating it when missing).
+OSErr ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Replaces the data fork of a file with what `write` puts into the fork whose refNum it is given
+// (an empty fork to start with). The file is created with creator and type when missing and
+// deleted again when the save fails; the old contents survive any failure of `write` (an error
+// answered or an exception thrown).
+OSErr FSpReplaceDataFork(const FSSpec* spec, OSType creator, OSType fileType,
+                         const std::function<OSErr(SInt16 refNum)>& write);
+
+// Closes a fork and drops every change made through it since it was opened.
+OSErr AbandonFork(SInt16 refNum);
+
+}  // namespace files

@@ -1,0 +1,557 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/PascalString.h"
+#include "platform/files/AppleDouble.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Processes.h"
+#include "platform/files/SafeSave.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::PStr;
+using testing_support::SJ;
+using testing_support::SJP;
+using testing_support::TempDir;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    SInt32 dirID = files::FolderIDForPath(dir.path());
+
+    FSSpec Spec(std::string_view sjisName)
+    {
+        FSSpec spec;
+        OSErr err = FSMakeFSSpec(0, dirID, PStr(sjisName), &spec);
+        EXPECT_TRUE(err == noErr || err == fnfErr) << err;
+        return spec;
+    }
+    std::string Name(const FSSpec& s) { return std::string(pstr::View(s.name)); }
+};
+
+TEST_F(FilesTest, PartialPathsResolveAgainstTheFolderTheyAreGivenFrom)
+{
+    ::mkdir((dir / "a").c_str(), 0777);
+    ::mkdir((dir / "a/b").c_str(), 0777);
+    WriteAll(dir / "top.txt", "x");
+    WriteAll(dir / "a/b/deep", "y");
+    SInt32 bID = files::FolderIDForPath(dir / "a/b");
+    SInt32 aID = files::FolderIDForPath(dir / "a");
+
+    struct Case {
+        SInt32 from;
+        const char* path;
+        OSErr err;
+        SInt32 parID;
+        const char* name;
+    } cases[] = {
+        {dirID, "top.txt", noErr, dirID, "top.txt"},
+        {dirID, ":top.txt", noErr, dirID, "top.txt"},
+        {dirID, ":a:b:deep", noErr, bID, "deep"},
+        {bID, "::::top.txt", fnfErr, 0, "top.txt"},  // three levels up from b is above dir
+        {bID, ":::top.txt", noErr, dirID, "top.txt"},
+        {bID, "::", noErr, dirID, "a"},             // the parent folder itself
+        {bID, ":", noErr, aID, "b"},                // the folder itself
+        {dirID, ":a:", noErr, dirID, "a"},          // a trailing colon names the folder
+        {bID, "", noErr, aID, "b"},
+        {dirID, "missing", fnfErr, dirID, "missing"},
+        {dirID, ":nofolder:x", dirNFErr, 0, ""},
+        {dirID, ":top.txt:x", dirNFErr, 0, ""},     // a file is no folder
+    };
+    for (const auto& c : cases) {
+        FSSpec spec;
+        OSErr err = FSMakeFSSpec(0, c.from, PStr(c.path), &spec);
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(err, c.err);
+        if ((err == noErr || err == fnfErr) && c.parID) {
+            EXPECT_EQ(spec.parID, c.parID);
+            EXPECT_EQ(Name(spec), c.name);
+        }
+    }
+
+    FSSpec spec;
+    EXPECT_EQ(FSMakeFSSpec(0, 0x7FFF0000, PStr("x"), &spec), dirNFErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dirID, PStr("."), &spec), bdNamErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dirID, PStr(std::string(64, 'n')), &spec), bdNamErr);
+    EXPECT_EQ(FSMakeFSSpec(-5, dirID, PStr("x"), &spec), nsvErr);
+}
+
+TEST_F(FilesTest, FullPathsStartAtTheVolume)
+{
+    WriteAll(dir / "f", "1");
+    std::string full = "Root" + dir.path() + ":f";
+    for (char& c : full)
+        if (c == '/') c = ':';
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(0, 0, PStr(full), &spec), noErr);
+    EXPECT_EQ(spec.parID, dirID);
+    std::string path;
+    ASSERT_EQ(files::PathFromFSSpec(spec, path), noErr);
+    EXPECT_EQ(path, dir / "f");
+    EXPECT_EQ(FSMakeFSSpec(0, 0, PStr("Elsewhere:f"), &spec), nsvErr);
+}
+
+TEST_F(FilesTest, JapaneseNamesAndSlashesMapToUTF8AndColonsOnDisk)
+{
+    // A Mac name may hold '/', which a POSIX name cannot; on disk it becomes ':'.
+    std::string mac = SJ("年賀状/2024 ソ表");  // ソ and 表 carry a 0x5C trail byte
+    FSSpec spec = Spec(mac);
+    ASSERT_EQ(FSpCreate(&spec, 'QM05', 'QMCD', smSystemScript), noErr);
+    EXPECT_TRUE(Exists(dir / "年賀状:2024 ソ表"));
+
+    // And back: a disk name with ':' shows as '/' in the Mac name.
+    WriteAll(dir / "a:b", "");
+    CInfoPBRec pb;
+    Str255 name;
+    bool sawSlash = false, sawJapanese = false;
+    for (SInt16 i = 1;; ++i) {
+        pb.hFileInfo.ioNamePtr = name;
+        pb.hFileInfo.ioDirID = dirID;
+        pb.hFileInfo.ioFDirIndex = i;
+        if (PBGetCatInfoSync(&pb) != noErr) break;
+        if (pstr::ToStd(name) == "a/b") sawSlash = true;
+        if (pstr::ToStd(name) == mac) sawJapanese = true;
+    }
+    EXPECT_TRUE(sawSlash);
+    EXPECT_TRUE(sawJapanese);
+
+    // Partial paths through Japanese folder names.
+    ::mkdir((dir / "住所録").c_str(), 0777);
+    WriteAll(dir / "住所録/データ", "d");
+    FSSpec inner;
+    EXPECT_EQ(FSMakeFSSpec(0, dirID, PStr(SJ(":住所録:データ")), &inner), noErr);
+    EXPECT_EQ(Name(inner), SJ("データ"));
+}
+
+TEST_F(FilesTest, NamesWithoutAShiftJISFormStillResolveInTheSameRun)
+{
+    WriteAll(dir / "emoji-😀.txt", "e");
+    WriteAll(dir / (std::string(80, 'L') + ".txt"), "long");
+    CInfoPBRec pb;
+    Str255 name;
+    int found = 0;
+    for (SInt16 i = 1;; ++i) {
+        pb.hFileInfo.ioNamePtr = name;
+        pb.hFileInfo.ioDirID = dirID;
+        pb.hFileInfo.ioFDirIndex = i;
+        if (PBGetCatInfoSync(&pb) != noErr) break;
+        EXPECT_LE(name[0], 63);
+        FSSpec spec;
+        ASSERT_EQ(FSMakeFSSpec(0, dirID, name, &spec), noErr) << pstr::ToStd(name);
+        SInt16 ref = 0;
+        ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+        SInt32 eof = 0;
+        GetEOF(ref, &eof);
+        EXPECT_GT(eof, 0);
+        FSClose(ref);
+        ++found;
+    }
+    EXPECT_EQ(found, 2);
+}
+
+TEST_F(FilesTest, DataForkReadWritePositionAndLength)
+{
+    FSSpec spec = Spec("data");
+    ASSERT_EQ(FSpCreate(&spec, 'QM05', 'TEXT', smSystemScript), noErr);
+    EXPECT_EQ(FSpCreate(&spec, 'QM05', 'TEXT', smSystemScript), dupFNErr);
+
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+    SInt32 n = 10;
+    ASSERT_EQ(FSWrite(ref, &n, "0123456789"), noErr);
+    SInt32 pos = 0;
+    GetFPos(ref, &pos);
+    EXPECT_EQ(pos, 10);
+    EXPECT_EQ(SetFPos(ref, fsFromStart, 2), noErr);
+    char buf[16] = {};
+    n = 3;
+    EXPECT_EQ(FSRead(ref, &n, buf), noErr);
+    EXPECT_EQ(std::string(buf, 3), "234");
+    EXPECT_EQ(SetFPos(ref, fsFromMark, -1), noErr);
+    n = 1;
+    FSRead(ref, &n, buf);
+    EXPECT_EQ(buf[0], '4');
+    EXPECT_EQ(SetFPos(ref, fsFromLEOF, -2), noErr);
+    n = 5;
+    EXPECT_EQ(FSRead(ref, &n, buf), eofErr);  // short read: the bytes that exist
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(std::string(buf, 2), "89");
+    EXPECT_EQ(SetFPos(ref, fsFromStart, 50), eofErr);  // the mark stops at the end
+    GetFPos(ref, &pos);
+    EXPECT_EQ(pos, 10);
+    EXPECT_EQ(SetFPos(ref, fsFromStart, -1), posErr);
+    EXPECT_EQ(SetEOF(ref, 4), noErr);
+    SInt32 eof = 0;
+    GetEOF(ref, &eof);
+    EXPECT_EQ(eof, 4);
+    GetFPos(ref, &pos);
+    EXPECT_EQ(pos, 4);
+
+    // Only one writer at a time; readers are welcome.
+    SInt16 second = 0, reader = 0;
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &second), opWrErr);
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &reader), noErr);
+    n = 1;
+    EXPECT_EQ(FSWrite(reader, &n, "x"), wrPermErr);
+    EXPECT_EQ(SetEOF(reader, 0), wrPermErr);
+    EXPECT_EQ(FSClose(reader), noErr);
+    EXPECT_EQ(FSpDelete(&spec), fBsyErr);
+
+    EXPECT_EQ(FSClose(ref), noErr);
+    EXPECT_EQ(FSClose(ref), rfNumErr);
+    EXPECT_EQ(ReadAll(dir / "data"), "0123");
+}
+
+TEST_F(FilesTest, OpenErrors)
+{
+    FSSpec missing = Spec("missing");
+    SInt16 ref = 0;
+    EXPECT_EQ(FSpOpenDF(&missing, fsRdPerm, &ref), fnfErr);
+    EXPECT_EQ(FSpOpenRF(&missing, fsRdPerm, &ref), fnfErr);
+    ::mkdir((dir / "folder").c_str(), 0777);
+    FSSpec folder = Spec("folder");
+    EXPECT_EQ(FSpOpenDF(&folder, fsRdPerm, &ref), notAFileErr);
+    FInfo info;
+    EXPECT_EQ(FSpGetFInfo(&folder, &info), notAFileErr);
+    EXPECT_EQ(FSpGetFInfo(&missing, &info), fnfErr);
+}
+
+TEST_F(FilesTest, TypeAndCreatorLiveInTheCompanionAndTravelWithTheFile)
+{
+    FSSpec spec = Spec("card");
+    ASSERT_EQ(FSpCreate(&spec, 'QM05', 'QMCD', smSystemScript), noErr);
+    EXPECT_TRUE(Exists(dir / "._card"));
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, OSType('QMCD'));
+    EXPECT_EQ(info.fdCreator, OSType('QM05'));
+    info.fdType = 'QMAD';
+    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+
+    ASSERT_EQ(FSpRename(&spec, PStr(SJ("新しい名前"))), noErr);
+    EXPECT_FALSE(Exists(dir / "._card"));
+    EXPECT_TRUE(Exists(dir / "._新しい名前"));
+    FSSpec renamed = Spec(SJ("新しい名前"));
+    ASSERT_EQ(FSpGetFInfo(&renamed, &info), noErr);
+    EXPECT_EQ(info.fdType, OSType('QMAD'));
+
+    WriteAll(dir / "other", "");
+    EXPECT_EQ(FSpRename(&renamed, PStr("other")), dupFNErr);
+    EXPECT_EQ(FSpRename(&renamed, PStr("bad:name")), bdNamErr);
+
+    ASSERT_EQ(FSpDelete(&renamed), noErr);
+    EXPECT_FALSE(Exists(dir / "新しい名前"));
+    EXPECT_FALSE(Exists(dir / "._新しい名前"));
+    EXPECT_EQ(FSpDelete(&renamed), fnfErr);
+}
+
+TEST_F(FilesTest, FilesWithoutFinderInfoTakeTheirTypeFromTheExtension)
+{
+    struct Case {
+        const char* name;
+        OSType type;
+    } cases[] = {{"photo.JPG", 'JPEG'}, {"x.jpeg", 'JPEG'}, {"i.png", 'PNGf'}, {"p.pict", 'PICT'},
+                 {"list.csv", 'TEXT'}, {"noext", 0}, {".hidden", 0}};
+    for (const auto& c : cases) {
+        WriteAll(dir / c.name, "");
+        FSSpec spec = Spec(c.name);
+        FInfo info;
+        ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+        EXPECT_EQ(info.fdType, c.type) << c.name;
+        EXPECT_EQ((info.fdFlags & kIsInvisible) != 0, c.name[0] == '.') << c.name;
+    }
+}
+
+TEST_F(FilesTest, ResourceForksAreWholeInMemoryAndReachTheCompanionOnClose)
+{
+    FSSpec spec = Spec("prefs");
+    ASSERT_EQ(FSpCreate(&spec, 'QM05', 'pref', smSystemScript), noErr);
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenRF(&spec, fsRdWrPerm, &ref), noErr);
+    SInt32 n = 5;
+    ASSERT_EQ(FSWrite(ref, &n, "rsrc!"), noErr);
+    ASSERT_EQ(FSClose(ref), noErr);
+    EXPECT_EQ(ReadAll(dir / "prefs"), "");  // the data fork stays empty
+
+    appledouble::Companion c;
+    ASSERT_EQ(appledouble::Read(dir / "._prefs", c), noErr);
+    EXPECT_EQ(c.ResourceFork(), "rsrc!");
+    FInfo info;
+    ASSERT_TRUE(c.GetFinderInfo(info));
+    EXPECT_EQ(info.fdType, OSType('pref'));
+
+    CInfoPBRec pb;
+    pb.hFileInfo.ioNamePtr = spec.name;
+    pb.hFileInfo.ioDirID = dirID;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(pb.hFileInfo.ioFlRLgLen, 5);
+    EXPECT_EQ(pb.hFileInfo.ioFlLgLen, 0);
+}
+
+TEST_F(FilesTest, ExchangeSwapsContentsAndResourceForksButNotNamesOrTypes)
+{
+    FSSpec a = Spec("a"), b = Spec("b");
+    ASSERT_EQ(FSpCreate(&a, 'QM05', 'AAAA', 0), noErr);
+    ASSERT_EQ(FSpCreate(&b, 'QM05', 'BBBB', 0), noErr);
+    WriteAll(dir / "a", "contents of a");
+    WriteAll(dir / "b", "b");
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenRF(&a, fsRdWrPerm, &ref), noErr);
+    SInt32 n = 3;
+    FSWrite(ref, &n, "RFa");
+    FSClose(ref);
+
+    ASSERT_EQ(FSpExchangeFiles(&a, &b), noErr);
+    EXPECT_EQ(ReadAll(dir / "a"), "b");
+    EXPECT_EQ(ReadAll(dir / "b"), "contents of a");
+    appledouble::Companion ca, cb;
+    appledouble::Read(dir / "._a", ca);
+    appledouble::Read(dir / "._b", cb);
+    EXPECT_EQ(ca.ResourceFork(), "");
+    EXPECT_EQ(cb.ResourceFork(), "RFa");
+    FInfo info;
+    FSpGetFInfo(&a, &info);
+    EXPECT_EQ(info.fdType, OSType('AAAA'));
+
+    FSSpec missing = Spec("missing");
+    EXPECT_EQ(FSpExchangeFiles(&a, &missing), fnfErr);
+}
+
+TEST_F(FilesTest, CatalogListsItemsByIndexWithoutCompanions)
+{
+    FSSpec f = Spec("file");
+    ASSERT_EQ(FSpCreate(&f, 'QM05', 'TEXT', 0), noErr);  // makes ._file too
+    FSSpec sub = Spec("sub");
+    SInt32 subID = 0;
+    ASSERT_EQ(FSpDirCreate(&sub, 0, &subID), noErr);
+    EXPECT_EQ(FSpDirCreate(&sub, 0, &subID), dupFNErr);
+
+    std::vector<std::string> names;
+    CInfoPBRec pb;
+    Str255 name;
+    for (SInt16 i = 1;; ++i) {
+        pb.hFileInfo.ioNamePtr = name;
+        pb.hFileInfo.ioVRefNum = 0;
+        pb.hFileInfo.ioDirID = dirID;
+        pb.hFileInfo.ioFDirIndex = i;
+        OSErr err = PBGetCatInfoSync(&pb);
+        if (err) {
+            EXPECT_EQ(err, fnfErr);
+            EXPECT_EQ(pb.hFileInfo.ioResult, fnfErr);
+            break;
+        }
+        names.push_back(pstr::ToStd(name));
+        bool isFolder = pb.hFileInfo.ioFlAttrib & kioFlAttribDirMask;
+        if (names.back() == "sub") {
+            EXPECT_TRUE(isFolder);
+            EXPECT_EQ(pb.dirInfo.ioDrDirID, subID);
+            EXPECT_EQ(pb.dirInfo.ioDrParID, dirID);
+        } else {
+            EXPECT_FALSE(isFolder);
+            EXPECT_EQ(pb.hFileInfo.ioFlFndrInfo.fdType, OSType('TEXT'));
+            EXPECT_EQ(pb.hFileInfo.ioFlParID, dirID);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"file", "sub"}));
+
+    // Index -1: the folder itself.
+    pb.hFileInfo.ioNamePtr = name;
+    pb.hFileInfo.ioDirID = subID;
+    pb.hFileInfo.ioFDirIndex = -1;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(pstr::ToStd(name), "sub");
+    EXPECT_EQ(pb.dirInfo.ioDrParID, dirID);
+
+    // Folder IDs survive a rename of the folder.
+    ASSERT_EQ(FSpRename(&sub, PStr("renamed")), noErr);
+    WriteAll(dir / "renamed/inside", "i");
+    FSSpec inside;
+    EXPECT_EQ(FSMakeFSSpec(0, subID, PStr("inside"), &inside), noErr);
+}
+
+TEST_F(FilesTest, ReferencesGiveThePosixPathWithALengthLimit)
+{
+    WriteAll(dir / "dict.dic", "d");
+    FSSpec spec = Spec("dict.dic");
+    FSRef ref, parent;
+    ASSERT_EQ(FSpMakeFSRef(&spec, &ref), noErr);
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, nullptr, &parent), noErr);
+    UInt8 path[1024];
+    ASSERT_EQ(FSRefMakePath(&parent, path, sizeof path), noErr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), dir.path());
+    EXPECT_EQ(FSRefMakePath(&ref, path, 5), pathTooLongErr);
+    FSSpec missing = Spec("nothing");
+    EXPECT_EQ(FSpMakeFSRef(&missing, &ref), fnfErr);
+}
+
+TEST_F(FilesTest, FailedReplaceLeavesTheOldFileByteForByte)
+{
+    const std::string old = std::string("old contents \0 with a zero", 26);
+    WriteAll(dir / "address", old);
+    FSSpec spec = Spec("address");
+
+    // A write that fails: the file is untouched and the error comes back at close too.
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsWrPerm, &ref), noErr);
+    SetEOF(ref, 0);
+    SInt32 n = 3;
+    ASSERT_EQ(FSWrite(ref, &n, "new"), noErr);
+    filetest::FailWriteAfter(1);
+    n = 3;
+    EXPECT_EQ(FSWrite(ref, &n, "bad"), dskFulErr);
+    EXPECT_EQ(ReadAll(dir / "address"), old);
+    EXPECT_EQ(FSClose(ref), dskFulErr);
+    EXPECT_EQ(ReadAll(dir / "address"), old);
+
+    // The final rename failing is no different.
+    auto writeNew = [](SInt16 r) {
+        SInt32 count = 9;
+        return FSWrite(r, &count, "new bytes");
+    };
+    filetest::FailWriteAfter(2);  // the write succeeds, the commit fails
+    EXPECT_EQ(files::FSpReplaceDataFork(&spec, 'QM05', 'QMAD', writeNew), dskFulErr);
+    EXPECT_EQ(ReadAll(dir / "address"), old);
+
+    // An exception out of the writer keeps the old file as well.
+    EXPECT_THROW(files::FSpReplaceDataFork(&spec, 'QM05', 'QMAD', [](SInt16 r) -> OSErr {
+        SInt32 count = 1;
+        FSWrite(r, &count, "x");
+        throw std::runtime_error("stop");
+    }), std::runtime_error);
+    EXPECT_EQ(ReadAll(dir / "address"), old);
+
+    // No save files are left behind.
+    CInfoPBRec pb;
+    Str255 name;
+    pb.hFileInfo.ioNamePtr = name;
+    pb.hFileInfo.ioDirID = dirID;
+    pb.hFileInfo.ioFDirIndex = 2;
+    EXPECT_EQ(PBGetCatInfoSync(&pb), fnfErr);
+    EXPECT_EQ(system(("test -z \"$(ls -A " + dir.path() + " | grep -v '^address$')\"").c_str()), 0);
+
+    // A good save replaces it.
+    ASSERT_EQ(files::FSpReplaceDataFork(&spec, 'QM05', 'QMAD', writeNew), noErr);
+    EXPECT_EQ(ReadAll(dir / "address"), "new bytes");
+
+    // A new file whose first save fails is not left half-made.
+    FSSpec fresh = Spec("fresh");
+    filetest::FailWriteAfter(2);
+    EXPECT_NE(files::FSpReplaceDataFork(&fresh, 'QM05', 'QMAD', writeNew), noErr);
+    EXPECT_FALSE(Exists(dir / "fresh"));
+    filetest::FailWriteAfter(0);
+}
+
+TEST_F(FilesTest, ReplacingKeepsPermissionsAndFollowsSymbolicLinks)
+{
+    WriteAll(dir / "real", "old");
+    ::chmod((dir / "real").c_str(), 0640);
+    ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link").c_str()), 0);
+    ASSERT_EQ(files::ReplaceFileContents(dir / "link", "new"), noErr);
+    EXPECT_EQ(ReadAll(dir / "real"), "new");
+    struct stat st{};
+    ASSERT_EQ(::lstat((dir / "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat((dir / "real").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const std::string& value) : mName(name)
+    {
+        if (const char* v = std::getenv(name)) mOld = v, mHad = true;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvGuard()
+    {
+        if (mHad) ::setenv(mName, mOld.c_str(), 1);
+        else ::unsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    std::string mOld;
+    bool mHad = false;
+};
+
+TEST_F(FilesTest, StandardFoldersFollowTheUsersXdgFolders)
+{
+    EnvGuard config("XDG_CONFIG_HOME", dir / "config");
+    EnvGuard data("XDG_DATA_HOME", dir / "data");
+    SInt16 vol = 0;
+    SInt32 id = 0;
+    EXPECT_EQ(FindFolder(kOnSystemDisk, kPreferencesFolderType, kDontCreateFolder, &vol, &id), fnfErr);
+    ASSERT_EQ(FindFolder(kOnSystemDisk, kPreferencesFolderType, kCreateFolder, &vol, &id), noErr);
+    std::string path;
+    ASSERT_TRUE(files::PathForFolderID(id, path));
+    EXPECT_EQ(path, dir / "config/Quellmarin");
+
+    // Temporary items: private to the user, the same folder for the whole run.
+    SInt32 tmp1 = 0, tmp2 = 0;
+    ASSERT_EQ(FindFolder(kOnSystemDisk, kTemporaryItemsInUserDomainFolderType, kCreateFolder, &vol, &tmp1), noErr);
+    ASSERT_EQ(FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vol, &tmp2), noErr);
+    EXPECT_EQ(tmp1, tmp2);
+    ASSERT_TRUE(files::PathForFolderID(tmp1, path));
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // The default folder sits so that "::::name" lands in the user's data folder.
+    files::SetDefaultFolderPath("");
+    FSSpec spec;
+    EXPECT_EQ(FSMakeFSSpec(0, 0, PStr("::::Address"), &spec), fnfErr);
+    ASSERT_EQ(files::PathFromFSSpec(spec, path), noErr);
+    EXPECT_EQ(path, dir / "data/Quellmarin/Address");
+}
+
+TEST_F(FilesTest, TheApplicationIsTheRunningExecutable)
+{
+    ::mkdir((dir / "Quellmarin.app").c_str(), 0777);
+    ::mkdir((dir / "Quellmarin.app/Contents").c_str(), 0777);
+    ::mkdir((dir / "Quellmarin.app/Contents/MacOS").c_str(), 0777);
+    WriteAll(dir / "Quellmarin.app/Contents/MacOS/Quellmarin", "");
+    WriteAll(dir / "Lantrex.dic", "");
+    files::SetApplicationPath(dir / "Quellmarin.app/Contents/MacOS/Quellmarin");
+    ProcessSerialNumber psn;
+    ASSERT_EQ(GetCurrentProcess(&psn), noErr);
+    FSSpec app;
+    Str255 name;
+    ProcessInfoRec info;
+    info.processAppSpec = &app;
+    info.processName = name;
+    ASSERT_EQ(GetProcessInformation(&psn, &info), noErr);
+    EXPECT_EQ(pstr::ToStd(app.name), "Quellmarin");
+    FSSpec dict;
+    EXPECT_EQ(FSMakeFSSpec(app.vRefNum, app.parID, PStr("::::Lantrex.dic"), &dict), noErr);
+    EXPECT_EQ(dict.parID, dirID);
+    files::SetApplicationPath("");
+}
+
+}  // namespace
