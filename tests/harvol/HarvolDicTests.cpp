@@ -91,6 +91,35 @@ TEST(HarvolDicTest, DamagedOrForeignFilesAreRefusedWithTheirCode)
     EXPECT_EQ(4, OpenResult(dir / "harvol.dic"));
 }
 
+TEST(HarvolDicTest, NoDamagedByteCrashesOpenOrSearch)
+{
+    TempDir dir;
+    const std::string good = ReadFile(BuildDic(dir, MergersList()));
+    const std::string path = dir / "harvol.dic";
+    int opened = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        if (at >= 12 && at < 64) continue;  // header bytes nothing reads
+        for (char value : {'\x00', '\xFF', '\x81', '\x7F'}) {
+            std::string bytes = good;
+            bytes[at] = value;
+            WriteFile(path, bytes);
+            Session s(path);
+            SInt32 r = s.Open();
+            ASSERT_TRUE(r >= 0 && r <= 5) << at;
+            if (r != 0) continue;
+            ++opened;
+            for (const char* address : {"埼玉県浦和市高砂1", "清水市旭町2", "鳩ケ谷市本町2"}) {
+                s.Search(address, "清水港湾機器");
+                UInt32 exit = s.Exit();
+                EXPECT_TRUE(exit == 0 || exit == 101 || exit == 102 || exit == 105) << at << " " << exit;
+                for (const HarvolOut30* out : s.Results())
+                    for (int k = 0; k < 9; ++k) s.Text(out->texts, k);
+            }
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
 TEST(HarvolDicTest, OpenResultFollowsTheCauses)
 {
     struct Case {
