@@ -91,12 +91,4 @@ char* get_current_dir_name()
     }
 }
 
-std::uint32_t SJISPosToUnicodePos(const char* text, std::uint32_t n)
-{
-    if (!text) return 0;
-    std::uint32_t letters = 0;
-    for (std::uint32_t i = 0; i < n && text[i]; i += static_cast<std::uint32_t>(sjletterlen(text + i))) ++letters;
-    return letters;
-}
-
 }  // namespace lbase

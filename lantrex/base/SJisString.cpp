@@ -1,9 +1,13 @@
 #include "lantrex/base/SJisString.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "lantrex/base/EngineConfig.h"
 #include "lantrex/base/SJisCType.h"
 
 namespace lbase {
@@ -157,7 +161,23 @@ int open_p(const char* folder, const char* fileName, int flags)
         if (!separator) std::strcat(path, "/");
     }
     std::strcat(path, fileName);
-    return open(path, flags | O_CLOEXEC, 0600);
+    int fd = open(path, flags | O_CLOEXEC, 0600);
+    // open() succeeds on a folder here; a folder is no dictionary file.
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+std::uint32_t SJISPosToUnicodePos(const char* text, std::uint32_t n)
+{
+    if (!text) return 0;
+    std::uint32_t letters = 0;
+    for (std::uint32_t i = 0; i < n && text[i]; i += static_cast<std::uint32_t>(sjletterlen(text + i))) ++letters;
+    return letters;
 }
 
 }  // namespace lbase

@@ -34,3 +34,24 @@ TEST(HarvolSharedLibraryTest, OpensTheApplicationFolderDictionary)
 }
 
 }  // namespace
+
+#if defined(QM_WITH_LANTREX)
+#include <dlfcn.h>
+
+#include "lantrex/engine/Lantrex.h"
+
+namespace {
+
+// Both dictionary libraries carry a copy of the base library and reuse engine names; each
+// must resolve to its own library.
+TEST(HarvolSharedLibraryTest, LoadsBesideTheAddressDictionaryLibrary)
+{
+    Dl_info harvolInfo{}, lantrexInfo{};
+    ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&Harvol_Open), &harvolInfo));
+    ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&Lantrex_Open), &lantrexInfo));
+    EXPECT_NE(std::string(harvolInfo.dli_fname), std::string(lantrexInfo.dli_fname));
+    EXPECT_NE(std::string::npos, std::string(harvolInfo.dli_fname).find("libharvol.so"));
+}
+
+}  // namespace
+#endif

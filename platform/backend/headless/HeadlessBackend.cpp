@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "platform/backend/headless/PNGFile.h"
@@ -14,7 +13,8 @@ HeadlessBackend::HeadlessBackend(Point screenSize) : mSize(screenSize)
 {
     mSize.h = std::clamp<SInt16>(mSize.h, 64, 8192);
     mSize.v = std::clamp<SInt16>(mSize.v, 64, 8192);
-    mPixels.assign(static_cast<std::size_t>(mSize.h) * static_cast<std::size_t>(mSize.v) * 4, 0);
+    mBlank.assign(static_cast<std::size_t>(mSize.h) * static_cast<std::size_t>(mSize.v) * 4, 0);
+    mShown = {mBlank.data(), mSize.h * 4, mSize.h, mSize.v};
 }
 
 bool HeadlessBackend::LoadScript(const std::string& path, ScriptError* error)
@@ -34,33 +34,17 @@ bool HeadlessBackend::RunScriptText(const std::string& text, ScriptError* error)
     return true;
 }
 
-toolbox::ScreenPixels HeadlessBackend::Screen() const
-{
-    toolbox::ScreenPixels s;
-    s.base = mPixels.data();
-    s.rowBytes = RowBytes();
-    s.width = mSize.h;
-    s.height = mSize.v;
-    return s;
-}
+toolbox::ScreenPixels HeadlessBackend::Screen() const { return mShown; }
 
 bool HeadlessBackend::WriteScreenshot(const std::string& path) const
 {
-    return WritePNG(path, mPixels.data(), RowBytes(), mSize.h, mSize.v);
+    return WritePNG(path, mShown.base, mShown.rowBytes, mShown.width, mShown.height);
 }
 
-void HeadlessBackend::Present(const toolbox::ScreenPixels& screen, const Rect& changed)
+void HeadlessBackend::Present(const toolbox::ScreenPixels& screen, const Rect&)
 {
     ++mPresents;
-    if (!screen.base) return;
-    const SInt32 top = std::max<SInt32>(0, changed.top), left = std::max<SInt32>(0, changed.left);
-    const SInt32 bottom = std::min<SInt32>({changed.bottom, screen.height, mSize.v});
-    const SInt32 right = std::min<SInt32>({changed.right, screen.width, mSize.h});
-    if (left >= right) return;
-    for (SInt32 y = top; y < bottom; ++y)
-        std::memcpy(mPixels.data() + static_cast<std::size_t>(y) * RowBytes() + left * 4,
-                    screen.base + static_cast<std::size_t>(y) * screen.rowBytes + left * 4,
-                    static_cast<std::size_t>(right - left) * 4);
+    if (screen.base) mShown = screen;
 }
 
 void HeadlessBackend::Pump(std::vector<toolbox::RawEvent>& out)

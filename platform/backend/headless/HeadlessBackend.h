@@ -27,9 +27,8 @@ public:
     // Screenshots that could not be written, with their paths.
     const std::vector<std::string>& FailedScreenshots() const { return mPlayer.FailedScreenshots(); }
 
-    // The last presented screen, 32 bits a pixel (x, R, G, B).
-    const std::vector<UInt8>& Pixels() const { return mPixels; }
-    SInt32 RowBytes() const { return mSize.h * 4; }
+    // The presented screen, 32 bits a pixel (x, R, G, B). The pixels are the live screen's:
+    // presenting costs nothing, and a screenshot shows the screen as it is when taken.
     toolbox::ScreenPixels Screen() const;
     bool WriteScreenshot(const std::string& path) const;
     SInt32 PresentCount() const { return mPresents; }
@@ -56,7 +55,8 @@ public:
 
 private:
     Point mSize;
-    std::vector<UInt8> mPixels;
+    std::vector<UInt8> mBlank;  // shown until the first present
+    toolbox::ScreenPixels mShown;
     SInt32 mPresents = 0;
     ScriptPlayer mPlayer;
     std::string mClipboard;

@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -154,6 +156,9 @@ TEST(SJisString, OpenJoinsFolderAndName)
         if (fd >= 0) close(fd);
     }
     EXPECT_EQ(open_p(dir.path().c_str(), "missing.dic", O_RDONLY), -1);
+    mkdir((dir / "folder.dic").c_str(), 0700);
+    EXPECT_EQ(open_p(dir.path().c_str(), "folder.dic", O_RDONLY), -1);
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(open_p(std::string(200, 'a').c_str(), std::string(54, 'b').c_str(), O_RDONLY), -1);
     EXPECT_EQ(open_p(nullptr, "x", O_RDONLY), -1);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -10,6 +11,7 @@
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Windows.h"
 
 namespace toolbox_test {
 
@@ -21,9 +23,11 @@ protected:
         events::Reset();
         ae::Reset();
         toolbox::SetBackend(&screen);
+        InitWindows();
     }
     void TearDown() override
     {
+        windows::DisposeAll();
         toolbox::SetBackend(nullptr);
         events::Reset();
         ae::Reset();
@@ -40,6 +44,31 @@ protected:
         for (int i = 0; i < 200; ++i)
             if (WaitNextEventIn(mask, e, 1, {})) return true;
         return false;
+    }
+
+    // The colour of a screen pixel as 0xRRGGBB.
+    UInt32 ScreenPixel(SInt16 h, SInt16 v) const
+    {
+        auto px = screen.Screen();
+        const UInt8* p = px.base + v * px.rowBytes + h * 4;
+        return (UInt32(p[1]) << 16) | (UInt32(p[2]) << 8) | p[3];
+    }
+    // A titled document window with its content at the given global rectangle.
+    static WindowPtr Doc(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom, const char* title = "w")
+    {
+        Rect r{top, left, bottom, right};
+        Str255 t;
+        t[0] = static_cast<UInt8>(std::strlen(title));
+        std::memcpy(t + 1, title, t[0]);
+        return NewCWindow(nullptr, &r, t, true, documentProc, kFirstWindowOfClass, true, 0);
+    }
+    static void PaintContent(WindowPtr w, const RGBColor& c)
+    {
+        SetPortWindowPort(w);
+        RGBForeColor(&c);
+        Rect r;
+        GetWindowPortBounds(w, &r);
+        PaintRect(&r);
     }
 
     headless::HeadlessBackend screen{Point{480, 640}};
