@@ -6,10 +6,16 @@
 // place in the sort order; a display index its place among the records that pass the sender
 // filter, in sort order (without a filter it equals the data index).
 
+#include <vector>
+
 #include "Array/CTArray.h"
 #include "SAddressData.h"
 
 class LStream;
+
+struct Str255Box {
+    Str255 s;
+};
 
 // What a load found. A sound file loads whole; anything else was loaded as far as it was
 // sound, and saving over the file should keep the original (CAddressFile does).
@@ -105,4 +111,6 @@ private:
     CTArray<SInt16> mOrder;      // data numbers in sort order
     CTArray<UInt8> mSelection;   // one flag per data index
     CTArray<SInt16> mFilter;     // data indexes passing the sender filter, ascending
+    // Readings in half width, by data number, while a sort by reading runs.
+    std::vector<Str255Box> mSortKeys;
 };
