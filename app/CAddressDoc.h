@@ -90,6 +90,11 @@ public:
     // what the bytes hold.
     SAddressLoadReport LoadFromStream(LStream& stream);
 
+    // Whether the last load found the file damaged (or holding more than the limit); the next
+    // save of the address file keeps the original beside it (CAddressFile::Save).
+    bool LoadedFromDamagedFile() const { return mLoadedFromDamagedFile; }
+    void ForgetDamagedLoad() { mLoadedFromDamagedFile = false; }
+
     SInt16 GetRecordLimit() const { return mRecordLimit; }
     void SetRecordLimit(SInt16 limit) { mRecordLimit = limit; }
 
@@ -107,6 +112,7 @@ private:
     SInt16 mSortOrder = 0;
     SInt16 mRecordLimit = kDefaultRecordLimit;
     SInt8 mSenderFilter = -1;
+    bool mLoadedFromDamagedFile = false;
     CTArray<SAddressData> mRecords;
     CTArray<SInt16> mOrder;      // data numbers in sort order
     CTArray<UInt8> mSelection;   // one flag per data index

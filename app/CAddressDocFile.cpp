@@ -139,5 +139,6 @@ SAddressLoadReport CAddressDoc::LoadFromStream(LStream& stream)
     mSortField = savedField;
     mSortOrder = savedOrder;
     DoSort();
+    mLoadedFromDamagedFile = !report.IsSound();
     return report;
 }
