@@ -11,6 +11,20 @@
 
 class LStream;
 
+// What a load found. A sound file loads whole; anything else was loaded as far as it was
+// sound, and saving over the file should keep the original (CAddressFile does).
+struct SAddressLoadReport {
+    SInt32 recordsInFile = 0;     // the count the file gives
+    SInt32 recordsLoaded = 0;
+    SInt32 recordsOverLimit = 0;  // records present but beyond the document's limit
+    SInt32 badSenders = 0;        // sender bytes outside 0 to 2 (loaded as sender 1)
+    bool badCount = false;        // a count that is negative or more than the file holds
+    bool truncated = false;       // the data ended before what it announced
+    bool olderFormat = false;     // no joint-name honorifics: every record got the default
+
+    bool IsSound() const { return !badCount && !truncated && recordsOverLimit == 0 && badSenders == 0; }
+};
+
 class CAddressDoc {
 public:
     static constexpr SInt16 kDefaultRecordLimit = 1000;
@@ -62,6 +76,13 @@ public:
     // -1 (also written 255): every record; 0 to 2: only the records of that sender.
     void Extract(SInt8 filter);
     SInt8 GetSenderFilter() const { return mSenderFilter; }
+
+    // The address file's data fork, from the stream's marker. The sort field and order stay as
+    // they were. A write failure is thrown (after the sort is restored).
+    void SaveToStream(LStream& stream);
+    // Into a new, empty document: reads what is sound and reports the rest; never throws for
+    // what the bytes hold.
+    SAddressLoadReport LoadFromStream(LStream& stream);
 
     SInt16 GetRecordLimit() const { return mRecordLimit; }
     void SetRecordLimit(SInt16 limit) { mRecordLimit = limit; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/PascalString.h"
+#include "platform/framework/LStream.h"
 
 namespace {
 
@@ -215,4 +216,29 @@ void WriteAddressItem(std::string& out, const SAddressData& r)
     }
 
     WriteStringF0(out, "\t</ContactXMLItem>\n");
+}
+
+namespace {
+void Put(LStream& s, const std::string& bytes) { s.WriteBlock(bytes.data(), static_cast<SInt32>(bytes.size())); }
+}  // namespace
+
+void WriteContactXMLHead(LStream& s)
+{
+    std::string b;
+    WriteContactXMLHead(b);
+    Put(s, b);
+}
+
+void WriteAddressItem(LStream& s, const SAddressData& record)
+{
+    std::string b;
+    WriteAddressItem(b, record);
+    Put(s, b);
+}
+
+void WriteContactXMLEnd(LStream& s)
+{
+    std::string b;
+    WriteContactXMLEnd(b);
+    Put(s, b);
 }

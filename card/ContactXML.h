@@ -9,6 +9,8 @@
 #include "app/SAddressData.h"
 #include "platform/core/MacTypes.h"
 
+class LStream;
+
 // Company, job title or department not empty.
 bool HasOfficeData(const SAddressData& record);
 
@@ -27,3 +29,8 @@ void WriteStringF2(std::string& out, const char* text1, ConstStringPtr value1, c
 void WriteContactXMLHead(std::string& out);
 void WriteAddressItem(std::string& out, const SAddressData& record);
 void WriteContactXMLEnd(std::string& out);
+
+// The same, written to a stream (its failures thrown).
+void WriteContactXMLHead(LStream& s);
+void WriteAddressItem(LStream& s, const SAddressData& record);
+void WriteContactXMLEnd(LStream& s);

@@ -5,7 +5,9 @@
 #include <new>
 #include <string>
 
+#include "Headers/UFailure.h"
 #include "Utilities/JString.h"
+#include "platform/framework/LStream.h"
 
 MStringRef::MStringRef() : data(new char[1]{0}), capacity(1) {}
 
@@ -189,4 +191,35 @@ void MStringList::getLine(MString& out, SInt32 i) const
     SInt32 len = next - start;
     if (len > 0 && text()[next - 1] == '\r') --len;
     out.assign(MString(text() + start, static_cast<UInt32>(len)));
+}
+
+void MString::saveToStream(LStream& s) const
+{
+    const SInt32 n = length() + 1;
+    s << n;
+    s.WriteBlock(text(), n);
+}
+
+void MString::loadFromStream(LStream& s)
+{
+    SInt32 n = 0;
+    s >> n;
+    if (n <= 0 || n > s.GetLength() - s.GetMarker()) ThrowAssert();
+    MStringRef* fresh = new MStringRef(static_cast<UInt32>(n));
+    try {
+        s.ReadBlock(fresh->data, n);
+    } catch (...) {
+        fresh->decRef();
+        throw;
+    }
+    fresh->data[n - 1] = 0;
+    mRef->decRef();
+    mRef = fresh;
+}
+
+void MStringList::loadFromStream(LStream& s)
+{
+    clear();
+    MString::loadFromStream(s);
+    countLines();
 }

@@ -8,6 +8,8 @@
 #include "platform/core/MacTypes.h"
 
 // The shared body.
+class LStream;
+
 class MStringRef {
 public:
     static constexpr UInt32 kWhole = 0xFFFFFFFF;
@@ -65,6 +67,12 @@ public:
     // The first min(length, 255) bytes.
     void getPascalStr(Str255 out) const;
 
+    // Big-endian 32-bit count (length + 1), then the bytes and the NUL.
+    virtual void saveToStream(LStream& s) const;
+    // A count of 0 or one beyond the rest of the stream is refused ('asrt') before anything is
+    // read; a block whose last byte is not NUL is ended with one.
+    virtual void loadFromStream(LStream& s);
+
 protected:
     void appendBytes(const char* bytes, UInt32 count);
 
@@ -85,6 +93,9 @@ public:
     // the lines gives the empty string.
     void getLine(MString& out, SInt32 i) const;
     void clear();
+
+    void saveToStream(LStream& s) const override { MString::saveToStream(s); }
+    void loadFromStream(LStream& s) override;
 
 private:
     // 0, the offset after each CR, then the text's length.

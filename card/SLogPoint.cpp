@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Utilities/CRatio.h"
+#include "platform/framework/LStream.h"
 
 SLogPoint& SLogPoint::Shrink(const SLogRect& r)
 {
@@ -97,4 +98,9 @@ void SLogRect::CircumscribeRect(const SLogRect& src, const SLogRect& target, SLo
     SLogPoint c;
     target.GetCenterPoint(c);
     CenteringRect(out, c);
+}
+
+LStream& operator<<(LStream& s, const SLogRect& r)
+{
+    return s << r.left << r.top << r.right << r.bottom;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/core/MacTypes.h"
 
+class LStream;
+
 struct SLogRect;
 
 struct SLogPoint {
@@ -100,3 +102,6 @@ struct SLogRect {
     SInt32 right;
     SInt32 bottom;
 };
+
+// Left, top, right, bottom as big-endian signed 32-bit integers.
+LStream& operator<<(LStream& s, const SLogRect& r);

@@ -88,17 +88,6 @@ void FreeIndex(L12Index& index)
     index = L12Index{};
 }
 
-// The open result from the causes of a failed open.
-SInt32 OpenResultOf(const LErr& err)
-{
-    if (err.count == 0) return kHarvolOpenOK;
-    if (err.causes & kLErr_Damaged) return kHarvolOpenDataError;
-    if (err.causes & kLErr_Version) return kHarvolOpenBadVersion;
-    if (err.causes & kLErr_File) return kHarvolOpenUnusable;
-    if ((err.causes & kLErr_Memory) && !(err.causes & kLErr_Read)) return kHarvolOpenLoadMemory;
-    return kHarvolOpenDataError;
-}
-
 // Opens the path as the dictionary file, or as a folder that holds "harvol.dic".
 int OpenDictionary(const char* path)
 {
@@ -129,6 +118,16 @@ UInt32 SJCutLength(const char* text, UInt32 length, UInt32 limit)
         i += w;
     }
     return i;
+}
+
+SInt32 LDB::CheckLoading(const LErr& err)
+{
+    if (err.count == 0) return kHarvolOpenOK;
+    if (err.causes & kLErr_Damaged) return kHarvolOpenDataError;
+    if (err.causes & kLErr_Version) return kHarvolOpenBadVersion;
+    if (err.causes & kLErr_File) return kHarvolOpenUnusable;
+    if ((err.causes & kLErr_Memory) && !(err.causes & kLErr_Read)) return kHarvolOpenLoadMemory;
+    return kHarvolOpenDataError;
 }
 
 FILE* LDB_LogStream(const LDB* ldb) { return ldb ? ldb->log.stream : nullptr; }
@@ -408,7 +407,7 @@ SInt32 LDB::Open(Harvol* rec, const char* path, SInt32& result)
             LDB_Load(this);
         }
     }
-    result = OpenResultOf(err);
+    result = CheckLoading(err);
     if (rec) {
         if (result == kHarvolOpenOK) {
             rec->dicMajor = static_cast<UInt8>(major);

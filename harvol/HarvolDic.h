@@ -150,6 +150,8 @@ public:
 
     // Opens and checks the file, opens its sections and loads them; `result` gets the open result.
     SInt32 Open(Harvol* record, const char* path, SInt32& result);
+    // The open result from the causes of the error record.
+    static SInt32 CheckLoading(const lbase::LErr& err);
 
     Harvol* record = nullptr;
     lbase::LLog log;

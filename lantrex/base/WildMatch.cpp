@@ -232,6 +232,7 @@ Matcher::Found Matcher::SearchBetterMatch(std::uint32_t n, std::uint32_t s, std:
     bool haveBest = false;
     std::uint32_t bestF = 0, bestLen = 0, bestName = 0, bestMask = 0;
     std::int64_t lastF = -1;
+    std::uint32_t lastLen = 0;
     const std::uint32_t w = static_cast<std::uint32_t>(sjletterlen(mMask + s));
     for (std::uint32_t t = n; t < mN;) {
         auto holdsQuestions = [&](std::int64_t f) {
@@ -257,9 +258,10 @@ Matcher::Found Matcher::SearchBetterMatch(std::uint32_t n, std::uint32_t s, std:
                 out.n = static_cast<std::uint32_t>(f) + len;
                 return out;
             }
-            // The same place as for an earlier start gives the same candidate again.
-            if (f != lastF) {
+            // The same place and length as for an earlier start give the same candidate again.
+            if (f != lastF || len != lastLen) {
                 lastF = f;
+                lastLen = len;
                 std::uint32_t nameReach, maskReach;
                 if (s + r < mM && depth < kMaxDepth) {
                     RestReach(s + len, static_cast<std::uint32_t>(f) + len, depth, &nameReach, &maskReach);
@@ -409,7 +411,7 @@ std::uint32_t Matcher::Match(std::uint32_t m0, std::uint32_t n0, std::uint32_t o
         }
 
         // 4. question mark
-        if (m < mM && n < mN && (mInfo[m].flags & kWL_Question)) {
+        if (m < mM && n < mN && IsQuestion(sjlettercode(mMask + m))) {
             m += static_cast<std::uint32_t>(sjletterlen(mMask + m));
             n += static_cast<std::uint32_t>(sjletterlen(mName + n));
             result->maskLastMatch = m - m0;
@@ -450,6 +452,7 @@ void v4_WildcmpPreSearch_Set(WildcmpPreSearch* pre, const char* mask, std::uint3
     // Two closing entries: a letter cut by maskLength may write one entry past it.
     auto* info = static_cast<WildLetterInfo*>(std::calloc(static_cast<std::size_t>(maskLength) + 2, sizeof(WildLetterInfo)));
     if (!info) {
+        std::free(pre->info);
         pre->info = nullptr;
         return;
     }

@@ -1,13 +1,14 @@
 #include "platform/framework/FrameworkStrings.h"
 
 #include "platform/core/PascalString.h"
+#include "platform/resources/Resources.h"
 
 namespace framework {
 
-void GetIndexedString(Str255 outString, ResIDT, SInt16)
+void GetIndexedString(Str255 outString, ResIDT inListID, SInt16 inIndex)
 {
-    // Filled from the string lists once the Resource Manager is linked in.
     outString[0] = 0;
+    GetIndString(outString, inListID, inIndex);
 }
 
 void CopyString(StringPtr outString, ConstStringPtr inString) { pstr::Copy(outString, inString); }

@@ -70,3 +70,35 @@ enum : ExceptionCode {
 
 // The answers of AttemptQuit's save option.
 enum : SInt32 { kAEAsk = 'ask ', kAEYes = 'yes ', kAENo = 'no  ' };
+
+// 32-bit coordinates of images and frames, and sizes.
+struct SPoint32 {
+    SInt32 h = 0;
+    SInt32 v = 0;
+    friend bool operator==(const SPoint32&, const SPoint32&) = default;
+};
+struct SRect32 {
+    SInt32 left = 0;
+    SInt32 top = 0;
+    SInt32 right = 0;
+    SInt32 bottom = 0;
+    friend bool operator==(const SRect32&, const SRect32&) = default;
+};
+struct SDimension16 {
+    SInt16 width = 0;
+    SInt16 height = 0;
+    friend bool operator==(const SDimension16&, const SDimension16&) = default;
+};
+struct SDimension32 {
+    SInt32 width = 0;
+    SInt32 height = 0;
+    friend bool operator==(const SDimension32&, const SDimension32&) = default;
+};
+// Which sides of a pane follow the same side of its super view when that one changes size.
+struct SBooleanRect {
+    Boolean left = false;
+    Boolean top = false;
+    Boolean right = false;
+    Boolean bottom = false;
+    friend bool operator==(const SBooleanRect&, const SBooleanRect&) = default;
+};

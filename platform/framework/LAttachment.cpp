@@ -1,17 +1,13 @@
 #include "platform/framework/LAttachment.h"
 
 #include "platform/framework/LAttachable.h"
-#if __has_include("platform/framework/LStream.h")
 #include "platform/framework/LStream.h"
-#define QM_HAVE_LSTREAM 1
-#endif
 
 LAttachment::LAttachment(MessageT inMessage, Boolean inExecuteHost)
     : mMessage(inMessage), mExecuteHost(inExecuteHost)
 {
 }
 
-#ifdef QM_HAVE_LSTREAM
 LAttachment::LAttachment(LStream* inStream)
 {
     SInt32 message = 0;
@@ -20,7 +16,6 @@ LAttachment::LAttachment(LStream* inStream)
     mMessage = message;
     mExecuteHost = executeHost;
 }
-#endif
 
 LAttachment::~LAttachment()
 {

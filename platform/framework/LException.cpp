@@ -4,8 +4,9 @@
 #include "platform/core/MacMemory.h"
 
 void Throw_(ExceptionCode inCode) { throw LException(inCode); }
-void ThrowOSErr_(OSErr inErr) { throw LException(inErr); }
-void ThrowIfOSErr_(OSErr inErr)
+void ThrowOSErr_(SInt32 inErr) { throw LException(inErr); }
+void ThrowIfError_(SInt32 inErr) { ThrowIfOSErr_(inErr); }
+void ThrowIfOSErr_(SInt32 inErr)
 {
     if (inErr != noErr) ThrowOSErr_(inErr);
 }

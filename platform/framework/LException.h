@@ -41,8 +41,9 @@ private:
 };
 
 [[noreturn]] void Throw_(ExceptionCode inCode);
-[[noreturn]] void ThrowOSErr_(OSErr inErr);
-void ThrowIfOSErr_(OSErr inErr);
+[[noreturn]] void ThrowOSErr_(SInt32 inErr);
+void ThrowIfOSErr_(SInt32 inErr);
+void ThrowIfError_(SInt32 inErr);
 void ThrowIfOSStatus_(OSStatus inStatus);
 void ThrowIf_(bool inCondition);       // 'asrt'
 void Assert_(bool inCondition);        // 'asrt'

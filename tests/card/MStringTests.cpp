@@ -79,3 +79,55 @@ TEST(MStringList, LinesSplitAtCarriageReturns)
     single.getLine(line, 5);
     EXPECT_STREQ(line.text(), "");
 }
+
+#include "Headers/UFailure.h"
+#include "card/SLogPoint.h"
+#include "platform/framework/LHandleStream.h"
+
+namespace {
+std::string Bytes(const LHandleStream& s) { return std::string(*s.GetDataHandle(), static_cast<std::size_t>(s.GetLength())); }
+
+SInt32 LoadCode(const std::string& bytes, MString& into)
+{
+    LHandleStream s;
+    s.WriteBlock(bytes.data(), static_cast<SInt32>(bytes.size()));
+    s.SetMarker(0, streamFrom_Start);
+    try {
+        into.loadFromStream(s);
+    } catch (...) {
+        return ErrorCodeOfCurrentException();
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(MString, StreamFormRoundTripsAndRefusesBadCounts)
+{
+    LHandleStream s;
+    MString().saveToStream(s);
+    EXPECT_EQ(Bytes(s), std::string("\0\0\0\1\0", 5));
+
+    LHandleStream t;
+    MStringList lines;
+    lines.setText(MString("one\rtwo"));
+    lines.saveToStream(t);
+    MStringList back;
+    ASSERT_EQ(LoadCode(Bytes(t), back), 0);
+    EXPECT_STREQ(back.text(), "one\rtwo");
+    EXPECT_EQ(back.count(), 2);
+
+    MString keep("kept");
+    EXPECT_EQ(LoadCode(std::string("\0\0\0\0", 4), keep), 'asrt');                // a count of 0
+    EXPECT_EQ(LoadCode(std::string("\0\0\0\x09" "abc", 7), keep), 'asrt');         // beyond the stream
+    EXPECT_EQ(LoadCode(std::string("\xFF\xFF\xFF\xFF", 4), keep), 'asrt');         // negative
+    EXPECT_STREQ(keep.text(), "kept");
+    EXPECT_EQ(LoadCode(std::string("\0\0\0\3" "abc", 7), keep), 0);                // no NUL at the end
+    EXPECT_STREQ(keep.text(), "ab");
+}
+
+TEST(SLogRect, StreamsAsFourBigEndianIntegers)
+{
+    LHandleStream s;
+    s << SLogRect(1, 2, 3, 4);
+    EXPECT_EQ(Bytes(s), std::string("\0\0\0\1\0\0\0\2\0\0\0\3\0\0\0\4", 16));
+}

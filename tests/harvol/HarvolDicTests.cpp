@@ -91,6 +91,56 @@ TEST(HarvolDicTest, DamagedOrForeignFilesAreRefusedWithTheirCode)
     EXPECT_EQ(4, OpenResult(dir / "harvol.dic"));
 }
 
+TEST(HarvolDicTest, NoDamagedByteCrashesOpenOrSearch)
+{
+    TempDir dir;
+    const std::string good = ReadFile(BuildDic(dir, MergersList()));
+    const std::string path = dir / "harvol.dic";
+    int opened = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        if (at >= 12 && at < 64) continue;  // header bytes nothing reads
+        for (char value : {'\x00', '\xFF', '\x81', '\x7F'}) {
+            std::string bytes = good;
+            bytes[at] = value;
+            WriteFile(path, bytes);
+            Session s(path);
+            SInt32 r = s.Open();
+            ASSERT_TRUE(r >= 0 && r <= 5) << at;
+            if (r != 0) continue;
+            ++opened;
+            for (const char* address : {"埼玉県浦和市高砂1", "清水市旭町2", "鳩ケ谷市本町2"}) {
+                s.Search(address, "清水港湾機器");
+                UInt32 exit = s.Exit();
+                EXPECT_TRUE(exit == 0 || exit == 101 || exit == 102 || exit == 105) << at << " " << exit;
+                for (const HarvolOut30* out : s.Results())
+                    for (int k = 0; k < 9; ++k) s.Text(out->texts, k);
+            }
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
+TEST(HarvolDicTest, OpenResultFollowsTheCauses)
+{
+    struct Case {
+        UInt32 causes;
+        SInt32 result;
+    } cases[] = {
+        {lbase::kLErr_Memory, 3},  // out of memory while loading
+        {lbase::kLErr_Memory | lbase::kLErr_Read, 4},
+        {lbase::kLErr_Read, 4},
+        {lbase::kLErr_Damaged | lbase::kLErr_Version, 4},
+        {lbase::kLErr_Version | lbase::kLErr_File, 5},
+        {lbase::kLErr_File | lbase::kLErr_Memory, 2},
+        {0, 4},  // counted without a cause
+    };
+    for (const Case& c : cases) {
+        lbase::LErr err{nullptr, c.causes, -1};
+        EXPECT_EQ(c.result, harvol::LDB::CheckLoading(err)) << c.causes;
+    }
+    EXPECT_EQ(0, harvol::LDB::CheckLoading(lbase::LErr{}));
+}
+
 TEST(HarvolDicTest, EveryAcceptedVersionReadsItsElementLayout)
 {
     for (const char* version : {"1.05", "2.50", "3.05", "3.19"}) {

@@ -2,6 +2,8 @@
 
 #include "tests/harvol/HarvolTestSupport.h"
 
+#include <filesystem>
+
 #include "harvol/HarvolSearch.h"
 
 namespace {
@@ -170,9 +172,15 @@ TEST_F(MergersTest, ApiLevelsLayOutTheSearchRecordApart)
     }
     // below API level 10 there is no search, and the dictionary is not left open
     {
+        auto openFiles = [] {
+            return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+        };
+        auto before = openFiles();
         Session s(mPath, 9);
         EXPECT_EQ(-1, s.Open());
+        EXPECT_EQ(-1, SInt32{s.rec->openResult});
         EXPECT_EQ(0u, UInt32{s.rec->engine});
+        EXPECT_EQ(before, openFiles());
         EXPECT_EQ(-1, Harvol_Search(s.rec));
     }
     EXPECT_EQ(30, Harvol_SupportedApilevel());
@@ -211,6 +219,29 @@ TEST_F(MergersTest, CompactionAndNewSearchesInvalidateResults)
     EXPECT_EQ("さいたま市浦和区", s.Text(s.First(), kHarvolCurrentCity));
     EXPECT_EQ(0, Harvol_Close(s.rec));
     EXPECT_EQ(-1, Harvol_Search(s.rec));
+}
+
+TEST(HarvolResultTest, LargestTextsFitTheResult)
+{
+    TempDir dir;
+    std::string pref(253, 'P'), current(253, 'C'), town(80, 'T'), newTown(80, 'N'), company(300, 'K');
+    std::string path = BuildDic(dir, pref + ",F," + current + "," + town + "," + newTown + ",2," + company + ",1234567\n");
+    Session s(path);
+    ASSERT_EQ(0, s.Open());
+    std::string address = "F" + town + std::string(200 - 81, 'r');
+    ASSERT_EQ(0, s.Search(address, company.c_str()));
+    ASSERT_EQ(1u, s.Count());
+    const HarvolOut30* out = s.Results()[0];
+    EXPECT_EQ("F", s.Text(out->texts, kHarvolAddrFormer));
+    EXPECT_EQ(town, s.Text(out->texts, kHarvolAddrTown));
+    EXPECT_EQ(std::string(119, 'r'), s.Text(out->texts, kHarvolAddrRest));
+    EXPECT_EQ(std::string(119, 'r'), s.Text(out->texts, kHarvolRest));
+    EXPECT_EQ(pref, s.Text(out->texts, kHarvolPrefecture));
+    EXPECT_EQ(current, s.Text(out->texts, kHarvolCurrentCity));
+    EXPECT_EQ(newTown, s.Text(out->texts, kHarvolCurrentTown));
+    EXPECT_EQ("123-4567", s.Text(out->texts, kHarvolPostalCode));
+    EXPECT_EQ(company, s.Company(out));
+    EXPECT_EQ(300, UInt16{out->companyLength});
 }
 
 TEST(HarvolStripTest, CompanyTypeWordsAreRemoved)

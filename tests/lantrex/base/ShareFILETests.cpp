@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -267,5 +268,74 @@ TEST(FieldReaders, Ucs2WithByteLength)
         EXPECT_NE(shread_ucs2bigendian_with_bytelen(f.f, out, 4, &err), 0);  // needs 3 + 2 entries
         EXPECT_EQ(out[0], 0u);
         EXPECT_EQ(out[1], 9u);
+    }
+}
+
+// Random seeks and reads give what a plain byte array gives, whatever the cache size, and two
+// readers interleaved over one descriptor never disturb each other.
+TEST(ShareFILE, RandomOperationsMatchAPlainModel)
+{
+    auto bytes = Counting(3000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + (i >> 8));
+    FileSource src(bytes);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    struct Reader {
+        ShareFILE* f;
+        std::uint32_t offset, length;
+        std::int64_t pos;
+    };
+    for (std::uint32_t cache : {1u, 3u, 16u, 64u, 1000u}) {
+        std::vector<Reader> readers = {
+            {ShareFILE_OpenHandlePart(src.fd(), cache, 100, 1200), 100, 1200, 0},
+            {ShareFILE_OpenHandlePart(src.fd(), cache, 1300, 1700), 1300, 1700, 0},
+            {ShareFILE_OpenMemoryPart(bytes.data(), cache, 7, 2000), 7, 2000, 0},
+        };
+        for (int step = 0; step < 3000; ++step) {
+            Reader& r = readers[next(3)];
+            switch (next(4)) {
+            case 0: {
+                int whence = static_cast<int>(next(3));
+                std::int32_t o = static_cast<std::int32_t>(next(2 * r.length + 20)) - 10;
+                if (whence == 1) o = static_cast<std::int32_t>(next(200)) - 20;
+                int rc = ShareFILE_Seek(r.f, o, whence);
+                if (whence == 0) r.pos = o;
+                if (whence == 1) {
+                    ASSERT_EQ(rc, r.pos < 0 ? -1 : 0);
+                    if (r.pos >= 0) r.pos += o;
+                }
+                if (whence == 2) r.pos = r.length;
+                break;
+            }
+            case 1: {
+                int c = ShareFILE_Getc(r.f);
+                if (r.pos >= 0 && r.pos < r.length) {
+                    ASSERT_EQ(c, bytes[r.offset + r.pos]) << cache << " step " << step;
+                    ++r.pos;
+                } else {
+                    ASSERT_EQ(c, -1);
+                }
+                break;
+            }
+            default: {
+                std::uint32_t size = 1 + next(40), count = next(30);
+                std::vector<std::uint8_t> buf(size * count + 1);
+                std::uint32_t got = ShareFILE_Read(buf.data(), size, count, r.f);
+                std::int64_t left = r.pos < 0 ? 0 : std::max<std::int64_t>(0, r.length - r.pos);
+                std::uint32_t expected = r.pos < 0 ? 0 : static_cast<std::uint32_t>(std::min<std::int64_t>(count, left / size));
+                ASSERT_EQ(got, expected) << cache << " step " << step;
+                for (std::uint32_t i = 0; i < got * size; ++i)
+                    ASSERT_EQ(buf[i], bytes[r.offset + r.pos + i]) << cache << " step " << step;
+                r.pos += static_cast<std::int64_t>(got) * size;
+                break;
+            }
+            }
+            ASSERT_EQ(ShareFILE_Tell(r.f), r.pos);
+            ASSERT_EQ(ShareFILE_Eof(r.f), r.pos < 0 || r.pos >= r.length ? -1 : 0);
+        }
+        for (Reader& r : readers) ShareFILE_Close(r.f);
     }
 }

@@ -1,0 +1,366 @@
+// The exported functions, the copying of the caller's records, and the per-record references.
+
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+#include <unordered_map>
+
+#include "lantrex/engine/Session.h"
+
+namespace lantrex {
+
+using namespace lbase;
+
+// ------------------------------------------------------------------ references
+
+namespace {
+
+std::mutex gRefsLock;
+std::unordered_map<const PLantrex*, RecordRefs>& Registry()
+{
+    static auto* registry = new std::unordered_map<const PLantrex*, RecordRefs>();
+    return *registry;
+}
+
+constexpr UInt32 kPublishedBase = 0x10000000;
+
+}  // namespace
+
+UInt32 RecordRefs::Hold(const void* address)
+{
+    if (!address) return 0;
+    if (held.size() >= kPublishedBase - 1) return 0;
+    held.push_back(address);
+    return static_cast<UInt32>(held.size());
+}
+
+UInt32 RecordRefs::Publish(const void* address)
+{
+    if (static_cast<UInt64>(pubBase) + pub.size() >= 0xFFFFFFFFull) return 0;
+    pub.push_back(address);
+    return pubBase + static_cast<UInt32>(pub.size() - 1);
+}
+
+void RecordRefs::ReleasePublished()
+{
+    UInt64 next = static_cast<UInt64>(pubBase) + pub.size();
+    // Numbers are not reused, so a stale reference never names newer results.
+    pubBase = next + 0x100 >= 0xFFFFFFFFull ? kPublishedBase : static_cast<UInt32>(next);
+    pub.clear();
+}
+
+const void* RecordRefs::Resolve(UInt32 ref) const
+{
+    if (ref == 0) return nullptr;
+    if (ref < kPublishedBase) return ref <= held.size() ? held[ref - 1] : nullptr;
+    UInt32 i = ref - pubBase;
+    return ref >= pubBase && i < pub.size() ? pub[i] : nullptr;
+}
+
+RecordRefs* Refs_Find(const PLantrex* record)
+{
+    std::lock_guard<std::mutex> lock(gRefsLock);
+    auto it = Registry().find(record);
+    return it == Registry().end() ? nullptr : &it->second;
+}
+
+RecordRefs* Refs_Get(PLantrex* record)
+{
+    std::lock_guard<std::mutex> lock(gRefsLock);
+    try {
+        return &Registry()[record];
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void Refs_Erase(const PLantrex* record)
+{
+    std::unique_ptr<LLSearch> session;
+    std::unique_ptr<LDB> engine;
+    {
+        std::lock_guard<std::mutex> lock(gRefsLock);
+        auto it = Registry().find(record);
+        if (it == Registry().end()) return;
+        session = std::move(it->second.session);
+        engine = std::move(it->second.engine);
+        if (session) session->refs = nullptr;
+        Registry().erase(it);
+    }
+    LSearch_Done(session);
+    if (engine) LDB_Close(*engine);
+}
+
+// ------------------------------------------------------------------ records
+
+namespace {
+
+// A path field: text of its length (129 to 254 count as 128), or with 255 a reference to a
+// NUL-ended path.
+std::string PathOf(const RecordRefs& refs, UInt8 length, const char* field)
+{
+    if (length == 255) {
+        UInt32 ref;
+        std::memcpy(&ref, field, 4);
+        const char* p = static_cast<const char*>(refs.Resolve(ref));
+        return p ? std::string(p, strnlen(p, 4096)) : std::string();
+    }
+    size_t n = std::min<size_t>(length, 128);
+    return std::string(field, strnlen(field, n));
+}
+
+// Where the folder part of a path ends: the whole path when it ends with a separator or names
+// a folder, else the last separator (-1 without one).
+SInt32 extract_pathlen(const std::string& path)
+{
+    SInt32 last = -1;
+    bool endsWithSeparator = false;
+    for (size_t i = 0; i < path.size();) {
+        char c = path[i];
+        endsWithSeparator = c == ':' || c == '\\' || c == '/';
+        if (endsWithSeparator) last = static_cast<SInt32>(i);
+        i += issjkanji(static_cast<UInt8>(c)) && i + 1 < path.size() ? 2 : 1;
+    }
+    struct stat st{};
+    if (endsWithSeparator || (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return static_cast<SInt32>(path.size());
+    return last;
+}
+
+void LDB_ImportPLantrexA(LDB& e, const PLantrex& r, const RecordRefs& refs)
+{
+    e.apiLevel = r.apiLevel;
+    e.compatibility = r.apiLevel < 50;
+    e.mainPath = PathOf(refs, r.mainPathLength, r.mainPath);
+    if (r.apiLevel >= 30) {
+        e.corpPath = PathOf(refs, r.corpPathLength, r.corpPath);
+        e.corpGiven = !e.corpPath.empty();
+    }
+    SInt32 n = extract_pathlen(e.mainPath);
+    e.folder = e.mainPath.substr(0, n < 0 ? 0 : static_cast<size_t>(n));
+}
+
+std::string TextOf(UInt8 length, const char* field, size_t readLimit)
+{
+    size_t n = strnlen(field, readLimit);
+    return std::string(field, std::min<size_t>(n, length));
+}
+
+void LSearch_Import(LLSearch& s, const KestraSearch& b)
+{
+    s.out.blockSize = b.blockSize;
+    s.mode = b.mode;
+    s.requestKind = b.requestKind;
+    s.levelSelector = b.levelSelector;
+    s.zipKind = b.zipKind;
+    std::memcpy(s.option, b.options, 8);
+    s.listLimit = b.listLimit;
+    s.zip = TextOf(b.zipLength, b.zip, sizeof b.zip);
+    s.tel = TextOf(b.telLength, b.tel, sizeof b.tel);
+    s.kanji = TextOf(b.kanjiLength, b.kanji, sizeof b.kanji);
+    s.kana = TextOf(b.kanaLength, b.kana, sizeof b.kana);
+    s.romaji = b.blockSize >= 523 ? TextOf(b.romajiLength, b.romaji, sizeof b.romaji) : std::string();
+    s.corpName[0] = TextOf(b.corpName1Length, b.corpName1, sizeof b.corpName1);
+    s.corpName[1] = TextOf(b.corpName2Length, b.corpName2, sizeof b.corpName2);
+    s.corpName[2] = TextOf(b.corpName3Length, b.corpName3, sizeof b.corpName3);
+    for (int l = 0; l < 4; ++l) s.positions[l] = b.level[l].position;
+}
+
+void LSearch_Export(const LLSearch& s, KestraSearch& b)
+{
+    const Outputs& o = s.out;
+    b.result = o.result;
+    for (int l = 0; l < 4; ++l) {
+        b.level[l].list = o.levelList[l];
+        b.level[l].count = o.levelCount[l];
+        b.level[l].position = o.levelPos[l];
+    }
+    b.exceptList = o.exceptList;
+    b.exceptCount = o.exceptCount;
+    b.corpArray0 = o.corpArray[0];
+    b.corpArray0Count = o.corpArrayCount[0];
+    b.corpArray1 = o.corpArray[1];
+    b.corpArray1Count = o.corpArrayCount[1];
+    b.lines = o.lines;
+    b.lineCount = o.lineCount;
+    b.linesFound = o.linesFound;
+    b.exceptLines = o.exceptLines;
+    b.exceptLineCount = o.exceptLineCount;
+    b.corpLines = o.corpLines;
+    b.corpLineCount = o.corpLineCount;
+    b.blockSize = o.blockSize;
+    b.elementHeadSize = 150;
+    b.listHeadSize = 70;
+}
+
+void ClearBlockOutputs(KestraSearch& b, UInt16 result)
+{
+    LLSearch empty;
+    empty.out.blockSize = b.blockSize;
+    empty.out.result = result;
+    LSearch_Export(empty, b);
+}
+
+// The session of an open record, or null when the record was not opened successfully.
+LLSearch* SessionOf(PLantrex* r)
+{
+    RecordRefs* refs = Refs_Find(r);
+    KestraSearch* b = Lantrex_SearchBlock(r);
+    if (!refs || !refs->engine || !refs->session || r->engine == 0 || r->engine != refs->engineRef ||
+        b->session != refs->sessionRef)
+        return nullptr;
+    return refs->session.get();
+}
+
+}  // namespace
+
+}  // namespace lantrex
+
+using namespace lantrex;
+
+extern "C" {
+
+SInt32 Lantrex_Open(PLantrex* r)
+{
+    if (!r) return -1;
+    r->versionMajor = r->versionMinor = 0;
+    r->setFlags = 0;
+    r->libraryMajor = 3;
+    r->libraryMinor = 44;
+    if (r->apiLevel >= 30) r->corpVersionMajor = r->corpVersionMinor = 255;
+    RecordRefs* refs = Refs_Get(r);
+    std::unique_ptr<LDB> e = refs ? LDB_New() : nullptr;
+    if (!e) {
+        r->openResult = kLantrexOpenNoEngine;
+        r->engine = 0;
+        return -1;
+    }
+    // A record opened twice keeps only the newer dictionary set.
+    LSearch_Done(refs->session);
+    if (refs->engine) LDB_Close(*refs->engine);
+    refs->engine.reset();
+    refs->ReleasePublished();
+    LDB_ImportPLantrexA(*e, *r, *refs);
+    SInt16 result = LDB_Open(*e);
+    if (result != kLantrexOpenOK) {
+        r->openResult = result;
+        r->engine = 0;
+        return result;
+    }
+    r->setFlags = e->setFlagsOut;
+    r->versionMajor = static_cast<UInt8>(e->versionOut[0]);
+    r->versionMinor = static_cast<UInt8>(e->versionOut[1]);
+    if (r->apiLevel >= 30) {
+        r->corpVersionMajor = static_cast<UInt8>(e->corpVersionOut[0]);
+        r->corpVersionMinor = static_cast<UInt8>(e->corpVersionOut[1]);
+    }
+    r->openResult = kLantrexOpenOK;
+    refs->engine = std::move(e);
+    refs->engineRef = refs->Hold(refs->engine.get());
+    r->engine = refs->engineRef;
+    KestraSearch* b = Lantrex_SearchBlock(r);
+    refs->session = LSearch_Init(*refs->engine, *refs);
+    if (!refs->session) {
+        b->session = 0;
+        return -1;
+    }
+    refs->sessionRef = refs->Hold(refs->session.get());
+    b->session = refs->sessionRef;
+    return 0;
+}
+
+SInt32 Lantrex_Search(PLantrex* r)
+{
+    if (!r) return -1;
+    KestraSearch* b = Lantrex_SearchBlock(r);
+    LLSearch* s = SessionOf(r);
+    if (!s) {
+        // Nothing to search with: the open failed or the record was closed.
+        ClearBlockOutputs(*b, kLantrexResultNotServed);
+        return -1;
+    }
+    LSearch_Import(*s, *b);
+    if (b->zipLength > sizeof b->zip) {
+        // A postal code longer than its field names nothing.
+        s->refs->ReleasePublished();
+        LLSearch_ClearOutputs(*s);
+        s->out.result = kLantrexResultNoHit;
+        LSearch_Export(*s, *b);
+        return 0;
+    }
+    SInt32 v = LLSearch_DoGFSearch(*s, true, s->mode);
+    LSearch_Export(*s, *b);
+    return v;
+}
+
+SInt32 Lantrex_Close(PLantrex* r)
+{
+    if (!r) return -1;
+    KestraSearch* b = Lantrex_SearchBlock(r);
+    Refs_Erase(r);
+    b->session = 0;
+    r->engine = 0;
+    return 0;
+}
+
+SInt32 Lantrex_Compaction(PLantrex* r)
+{
+    if (!r) return -1;
+    LLSearch* s = SessionOf(r);
+    if (s) {
+        LLSearch_Compact(*s);
+        LSearch_Export(*s, *Lantrex_SearchBlock(r));
+    }
+    return 0;
+}
+
+SInt32 Lantrex_IsHojinZip(PLantrex* r, const char* code, UInt32* out)
+{
+    if (!r) return -1;
+    LLSearch* s = SessionOf(r);
+    if (!s) {
+        if (out) *out = kLantrexResultFailure;
+        return 0;
+    }
+    ZipMask mask = s->param.zip;
+    if (code) ZipMask_Set(mask, code, 39, 0x20);
+    SInt32 found = Hozin_isHozinZip(*s, mask);
+    if (found < 0) {
+        s->out.result = kLantrexResultFailure;
+        if (out) *out = kLantrexResultFailure;
+    } else {
+        s->out.result = found ? kLantrexResultOK : kLantrexResultNoHit;
+        if (out) *out = found ? 1 : 0;
+    }
+    return 0;
+}
+
+SInt32 Lantrex_GetL2NextPos(PLantrex* r, const char* address, UInt8 a, UInt8 b, UInt32* out)
+{
+    (void)address;
+    (void)a;
+    (void)b;
+    if (!r || !SessionOf(r)) return -1;
+    // The address analysis is not part of this library yet: no town part is found.
+    if (out) *out = 0;
+    return -1;
+}
+
+const void* Lantrex_Resolve(const PLantrex* r, UInt32 ref)
+{
+    if (!r || ref == 0) return nullptr;
+    std::lock_guard<std::mutex> lock(gRefsLock);
+    auto it = Registry().find(r);
+    return it == Registry().end() ? nullptr : it->second.Resolve(ref);
+}
+
+UInt32 Lantrex_Reference(PLantrex* r, const void* address)
+{
+    if (!r || !address) return 0;
+    RecordRefs* refs = Refs_Get(r);
+    if (!refs) return 0;
+    std::lock_guard<std::mutex> lock(gRefsLock);
+    return refs->Hold(address);
+}
+
+}  // extern "C"

@@ -1,0 +1,374 @@
+#include "lantrex/engine/L34.h"
+
+#include <algorithm>
+
+namespace lantrex {
+
+namespace fmt = format;
+using namespace lbase;
+
+L34Format FormatOf(const GFILES& f)
+{
+    L34Format x;
+    x.bigEndian = f.BigEndian() || f.major > 4;
+    x.major = f.major;
+    x.date = f.date;
+    x.kanji = f.parts[fmt::kSlotKanjiIndex].length != 0;
+    x.kana = f.parts[fmt::kSlotKanaIndex].length != 0;
+    x.romaji = f.parts[fmt::kSlotRomajiIndex].length != 0;
+    x.townValues = (f.flagsB & 0x02) != 0;
+    x.telephone = f.parts[fmt::kSlotTelA].length && f.parts[fmt::kSlotTelB].length;
+    return x;
+}
+
+namespace {
+
+bool ReadBytes(ShareFILE* sf, void* into, UInt32 n) { return sf && ShareFILE_Read(into, 1, n, sf) == n; }
+
+// A NUL-ended name; false when the part ends first or 250 bytes pass without the end.
+bool ReadName(ShareFILE* sf, std::string& out, LErr* err)
+{
+    out.clear();
+    for (;;) {
+        int c = ShareFILE_Getc(sf);
+        if (c < 0) {
+            Fail(err, kCauseRead);
+            return false;
+        }
+        if (c == 0) return true;
+        if (out.size() >= fmt::kNameMax) {
+            Fail(err, kCauseRead);
+            return false;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+}
+
+// Cuts a name to what a record keeps, at a letter boundary.
+void CutName(std::string& s)
+{
+    if (s.size() <= fmt::kNameShown) return;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t n = issjkanji(static_cast<UInt8>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        if (i + n > fmt::kNameShown) break;
+        i += n;
+    }
+    s.resize(i);
+}
+
+UInt32 Raw24(const UInt8* p) { return (static_cast<UInt32>(p[0]) << 16) | endian::ReadLE16(p + 1); }
+
+bool SkipTelephone(ShareFILE* sf)
+{
+    for (int guard = 0; guard < 100000; ++guard) {
+        int c = ShareFILE_Getc(sf);
+        if (c < 0 || c == 0xFF) return true;
+        if (c & 0x80) {
+            ShareFILE_Getc(sf);
+            if (ShareFILE_Getc(sf) == 0xFF) return true;
+        }
+    }
+    return true;
+}
+
+bool SeekTo(ShareFILE* sf, SInt32 offset, LErr* err)
+{
+    if (!sf || offset < 0 || offset >= ShareFILE_Length(sf) || ShareFILE_Seek(sf, offset, 0) != 0) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    return true;
+}
+
+// Reads a direct entry: the signed 24-bit offset (and the key of a corporate entry).
+bool ReadDirect(ShareFILE* sf, UInt32 index, bool corporate, SInt32& offset, UInt16& key, LErr* err)
+{
+    UInt32 size = corporate ? fmt::kCorpDirectEntry : fmt::kDirectEntry;
+    UInt8 b[5];
+    if (!sf || static_cast<UInt64>(index + 1) * size > static_cast<UInt64>(ShareFILE_Length(sf)) ||
+        ShareFILE_Seek(sf, static_cast<SInt32>(index * size), 0) != 0 || !ReadBytes(sf, b, size)) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    UInt32 v = endian::ReadBE24(b);
+    offset = (v & 0x800000) ? static_cast<SInt32>(v | 0xFF000000u) : static_cast<SInt32>(v);
+    key = corporate ? endian::ReadBE16(b + 3) : 0xFFFF;
+    return true;
+}
+
+}  // namespace
+
+SInt32 LL3_Read_L4Header(ShareFILE* sf, const L34Format& f, L34Header& out, LErr* err)
+{
+    UInt8 b[5];
+    out = L34Header{};
+    if (f.bigEndian) {
+        if (f.major != 5 || !ReadBytes(sf, b, 5)) return Fail(err, kCauseRead);
+        out.value = endian::ReadBE24(b);
+        UInt16 w = endian::ReadBE16(b + 3);
+        out.flags = static_cast<UInt8>(((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2) |
+                                       (((w >> 12) & 1) << 3));
+        out.blocks = w & 0xFFF;
+        return err->count;
+    }
+    UInt16 w;
+    if (f.major >= 2) {
+        if (!ReadBytes(sf, b, 5)) return Fail(err, kCauseRead);
+        out.value = Raw24(b);
+        w = endian::ReadLE16(b + 3);
+    } else {
+        if (!ReadBytes(sf, b, 4)) return Fail(err, kCauseRead);
+        out.value = endian::ReadLE16(b);
+        w = endian::ReadLE16(b + 2);
+    }
+    out.flags = static_cast<UInt8>(((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2));
+    if (f.date >= 19980326) {
+        out.flags |= ((w >> 12) & 1) << 3;
+        out.blocks = w & 0xFFF;
+    } else {
+        out.blocks = w & 0x1FFF;
+    }
+    return err->count;
+}
+
+bool LL3_Read_OneL34Elem(ShareFILE* sf, const L34Format& f, bool isTown, L34Record& out, LErr* err)
+{
+    L34Record r;
+    UInt8 b[6];
+    if (f.bigEndian) {
+        if ((f.kanji && !ReadName(sf, r.kanji, err)) || (f.kana && !ReadName(sf, r.kana, err)) ||
+            (f.romaji && !ReadName(sf, r.romaji, err)))
+            return false;
+        if (!ReadBytes(sf, b, 3)) {
+            Fail(err, kCauseRead);
+            return false;
+        }
+        r.zip = endian::ReadBE24(b);
+        if (isTown && f.townValues) {
+            if (!ReadBytes(sf, b, 6)) {
+                Fail(err, kCauseRead);
+                return false;
+            }
+            r.townValue1 = static_cast<SInt32>(endian::ReadBE24(b));
+            UInt32 v2 = endian::ReadBE24(b + 3);
+            r.townValue2 = v2 ? static_cast<SInt32>(v2 + 40000000) : 0;
+        }
+    } else if (f.major >= 2) {
+        if ((f.kanji && !ReadName(sf, r.kanji, err)) || (f.kana && !ReadName(sf, r.kana, err)) ||
+            (f.romaji && !ReadName(sf, r.romaji, err)))
+            return false;
+        if (!ReadBytes(sf, b, 6)) {
+            Fail(err, kCauseRead);
+            return false;
+        }
+        r.oldZip = Raw24(b);
+        r.zip = Raw24(b + 3);
+        r.townValue1 = r.townValue2 = 0;
+        if (f.telephone) SkipTelephone(sf);
+    } else {
+        std::string name;
+        if (!ReadName(sf, name, err)) return false;
+        size_t i = 0;
+        while (i + 1 < name.size() && issjkanji(static_cast<UInt8>(name[i]))) i += 2;
+        r.kanji = name.substr(0, i);
+        r.kana = name.substr(i);
+        if (!ReadBytes(sf, b, 6)) {
+            Fail(err, kCauseRead);
+            return false;
+        }
+        r.oldZip = (static_cast<UInt32>(b[0]) << 16) | endian::ReadLE16(b + 1);
+        r.zip = Raw24(b + 3);
+        r.townValue1 = r.townValue2 = 0;
+        if (f.telephone) SkipTelephone(sf);
+    }
+    // An over-long name is cut for this record alone; the search goes on.
+    CutName(r.kanji);
+    CutName(r.kana);
+    CutName(r.romaji);
+    out = std::move(r);
+    return true;
+}
+
+SInt32 GDB_ReadL3_Direct(const GDB& db, GFILES& files, SInt32 jindex, UInt32 position, L34Header& header,
+                         L34Record& town, LErr* err)
+{
+    const JisxRow* row = db.jisx.At(jindex);
+    ShareFILE* direct = files.R(kRoleDirect);
+    if (!row || !direct || files.Len(kRoleDirect) == 0 || position >= row->towns) return 0;
+    SInt32 offset;
+    UInt16 key;
+    if (!ReadDirect(direct, row->firstDirect + position, false, offset, key, err)) return 0;
+    if (offset < 0) return 0;
+    ShareFILE* el = files.R(kRoleElements);
+    L34Format f = FormatOf(files);
+    if (!SeekTo(el, offset, err) || LL3_Read_L4Header(el, f, header, err) != 0) return 0;
+    return LL3_Read_OneL34Elem(el, f, true, town, err) ? 1 : 0;
+}
+
+SInt32 GDB_ReadL34_Direct(const GDB& db, GFILES& files, SInt32 jindex, UInt32 position, L34Header& header,
+                          L34Record& town, L34Record& block, LErr* err)
+{
+    const JisxRow* row = db.jisx.At(jindex);
+    ShareFILE* direct = files.R(kRoleDirect);
+    if (!row || !direct || files.Len(kRoleDirect) == 0 || position < row->towns || position >= row->Positions())
+        return 0;
+    SInt32 blockOffset, townOffset = -1, offset;
+    UInt16 key;
+    if (!ReadDirect(direct, row->firstDirect + position, false, blockOffset, key, err)) return 0;
+    if (blockOffset < 0) return 0;
+    // The block's town: the last town entry that starts before the block.
+    for (UInt32 t = 0; t < row->towns; ++t) {
+        if (!ReadDirect(direct, row->firstDirect + t, false, offset, key, err)) return 0;
+        if (offset < 0) continue;
+        if (offset >= blockOffset) break;
+        townOffset = offset;
+    }
+    if (townOffset < 0) {
+        Fail(err, kCauseRead);
+        return 0;
+    }
+    ShareFILE* el = files.R(kRoleElements);
+    L34Format f = FormatOf(files);
+    if (!SeekTo(el, townOffset, err) || LL3_Read_L4Header(el, f, header, err) != 0 ||
+        !LL3_Read_OneL34Elem(el, f, true, town, err))
+        return 0;
+    if (!SeekTo(el, blockOffset, err)) return 0;
+    return LL3_Read_OneL34Elem(el, f, false, block, err) ? 1 : 0;
+}
+
+SInt32 L3ReadAhead_Read(const GDB& db, GFILES& files, SInt32 jindex, std::vector<TownAhead>& out, LErr* err)
+{
+    out.clear();
+    const JisxRow* row = db.jisx.At(jindex);
+    ShareFILE* el = files.R(kRoleElements);
+    if (!row) return err->count;
+    L34Format f = FormatOf(files);
+    if (!SeekTo(el, static_cast<SInt32>(std::min<UInt32>(row->elementPos, 0x7FFFFFFF)), err)) return err->count;
+    UInt8 b[8];
+    UInt32 value, towns;
+    if (f.bigEndian) {
+        if (!ReadBytes(el, b, 4)) return Fail(err, kCauseRead);
+        value = endian::ReadBE32(b);
+        towns = row->towns;
+    } else {
+        if (!ReadBytes(el, b, 8)) return Fail(err, kCauseRead);
+        value = endian::ReadLE32(b);
+        towns = endian::ReadLE16(b + 4);
+    }
+    if (value == 0) return err->count;
+    std::vector<TownAhead> list;
+    UInt32 blockPos = towns;
+    for (UInt32 i = 0; i < towns && err->count == 0; ++i) {
+        TownAhead t;
+        if (LL3_Read_L4Header(el, f, t.header, err) != 0 || !LL3_Read_OneL34Elem(el, f, true, t.town, err)) break;
+        t.firstBlock = blockPos;
+        for (UInt32 k = 0; k < t.header.blocks && err->count == 0; ++k) {
+            L34Record r;
+            if (!LL3_Read_OneL34Elem(el, f, false, r, err)) break;
+            t.blocks.push_back(std::move(r));
+        }
+        blockPos += t.header.blocks;
+        list.push_back(std::move(t));
+    }
+    if (err->count == 0) out = std::move(list);
+    return err->count;
+}
+
+void L34_MakeCounts(GDB& db, GFILES& files, LErr* err)
+{
+    UInt32 running = 0;
+    for (size_t j = 0; j < db.jisx.rows.size() && err->count == 0; ++j) {
+        std::vector<TownAhead> towns;
+        L3ReadAhead_Read(db, files, static_cast<SInt32>(j), towns, err);
+        JisxRow& r = db.jisx.rows[j];
+        UInt32 blocks = 0;
+        for (auto& t : towns) blocks += static_cast<UInt32>(t.blocks.size());
+        if (towns.size() > 0xFFFF || blocks > 0xFFFF) {
+            Fail(err, kCauseDamaged);
+            return;
+        }
+        r.towns = static_cast<UInt16>(towns.size());
+        r.blocks = static_cast<UInt16>(blocks);
+        r.firstDirect = running;
+        running += r.Positions();
+    }
+    db.jisx.total = running;
+}
+
+bool DirectOffset(GFILES& files, const Jisx& jisx, UInt32 a34, bool corporate, SInt32& offset, UInt16& key, LErr* err)
+{
+    const JisxRow* row = jisx.At(static_cast<SInt32>(a34 >> 16));
+    UInt32 pos = a34 & 0xFFFF;
+    ShareFILE* direct = files.R(kRoleDirect, corporate);
+    if (!row || !direct || pos >= row->Positions()) return false;
+    return ReadDirect(direct, row->firstDirect + pos, corporate, offset, key, err) && offset >= 0;
+}
+
+void A34MDETable_MakeMdeSort(GFILES& files, const Jisx& jisx, bool corporate, std::vector<UInt32>& codes, LErr* err)
+{
+    if (codes.size() < 2 || !files.R(kRoleDirect, corporate) || files.Len(kRoleDirect, corporate) == 0) return;
+    struct Entry {
+        UInt32 code;
+        SInt32 offset;
+        UInt16 key;
+    };
+    std::vector<Entry> t;
+    t.reserve(codes.size());
+    for (UInt32 c : codes) {
+        Entry e{c, -1, 0xFFFF};
+        if (!DirectOffset(files, jisx, c, corporate, e.offset, e.key, err)) {
+            if (err->count == 0) Fail(err, kCauseRead);
+            return;
+        }
+        t.push_back(e);
+    }
+    std::stable_sort(t.begin(), t.end(), [](const Entry& a, const Entry& b) {
+        SInt16 ja = static_cast<SInt16>(a.code >> 16), jb = static_cast<SInt16>(b.code >> 16);
+        if (ja != jb) return ja < jb;
+        if (a.key != b.key && (a.key == 0xFFFF || b.key == 0xFFFF)) return a.key == 0xFFFF;
+        return a.offset < b.offset;
+    });
+    for (size_t i = 0; i < t.size(); ++i) codes[i] = t[i].code;
+}
+
+bool HDB_ReadH3_Direct(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 position, HozinElem& out, LErr* err)
+{
+    const JisxRow* row = h.jisx.At(jindex);
+    ShareFILE* direct = files.R(kRoleDirect, true);
+    if (!row || !direct || files.Len(kRoleDirect, true) == 0 || position >= row->towns) return false;
+    if (files.corpMajor != 5) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    SInt32 offset;
+    UInt16 key;
+    if (!ReadDirect(direct, row->firstDirect + position, true, offset, key, err) || offset < 0) return false;
+    ShareFILE* el = files.R(kRoleElements, true);
+    UInt8 b[7];
+    if (!SeekTo(el, offset, err) || !ReadBytes(el, b, 7)) {
+        if (err->count == 0) Fail(err, kCauseRead);
+        return false;
+    }
+    HozinElem e;
+    UInt16 w = endian::ReadBE16(b + 3);
+    e.association = endian::ReadBE16(b + 5);
+    e.flags = ((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2) | (((w >> 12) & 1) << 3) |
+              (e.association == 0xFFFF ? 0x10 : 0);
+    for (int k = 0; k < 7; ++k) {
+        if (k == 4) {
+            UInt8 z[3];
+            if (!ReadBytes(el, z, 3)) {
+                Fail(err, kCauseRead);
+                return false;
+            }
+            e.zip = endian::ReadBE24(z);
+        }
+        if (!ReadName(el, e.text[k], err)) return false;
+        if (e.text[k].size() > 99) e.text[k].resize(99);
+    }
+    out = std::move(e);
+    return true;
+}
+
+}  // namespace lantrex

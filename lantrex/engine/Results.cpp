@@ -1,0 +1,650 @@
+// Results: looking marked area codes up into address lines, walking the marked municipalities
+// into lines or a result tree, the public records and their publication.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "lantrex/engine/Session.h"
+
+namespace lantrex {
+
+namespace fmt = format;
+using namespace lbase;
+
+namespace {
+
+struct Counters {
+    UInt32 limit = 0;
+    bool overflow = false;
+};
+
+// Appends `add` to `text` without passing `limit` bytes or splitting a letter; returns the bytes
+// appended.
+UInt8 Append(std::string& text, const std::string& add, size_t limit)
+{
+    size_t i = 0;
+    while (i < add.size()) {
+        size_t n = issjkanji(static_cast<UInt8>(add[i])) && i + 1 < add.size() ? 2 : 1;
+        if (text.size() + i + n > limit) break;
+        i += n;
+    }
+    text.append(add, 0, i);
+    return static_cast<UInt8>(i);
+}
+
+void PrintZip(UInt32 code, UInt8& has, UInt8& length, char* text, size_t size)
+{
+    std::memset(text, 0, size);
+    has = code ? 1 : 0;
+    length = 0;
+    if (!code) return;
+    std::snprintf(text, size, "%03u-%04u", code / 10000 % 1000, code % 10000);
+    length = static_cast<UInt8>(std::strlen(text));
+}
+
+void PrintOldZip(UInt32 code, UInt8& has, UInt8& length, char* text, size_t size)
+{
+    std::memset(text, 0, size);
+    has = code ? 1 : 0;
+    length = 0;
+    if (!code) return;
+    char t[16];
+    if (code > 1000)
+        std::snprintf(t, sizeof t, "%03u-%02u", code / 100 % 1000, code % 100);
+    else
+        std::snprintf(t, sizeof t, "%03u", code);
+    size_t n = std::min(std::strlen(t), size - 1);
+    std::memcpy(text, t, n);
+    length = static_cast<UInt8>(n);
+}
+
+// Romaji with the suffix of its level set off by a hyphen and a capital first letter.
+std::string convert_roma(const std::string& source, size_t size, int kind)
+{
+    std::string t = source.substr(0, size - 1);
+    static const char* const prefecture[] = {"ken", "to", "fu", "do", nullptr};
+    static const char* const municipality[] = {"shi", "ku", "gun", "cho", "mura", nullptr};
+    static const char* const town[] = {"chome", nullptr};
+    const char* const* list = kind == 1 ? prefecture : kind == 2 ? municipality : (kind == 3 || kind == 4) ? town : nullptr;
+    for (; list && *list; ++list) {
+        size_t n = std::strlen(*list);
+        if (t.size() < n || t.compare(t.size() - n, n, *list) != 0) continue;
+        size_t at = t.size() - n;
+        if ((kind == 3 || kind == 4) && (at == 0 || !issjdigit(static_cast<UInt8>(t[at - 1])))) continue;
+        if (size > at + n + 2) t.insert(at, "-");
+        break;
+    }
+    if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+    return t;
+}
+
+UInt8 L2AddrtypeOf(const std::string& name)
+{
+    if (name.size() < 4) return 20;
+    UInt32 c = (static_cast<UInt8>(name[name.size() - 2]) << 8) | static_cast<UInt8>(name[name.size() - 1]);
+    switch (c) {
+    case 0x8E73: return 21;  // 市 city
+    case 0x8BE6: return 22;  // 区 ward
+    case 0x8C53: return 23;  // 郡 county
+    case 0x92AC: return 24;  // 町 town
+    case 0x91BA: return 25;  // 村 village
+    default: return 20;
+    }
+}
+
+UInt8 MunicipalityKind(const L12Row* city, const L12Row& muni)
+{
+    if (!city) return L2AddrtypeOf(muni.kanji);
+    UInt8 p = L2AddrtypeOf(city->kanji), c = L2AddrtypeOf(muni.kanji);
+    if (p == 21) return c == 22 ? 26 : 20;
+    if (p == 23) return c == 24 ? 27 : c == 25 ? 28 : 20;
+    return 20;
+}
+
+UInt8 TownKind(UInt8 flags) { return (flags & 1) ? 91 : (flags & 2) ? 92 : (flags & 8) ? 93 : 30; }
+UInt8 BracketOf(UInt8 kind) { return kind == 91 ? 1 : kind == 92 ? 2 : kind == 93 ? 3 : 0; }
+
+// The municipality row of a jiscode row, with its prefecture and (for a group member) its group.
+bool Levels(const GDB& db, SInt32 jindex, const L12Row*& pref, const L12Row*& city, const L12Row*& muni)
+{
+    const JisxRow* row = db.jisx.At(jindex);
+    pref = city = muni = nullptr;
+    if (!row) return false;
+    muni = db.l12.At(row->l12row == 0xFFFF ? -1 : row->l12row);
+    if (!muni) return false;
+    if (muni->Kind() == fmt::kKindMember) {
+        city = db.l12.At(muni->parent);
+        pref = city ? db.l12.At(city->parent) : nullptr;
+    } else {
+        pref = db.l12.At(muni->parent);
+    }
+    return pref != nullptr;
+}
+
+// Joins the levels of one line (prefecture, municipality with its group, town, block).
+void ConcatLine(const LLSearch& s, const GDB& db, const L12Row& pref, const L12Row* city, const L12Row& muni,
+                const L34Header* header, const L34Record* town, const L34Record* block, KestraListElement& out)
+{
+    out = KestraListElement{};
+    const GFILES& f = *db.files;
+    bool blockLine = block && (s.param.levelSelector == 1 || s.param.levelSelector == 0 || s.param.levelSelector > 4);
+    UInt8 kind = town ? TownKind(header ? header->flags : 0) : MunicipalityKind(city, muni);
+    out.bracket = BracketOf(kind);
+    out.jiscode = muni.jiscode;
+    bool blockFirst = blockLine && header && (header->flags & 0x04);
+    auto join = [&](std::string L12Row::*name, std::string L34Record::*rec, size_t limit, UInt8* parts) {
+        std::string t;
+        parts[0] = Append(t, pref.*name, limit);
+        parts[1] = static_cast<UInt8>(Append(t, city ? city->*name : std::string(), limit) + Append(t, muni.*name, limit));
+        const L34Record* third = blockFirst ? block : town;
+        const L34Record* fourth = blockFirst ? town : (blockLine ? block : nullptr);
+        if (third) parts[2] = Append(t, third->*rec, limit);
+        if (fourth) parts[3] = Append(t, fourth->*rec, limit);
+        return t;
+    };
+    std::string kanji = join(&L12Row::kanji, &L34Record::kanji, 80, out.kanjiParts);
+    std::memcpy(out.kanjiBuffer, kanji.data(), kanji.size());
+    out.kanjiLength = static_cast<UInt8>(kanji.size());
+    if (f.flagsA & 0x04) {
+        std::string kana = join(&L12Row::kana, &L34Record::kana, 60, out.kanaParts);
+        std::memcpy(out.kanaBuffer, kana.data(), kana.size());
+        out.kanaLength = static_cast<UInt8>(kana.size());
+    }
+    if (f.setFlags & kSetRomaji) {
+        std::string r;
+        out.romajiParts[0] = Append(r, convert_roma(pref.romaji, 250, 1), 80);
+        Append(r, ",", 80);
+        std::string m = city ? convert_roma(city->romaji, 250, 2) + " " + convert_roma(muni.romaji, 250, 2)
+                             : convert_roma(muni.romaji, 250, 2);
+        out.romajiParts[1] = Append(r, m, 80);
+        const L34Record* third = blockFirst ? block : town;
+        const L34Record* fourth = blockFirst ? town : (blockLine ? block : nullptr);
+        if (third && !third->romaji.empty()) {
+            Append(r, ",", 80);
+            out.romajiParts[2] = Append(r, convert_roma(third->romaji, 250, blockFirst ? 4 : 3), 80);
+        }
+        if (fourth && !fourth->romaji.empty()) {
+            Append(r, blockFirst ? " " : ",", 80);
+            out.romajiParts[3] = Append(r, convert_roma(fourth->romaji, 250, blockFirst ? 3 : 4), 80);
+        }
+        std::memcpy(out.romajiBuffer, r.data(), r.size());
+        out.romajiLength = static_cast<UInt8>(r.size());
+    }
+    UInt32 oldZip = 0, zip = 0;
+    if (blockLine) {
+        oldZip = block->oldZip ? block->oldZip : town->oldZip;
+        zip = block->zip ? block->zip : town->zip;
+    } else if (town) {
+        oldZip = town->oldZip;
+        zip = town->zip;
+    }
+    PrintOldZip(oldZip, out.hasOldZip, out.oldZipLength, out.oldZip, sizeof out.oldZip);
+    PrintZip(zip, out.hasZip, out.zipLength, out.zip, sizeof out.zip);
+    if (s.engine->apiLevel >= 31) out.restValid = 1;
+    out.restLength = static_cast<UInt8>(s.param.kanji.length);
+}
+
+// ------------------------------------------------------------------ area-code lookup
+
+void AddLine(std::vector<KestraListElement>& list, const KestraListElement& line, Counters& c)
+{
+    if (c.limit && list.size() >= c.limit) {
+        c.overflow = true;
+        return;
+    }
+    list.push_back(line);
+}
+
+void LookupAndAddToPList(LLSearch& s, GSearch& g, UInt32 code, Counters& c)
+{
+    if (c.limit && s.lines.size() >= c.limit) {
+        c.overflow = true;
+        return;
+    }
+    const L12Row *pref, *city, *muni;
+    SInt32 j = static_cast<SInt32>(code >> 16);
+    UInt32 pos = code & 0xFFFF;
+    if (!Levels(*g.db, j, pref, city, muni)) return;
+    const JisxRow& row = g.db->jisx.rows[j];
+    L34Header header;
+    L34Record town, block;
+    KestraListElement line;
+    if (pos == fmt::kMunicipalityPosition) {
+        ConcatLine(s, *g.db, *pref, city, *muni, nullptr, nullptr, nullptr, line);
+    } else if (pos < row.towns) {
+        if (!GDB_ReadL3_Direct(*g.db, *g.files, j, pos, header, town, &s.err)) return;
+        ConcatLine(s, *g.db, *pref, city, *muni, &header, &town, nullptr, line);
+    } else if (pos < row.Positions()) {
+        if (!GDB_ReadL34_Direct(*g.db, *g.files, j, pos, header, town, block, &s.err)) return;
+        ConcatLine(s, *g.db, *pref, city, *muni, &header, &town, &block, line);
+    } else {
+        return;  // a position beyond the municipality's towns and blocks names nothing
+    }
+    s.lines.push_back(line);
+    if (pos != fmt::kMunicipalityPosition && (header.flags & 1)) AddLine(s.exceptLines, line, c);
+}
+
+void FillPubHozin(const HozinElem& e, PubHozin& h)
+{
+    h = PubHozin{};
+    UInt8 has;
+    PrintOldZip(e.oldZip, has, h.oldZipLength, h.oldZip, sizeof h.oldZip);
+    PrintZip(e.zip, has, h.zipLength, h.zip, sizeof h.zip);
+    for (int k = 0; k < 6; ++k) std::memcpy(h.slots[k], e.text[k].data(), std::min<size_t>(e.text[k].size(), 99));
+    std::memcpy(h.slots[7], e.text[6].data(), std::min<size_t>(e.text[6].size(), 99));
+    static const int order[7] = {0, 2, 1, 3, 5, 4, 7};
+    for (int k = 0; k < 7; ++k) h.text[k].length = static_cast<UInt8>(std::strlen(h.slots[order[k]]));
+}
+
+void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector<SInt32>& lineHozin)
+{
+    HozinElem e;
+    SInt32 cj = static_cast<SInt32>(code >> 16);
+    if (!HDB_ReadH3_Direct(g.db->hozin, *g.files, cj, code & 0xFFFF, e, &s.err)) return;
+    const JisxRow* crow = g.db->hozin.jisx.At(cj);
+    SInt32 j = crow ? g.db->jisx.map.Find(crow->jiscode) : -1;
+    const L12Row *pref, *city, *muni;
+    if (j < 0 || !Levels(*g.db, j, pref, city, muni)) return;
+    const JisxRow& row = g.db->jisx.rows[j];
+    KestraListElement line;
+    L34Header header;
+    L34Record town;
+    if (e.association < row.towns && GDB_ReadL3_Direct(*g.db, *g.files, j, e.association, header, town, &s.err))
+        ConcatLine(s, *g.db, *pref, city, *muni, &header, &town, nullptr, line);
+    else if (s.err.count == 0)
+        ConcatLine(s, *g.db, *pref, city, *muni, nullptr, nullptr, nullptr, line);
+    else
+        return;
+    if (c.limit && s.corpLines.size() >= c.limit) {
+        c.overflow = true;
+        return;
+    }
+    s.hozin.emplace_back();
+    FillPubHozin(e, s.hozin.back());
+    s.corpLines.push_back(line);
+    lineHozin.push_back(static_cast<SInt32>(s.hozin.size() - 1));
+}
+
+void LookupObject(LLSearch& s, GSearch& g, Counters& c, std::vector<SInt32>& lineHozin)
+{
+    struct Group {
+        std::vector<UInt32> main, corp;
+    };
+    std::map<UInt32, Group> byJiscode;
+    for (UInt32 code : g.marks.main.Main().codes) byJiscode[g.db->jisx.rows[code >> 16].jiscode].main.push_back(code);
+    for (UInt32 code : g.marks.corp.Main().codes)
+        byJiscode[g.db->hozin.jisx.rows[code >> 16].jiscode].corp.push_back(code);
+    for (auto& [jiscode, grp] : byJiscode) {
+        if (c.overflow || s.err.count) break;
+        std::sort(grp.corp.begin(), grp.corp.end());
+        A34MDETable_MakeMdeSort(*g.files, g.db->hozin.jisx, true, grp.corp, &s.err);
+        for (size_t i = 0; i < grp.corp.size() && !c.overflow && s.err.count == 0; ++i)
+            if (i == 0 || grp.corp[i] != grp.corp[i - 1]) AddHozinLine(s, g, grp.corp[i], c, lineHozin);
+        std::sort(grp.main.begin(), grp.main.end());
+        if (!grp.main.empty() && g.db->jisx.rows[grp.main[0] >> 16].blocks)
+            A34MDETable_MakeMdeSort(*g.files, g.db->jisx, false, grp.main, &s.err);
+        for (size_t i = 0; i < grp.main.size() && !c.overflow && s.err.count == 0; ++i)
+            if (i == 0 || grp.main[i] != grp.main[i - 1]) LookupAndAddToPList(s, g, grp.main[i], c);
+    }
+}
+
+// ------------------------------------------------------------------ publication
+
+void ResetPtr(KestraListElement& e, LLSearch& s, UInt32 restRef)
+{
+    RecordRefs& r = *s.refs;
+    e.kanjiText = r.Publish(e.kanjiBuffer);
+    e.kana = r.Publish(e.kanaBuffer);
+    e.romaji = r.Publish(e.romajiBuffer);
+    if (e.restValid) e.rest = restRef;
+}
+
+UInt32 PublishList(LLSearch& s, std::vector<KestraListElement>& list, std::vector<UInt32>& ptrs, UInt32 restRef)
+{
+    ptrs.clear();
+    for (auto& e : list) {
+        ResetPtr(e, s, restRef);
+        ptrs.push_back(s.refs->Publish(&e));
+    }
+    return ptrs.empty() ? 0 : s.refs->Publish(ptrs.data());
+}
+
+void LSearchFast_SetPubListInfo(LLSearch& s, UInt32 found, bool overflow, const std::vector<SInt32>& lineHozin)
+{
+    LLSearch_ClearOutputs(s);
+    s.out.linesFound = static_cast<UInt16>(std::min<UInt32>(found, 0xFFFF));
+    if (overflow || s.err.count) {
+        s.out.result = (s.err.causes & kCauseMemory) ? kLantrexResultNoMemory : kLantrexResultTooMany;
+        s.lines.clear();
+        s.exceptLines.clear();
+        s.corpLines.clear();
+        s.hozin.clear();
+        return;
+    }
+    UInt32 restRef = s.refs->Publish(s.param.kanji.text);
+    for (size_t i = 0; i < s.corpLines.size(); ++i) {
+        PubHozin& h = s.hozin[lineHozin[i]];
+        static const int order[7] = {0, 2, 1, 3, 5, 4, 7};
+        for (int k = 0; k < 7; ++k) h.text[k].text = s.refs->Publish(h.slots[order[k]]);
+        s.corpLines[i].corporate = s.refs->Publish(&h);
+    }
+    s.out.lines = PublishList(s, s.lines, s.linePtrs, restRef);
+    s.out.lineCount = static_cast<UInt16>(std::min<size_t>(s.lines.size(), 0xFFFF));
+    s.out.exceptLines = PublishList(s, s.exceptLines, s.exceptPtrs, restRef);
+    s.out.exceptLineCount = static_cast<UInt16>(std::min<size_t>(s.exceptLines.size(), 0xFFFF));
+    s.out.corpLines = PublishList(s, s.corpLines, s.corpPtrs, restRef);
+    s.out.corpLineCount = static_cast<UInt16>(std::min<size_t>(s.corpLines.size(), 0xFFFF));
+    s.out.result = kLantrexResultOK;
+}
+
+void ClearLists(LLSearch& s)
+{
+    s.lines.clear();
+    s.exceptLines.clear();
+    s.corpLines.clear();
+    s.hozin.clear();
+    for (auto& l : s.level) l.clear();
+    s.except.clear();
+}
+
+// Orders the lines of a merged search: by jiscode, then by the kanji line.
+void SortMerged(std::vector<KestraListElement>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const KestraListElement& a, const KestraListElement& b) {
+        if (a.jiscode != b.jiscode) return a.jiscode < b.jiscode;
+        return std::strcmp(a.kanjiBuffer, b.kanjiBuffer) < 0;
+    });
+}
+
+// ------------------------------------------------------------------ walking the marks
+
+UInt32 ZipState(const GSearch& g, const L34Record& r)
+{
+    if (!(g.key1 & 0x01)) return 2;
+    const ZipMask& m = g.param->zip;
+    if (g.key1 & 0x02) return r.zip == 0 ? 2 : LNZIP_WildMatch(r.zip, m, g.param->modes[2]) ? 3 : 0;
+    return r.oldZip == 0 ? 2 : LZIP_WildMatch(r.oldZip, m, g.param->modes[2]) ? 3 : 0;
+}
+
+struct MuniHit {
+    const L12Row* muni;
+    const L12Row* city;
+    SInt32 jindex;
+};
+
+// The marked municipalities of one prefecture in the municipality table's order.
+std::vector<MuniHit> HitMunicipalities(const GSearch& g, const L12Row& pref)
+{
+    std::vector<MuniHit> out;
+    const GDB& db = *g.db;
+    auto consider = [&](const L12Row& m, const L12Row* city) {
+        SInt32 j = db.jisx.map.Find(m.jiscode);
+        if (j >= 0 && HitField(g.marks.hit[j], kHitLevel)) out.push_back({&m, city, j});
+    };
+    for (UInt32 k = 0; k < pref.childCount; ++k) {
+        const L12Row* child = db.l12.At(pref.firstChild + static_cast<SInt32>(k));
+        if (!child || pref.firstChild < 0) continue;
+        if (child->Kind() == fmt::kKindGroup) {
+            for (UInt32 i = 0; i < child->childCount; ++i) {
+                const L12Row* m = db.l12.At(child->firstChild + static_cast<SInt32>(i));
+                if (m && child->firstChild >= 0 && m->Kind() == fmt::kKindMember) consider(*m, child);
+            }
+        } else if (child->Kind() == fmt::kKindMunicipality || child->Kind() == fmt::kKindMember) {
+            consider(*child, nullptr);
+        }
+    }
+    return out;
+}
+
+const L12Row* PrefectureRow(const GDB& db, UInt32 q)
+{
+    const PrefEntry& p = db.jisx.prefs[q];
+    const L12Row* r = p.number != 0xFF ? db.l12.At(p.l12row) : nullptr;
+    if (r && r->Kind() == fmt::kKindPrefecture && r->jiscode / 1000 == q) return r;
+    for (const auto& row : db.l12.rows)
+        if (row.Kind() == fmt::kKindPrefecture && row.jiscode / 1000 == q) return &row;
+    return nullptr;
+}
+
+// One town of a walk: whether it hits, and the blocks that hit.
+struct TownHit {
+    bool hit = false;
+    std::vector<size_t> blocks;
+};
+
+TownHit TownOutcome(const GSearch& g, SInt32 j, UInt32 i, const TownAhead& t)
+{
+    TownHit h;
+    const A34CodeBag& bag = g.marks.main.Main();
+    bool complete = g.marks.muniGrainKeys == 0 && g.marks.a34GrainKeys != 0;
+    const JisxRow& row = g.db->jisx.rows[j];
+    auto ignored = [&](UInt32 pos) { return g.marks.main.ignore && g.marks.main.ignore->IgnorePosition(row.firstDirect + pos); };
+    for (size_t k = 0; k < t.blocks.size(); ++k) {
+        UInt32 pos = t.firstBlock + static_cast<UInt32>(k);
+        bool hit = ZipState(g, t.blocks[k]) == 3 && (!complete || bag.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos));
+        if (hit && !ignored(pos)) h.blocks.push_back(k);
+    }
+    h.hit = ZipState(g, t.town) == 3 && (!complete || bag.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | i)) && !ignored(i);
+    if (!h.blocks.empty()) h.hit = true;
+    return h;
+}
+
+void WalkObject(LLSearch& s, GSearch& g, Counters& c, UInt32& found)
+{
+    const GDB& db = *g.db;
+    auto add = [&](const KestraListElement& line, std::vector<KestraListElement>& list) {
+        ++found;
+        if (c.limit && found > c.limit) {
+            c.overflow = true;
+            return;
+        }
+        list.push_back(line);
+    };
+    for (UInt32 q = 1; q <= 47 && !c.overflow && s.err.count == 0; ++q) {
+        if (!HitField(g.marks.pref[q], kHitLevel)) continue;
+        const L12Row* pref = PrefectureRow(db, q);
+        if (!pref) continue;
+        for (const MuniHit& m : HitMunicipalities(g, *pref)) {
+            if (c.overflow || s.err.count) break;
+            std::vector<TownAhead> towns;
+            L3ReadAhead_Read(db, *g.files, m.jindex, towns, &s.err);
+            bool anyTown = false;
+            KestraListElement line;
+            for (UInt32 i = 0; i < towns.size() && !c.overflow && s.err.count == 0; ++i) {
+                const TownAhead& t = towns[i];
+                TownHit h = TownOutcome(g, m.jindex, i, t);
+                if (!h.hit) continue;
+                anyTown = true;
+                UInt32 sel = s.param.levelSelector;
+                if (!h.blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
+                    for (size_t k : h.blocks) {
+                        ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &t.town, &t.blocks[k], line);
+                        add(line, s.lines);
+                        if (c.overflow) break;
+                    }
+                } else if (!h.blocks.empty() && (sel == 3 || sel == 4)) {
+                    // One line per distinct code among the town's hit blocks.
+                    std::vector<UInt32> seen;
+                    for (size_t k : h.blocks) {
+                        UInt32 code = sel == 3 ? t.blocks[k].oldZip : t.blocks[k].zip;
+                        if (std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
+                        seen.push_back(code);
+                        L34Record copy = t.town;
+                        if (t.blocks[k].oldZip) copy.oldZip = t.blocks[k].oldZip;
+                        if (t.blocks[k].zip) copy.zip = t.blocks[k].zip;
+                        ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &copy, nullptr, line);
+                        add(line, s.lines);
+                        if (c.overflow) break;
+                    }
+                } else {
+                    ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
+                    add(line, s.lines);
+                }
+                if (!c.overflow && (t.header.flags & 1)) {
+                    ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
+                    s.exceptLines.push_back(line);
+                }
+            }
+            if (!anyTown && !c.overflow && s.err.count == 0) {
+                ConcatLine(s, db, *pref, m.city, *m.muni, nullptr, nullptr, nullptr, line);
+                add(line, s.lines);
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------------ trees
+
+void FillElement(const GFILES& f, KestraElement& e, UInt8 kind, UInt16 jiscode, const std::string& kanji,
+                 const std::string& kana, const std::string& romaji, int level, UInt32 oldZip, UInt32 zip)
+{
+    e = KestraElement{};
+    e.kind = kind;
+    e.bracket = BracketOf(kind);
+    e.jiscode = jiscode;
+    PrintOldZip(oldZip, e.hasOldZip, e.oldZipLength, e.oldZip, sizeof e.oldZip);
+    PrintZip(zip, e.hasZip, e.zipLength, e.zip, sizeof e.zip);
+    std::string t;
+    Append(t, kanji, 80);
+    std::memcpy(e.kanjiBuffer, t.data(), t.size());
+    e.kanjiLength = static_cast<UInt8>(t.size());
+    if (f.setFlags & kSetKana) {
+        t.clear();
+        Append(t, kana, 40);
+        std::memcpy(e.kanaBuffer, t.data(), t.size());
+        e.kanaLength = static_cast<UInt8>(t.size());
+    }
+    if (f.setFlags & kSetRomaji) {
+        t = convert_roma(romaji, 81, level);
+        std::memcpy(e.romajiBuffer, t.data(), std::min<size_t>(t.size(), 80));
+        e.romajiLength = static_cast<UInt8>(std::min<size_t>(t.size(), 80));
+    }
+    e.mainIndex = e.mainIndexCopy = 0;
+    e.diffIndex = e.diffIndexCopy = 0;
+    e.source = -1;
+}
+
+}  // namespace
+
+void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b)
+{
+    ClearLists(s);
+    Counters c;
+    c.limit = s.param.listLimit;
+    std::vector<SInt32> lineHozin;
+    LookupObject(s, *a, c, lineHozin);
+    if (b && !c.overflow && s.err.count == 0) {
+        LookupObject(s, *b, c, lineHozin);
+        SortMerged(s.lines);
+        SortMerged(s.exceptLines);
+    }
+    if (s.err.count) return;
+    UInt32 marked = GSearch_Mark_JiscodeMarkCount(*a) + (b ? GSearch_Mark_JiscodeMarkCount(*b) : 0);
+    LSearchFast_SetPubListInfo(s, static_cast<UInt32>(s.lines.size()), c.overflow, lineHozin);
+    if (marked == 0 && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
+}
+
+void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
+{
+    ClearLists(s);
+    Counters c;
+    c.limit = s.param.listLimit;
+    UInt32 found = 0;
+    WalkObject(s, *a, c, found);
+    if (b && !c.overflow && s.err.count == 0) {
+        WalkObject(s, *b, c, found);
+        SortMerged(s.lines);
+    }
+    if (s.err.count) return;
+    std::vector<SInt32> none;
+    LSearchFast_SetPubListInfo(s, c.overflow ? found : static_cast<UInt32>(s.lines.size()), c.overflow, none);
+    bool hit = a->marks.hitJindexCount || (b && GSearch_Mark_JiscodeMarkCount(*b));
+    if (!hit && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
+}
+
+void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* /*b*/)
+{
+    ClearLists(s);
+    LLSearch_ClearOutputs(s);
+    GSearch& g = *a;
+    const GDB& db = *g.db;
+    bool reopen = s.requestKind == 2;
+    auto position = [&](int level) -> UInt32 { return reopen ? s.positions[level] : 0; };
+    bool bad = false;
+    auto open = [&](int level, size_t count) -> SInt32 {
+        if (count == 0) return -1;
+        UInt32 p = position(level);
+        if (p >= count) {
+            bad = true;
+            return -1;
+        }
+        return static_cast<SInt32>(p);
+    };
+    // Level 0: prefectures.
+    std::vector<const L12Row*> prefs;
+    for (UInt32 q = 1; q <= 47; ++q)
+        if (HitField(g.marks.pref[q], kHitLevel))
+            if (const L12Row* p = PrefectureRow(db, q)) prefs.push_back(p);
+    for (const L12Row* p : prefs) {
+        s.level[0].emplace_back();
+        FillElement(*g.files, s.level[0].back(), 10, p->jiscode, p->kanji, p->kana, p->romaji, 1, 0, 0);
+    }
+    SInt32 open0 = open(0, prefs.size());
+    std::vector<MuniHit> munis;
+    if (open0 >= 0) munis = HitMunicipalities(g, *prefs[open0]);
+    for (const MuniHit& m : munis) {
+        s.level[1].emplace_back();
+        std::string kanji = (m.city ? m.city->kanji : "") + m.muni->kanji;
+        std::string kana = (m.city ? m.city->kana : "") + m.muni->kana;
+        std::string romaji = m.city ? m.city->romaji + " " + m.muni->romaji : m.muni->romaji;
+        FillElement(*g.files, s.level[1].back(), MunicipalityKind(m.city, *m.muni), m.muni->jiscode, kanji, kana,
+                    romaji, 2, 0, 0);
+    }
+    SInt32 open1 = open(1, munis.size());
+    std::vector<TownAhead> towns;
+    std::vector<std::pair<UInt32, TownHit>> hitTowns;
+    if (open1 >= 0) {
+        L3ReadAhead_Read(db, *g.files, munis[open1].jindex, towns, &s.err);
+        for (UInt32 i = 0; i < towns.size(); ++i) {
+            TownHit h = TownOutcome(g, munis[open1].jindex, i, towns[i]);
+            if (h.hit) hitTowns.push_back({i, h});
+        }
+    }
+    for (auto& [i, h] : hitTowns) {
+        const TownAhead& t = towns[i];
+        s.level[2].emplace_back();
+        FillElement(*g.files, s.level[2].back(), TownKind(t.header.flags), munis[open1].muni->jiscode, t.town.kanji,
+                    t.town.kana, t.town.romaji, 3, t.town.oldZip, t.town.zip);
+        s.level[2].back().blockFirst = (t.header.flags & 4) && s.param.levelSelector == 1 ? 1 : 0;
+    }
+    SInt32 open2 = open(2, hitTowns.size());
+    if (open2 >= 0 && !(s.param.levelFlags & 0x04)) {
+        const TownAhead& t = towns[hitTowns[open2].first];
+        for (size_t k : hitTowns[open2].second.blocks) {
+            s.level[3].emplace_back();
+            FillElement(*g.files, s.level[3].back(), 40, munis[open1].muni->jiscode, t.blocks[k].kanji,
+                        t.blocks[k].kana, t.blocks[k].romaji, 4, t.blocks[k].oldZip, t.blocks[k].zip);
+        }
+    }
+    SInt32 open3 = open(3, s.level[3].size());
+    if (bad) s.err.causes |= kCauseLevel;
+    if (s.err.count) return;
+    SInt32 opened[4] = {open0, open1, open2, open3};
+    for (int l = 0; l < 4; ++l) {
+        s.levelPtrs[l].clear();
+        for (auto& e : s.level[l]) {
+            e.kanjiText = s.refs->Publish(e.kanjiBuffer);
+            e.kana = s.refs->Publish(e.kanaBuffer);
+            e.romaji = s.refs->Publish(e.romajiBuffer);
+            s.levelPtrs[l].push_back(s.refs->Publish(&e));
+        }
+        s.out.levelList[l] = s.levelPtrs[l].empty() ? 0 : s.refs->Publish(s.levelPtrs[l].data());
+        s.out.levelCount[l] = static_cast<UInt16>(std::min<size_t>(s.level[l].size(), 0xFFFF));
+        s.out.levelPos[l] = opened[l] < 0 ? 0 : static_cast<UInt16>(opened[l]);
+    }
+    s.out.result = g.marks.hitJindexCount ? kLantrexResultOK : kLantrexResultNoHit;
+}
+
+}  // namespace lantrex

@@ -1,0 +1,80 @@
+#include "platform/framework/StDialogHandler.h"
+
+#include "platform/core/SysBeep.h"
+#include "platform/framework/LPeriodical.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/UReanimator.h"
+#include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/Windows.h"
+
+StDialogHandler::StDialogHandler(ResIDT inDialogResID, LCommander* inSuper) : LCommander(inSuper)
+{
+    mDialog = LWindow::CreateWindow(inDialogResID, this);
+    UReanimator::LinkListenerToBroadcasters(this, mDialog);
+}
+
+StDialogHandler::~StDialogHandler()
+{
+    // The window is our sub commander; deleting it here keeps the order clear.
+    delete mDialog;
+    mDialog = nullptr;
+}
+
+void StDialogHandler::SetMouseRgn(RgnHandle inRgn)
+{
+    if (mMouseRgn == nullptr) mMouseRgn = NewRgn();
+    if (inRgn) CopyRgn(inRgn, mMouseRgn);
+    else SetEmptyRgn(mMouseRgn);
+}
+
+MessageT StDialogHandler::DoDialog()
+{
+    mMessage = msg_Nothing;
+    if (GetUpdateCommandStatus()) UpdateMenus();
+    EventRecord event;
+    RgnHandle mouseRgn = mMouseRgn;
+    const Boolean got = WaitNextEventIn(everyEvent, &event, mSleepTime, [mouseRgn](Point where) {
+        return mouseRgn == nullptr || PtInRgn(where, mouseRgn);
+    });
+    if (ExecuteAttachments(msg_Event, &event)) {
+        if (got) {
+            DispatchEvent(event);
+        } else {
+            AdjustCursor(event);
+            UseIdleTime(event);
+        }
+    }
+    LPeriodical::DevoteTimeToRepeaters(event);
+    return mMessage;
+}
+
+void StDialogHandler::ListenToMessage(MessageT inMessage, void*)
+{
+    if (inMessage != msg_BroadcasterDied) mMessage = inMessage;
+}
+
+Boolean StDialogHandler::ClickBlockedByModal(WindowPtr inWindow)
+{
+    if (mDialog && inWindow != mDialog->GetMacWindow()) {
+        SysBeep(1);
+        return true;
+    }
+    return false;
+}
+
+Boolean StDialogHandler::ObeyCommand(CommandT inCommand, void* ioParam)
+{
+    // While the dialog runs only its own commands and the editing commands are taken.
+    if (inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) return LCommander::ObeyCommand(inCommand, ioParam);
+    return false;
+}
+
+void StDialogHandler::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                        Str255 outName)
+{
+    outEnabled = false;
+    outUsesMark = false;
+    (void)outMark;
+    (void)outName;
+    (void)inCommand;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the framework's own classes under their class IDs (docs/view-resources.md).
+
+void RegisterFrameworkClasses();
+// The themed controls.
+void RegisterAppearanceClasses();

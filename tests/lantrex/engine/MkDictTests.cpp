@@ -1,0 +1,90 @@
+// The dictionary builder: both encodings of the area list, bad rows, the command, and the
+// smallest corporate dictionary.
+
+#include <gtest/gtest.h>
+
+#include "tests/lantrex/engine/LantrexSupport.h"
+
+using namespace lantrex_test;
+using testing_support::FixturePath;
+using testing_support::SJ;
+using testing_support::TempDir;
+
+namespace {
+
+std::string Build(const std::string& area, mkdict::Report* report = nullptr)
+{
+    mkdict::DictBuilder b;
+    b.SetDate(20261201);
+    b.AddAreaList(area);
+    std::string main;
+    EXPECT_TRUE(b.BuildMain(main));
+    if (report) *report = b.report();
+    return main;
+}
+
+TEST(MkDict, ShiftJisAndUtf8ListsGiveTheSameDictionary)
+{
+    std::string sjis = Build(ReadFile(FixturePath("lantrex/area-sjis.csv")));
+    std::string utf8 = Build(ReadFile(FixturePath("lantrex/area-utf8.csv")));
+    EXPECT_EQ(sjis, utf8);
+    EXPECT_EQ(sjis.substr(0, 12), "5.0020261201");
+}
+
+TEST(MkDict, BadRowsAreReportedWithTheirLineAndSkipped)
+{
+    std::string list = ReadFile(FixturePath("lantrex/area-utf8.csv"));
+    list = "01101,\"060  \",\"060004\",\"x\"\n" + list +
+           "99101,\"060  \",\"0600099\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ｱ\",\"北海道\",\"札幌市\",\"ア\",0,0,0,0,0,0\n" +
+           "0110x,\"060  \",\"0600099\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ｱ\",\"北海道\",\"札幌市\",\"ア\",0,0,0,0,0,0\n";
+    mkdict::Report r;
+    Build(list, &r);
+    std::vector<std::string> lines;
+    for (auto& m : r.messages)
+        if (m.rfind("line ", 0) == 0) lines.push_back(m.substr(0, m.find(':')));
+    EXPECT_EQ(lines, (std::vector<std::string>{"line 1", "line 27", "line 28"}));
+    EXPECT_EQ(r.towns, 25u);
+}
+
+TEST(MkDict, LongTownNamesAreCutAtALetter)
+{
+    // 60 letters of notes-free town name, far over what a record keeps.
+    std::string town;
+    for (int i = 0; i < 60; ++i) town += "あ";
+    std::string row = "13101,\"100  \",\"1000099\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ｱ\",\"東京都\",\"千代田区\",\"" + town +
+                      "\",0,0,0,0,0,0\n";
+    TempDir d;
+    mkdict::DictBuilder b;
+    b.AddAreaList(row);
+    std::string main, corp;
+    ASSERT_TRUE(b.BuildMain(main));
+    ASSERT_TRUE(b.BuildCorporate(corp));
+    WriteFile(d / "Lantrex.dic", main);
+    WriteFile(d / "Zedrowin.dic", corp);
+    Lookup l(d.path());
+    ASSERT_EQ(l.Find("1000099"), 0);
+    auto lines = l.Kanji();
+    ASSERT_EQ(lines.size(), 1u);
+    // Prefecture and ward (14 bytes), then whole letters of the town up to 80 bytes.
+    EXPECT_EQ(lines[0], SJ("東京都千代田区") + SJ(town).substr(0, 66));
+}
+
+TEST(MkDict, CommandWritesBothFilesAndTheSmallestCorporateDictionaryOpens)
+{
+    TempDir d;
+    std::string log;
+    EXPECT_EQ(mkdict::Run(FixturePath("lantrex/area-utf8.csv"), "", d.path(), log), 0) << log;
+    Lookup l(d.path());
+    ASSERT_EQ(V(l.rec.openResult), 0);
+    UInt32 out = 9;
+    EXPECT_EQ(Lantrex_IsHojinZip(&l.rec, "1008960", &out), 0);
+    EXPECT_EQ(out, 0u);
+    ASSERT_EQ(l.Find("100-8960", 1), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultNoHit);
+
+    std::string log2;
+    EXPECT_NE(mkdict::Run(d / "missing.csv", "", d.path(), log2), 0);
+    EXPECT_NE(log2.find("missing.csv"), std::string::npos);
+}
+
+}  // namespace

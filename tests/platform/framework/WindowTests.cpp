@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "ViewResourceBuilder.h"
+#include "WindowHarness.h"
+#include "platform/framework/LApplication.h"
+#include "platform/framework/LControlPane.h"
+#include "platform/framework/LDialogBox.h"
+#include "platform/framework/LView.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/StDialogHandler.h"
+
+namespace {
+
+FieldBytes PaneData(PaneIDT id, SInt16 w, SInt16 h, SInt32 left, SInt32 top, SBooleanRect b = {})
+{
+    FieldBytes f;
+    f.S32(id).S16(w).S16(h).U8(1).U8(1).U8(b.left).U8(b.top).U8(b.right).U8(b.bottom).S32(left).S32(top).S32(0).S32(-1);
+    return f;
+}
+
+FieldBytes ViewData(PaneIDT id, SInt16 w, SInt16 h, SInt32 left, SInt32 top, SBooleanRect b = {})
+{
+    FieldBytes f = PaneData(id, w, h, left, top, b);
+    f.S32(w).S32(h).S32(0).S32(0).S32(1).S32(1).U8(0);
+    return f;
+}
+
+FieldBytes WindowData(const std::string& title, Rect bounds, SInt16 proc = 0, UInt32 attrs = 0x0FC3)
+{
+    FieldBytes f;
+    f.S32(0).PStr(title).S16(bounds.top).S16(bounds.left).S16(bounds.bottom).S16(bounds.right).S16(proc).S32(static_cast<SInt32>(attrs));
+    f.S16(50).S16(50).S16(2000).S16(2000).S32(0);
+    return f;
+}
+
+FieldBytes ButtonData(PaneIDT id, SInt32 left, SInt32 top, MessageT message, const std::string& title)
+{
+    FieldBytes f = PaneData(id, 80, 20, left, top);
+    f.S32(message).S32(0).S32(0).S32(0).S16(0).PStr(title).U8(0);
+    return f;
+}
+
+struct App : LApplication {};
+
+class FrameworkWindows : public WindowHarness {
+protected:
+    void Turns(int n)
+    {
+        for (int i = 0; i < n; ++i) app.ProcessNextEvent();
+    }
+    App app;
+};
+
+TEST_F(FrameworkWindows, WindowFromAViewResourceWithNestedViewsDrawsAndFollowsResizes)
+{
+    ViewResourceBuilder r;
+    r.Object('wind', WindowData("Nested", Rect{100, 50, 300, 350}))
+        .Begin()
+        .Object('view', ViewData(10, 280, 180, 10, 10, {true, true, true, true}))
+        .Begin()
+        .Object('view', ViewData(20, 100, 60, 20, 20))
+        .Begin()
+        .Object('pbut', ButtonData(30, 5, 5, 900, "OK"))
+        .End()
+        .Object('pane', PaneData(40, 30, 30, 240, 140, {false, false, true, true}))
+        .End()
+        .End()
+        .Stop();
+    AddResourceBytes('PPob', 128, r.bytes);
+
+    LWindow* window = LWindow::CreateWindow(128, &app);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetSuperCommander(), &app);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(LWindow::FetchWindowObject(window->GetMacWindow()), window);
+    Str255 title;
+    window->GetDescriptor(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Nested");
+
+    auto* button = dynamic_cast<LPushButton*>(window->FindPaneByID(30));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsVisible());
+    Point global{0, 0};
+    button->LocalToPortPoint(global);
+    Rect frame;
+    button->CalcPortFrameRect(frame);
+    EXPECT_EQ(frame, (Rect{35, 35, 55, 115}));  // 10 + 20 + 5 deep
+    Point corner{frame.top, frame.left};
+    window->PortToGlobalPoint(corner);
+    EXPECT_EQ(corner, (Point{135, 85}));
+
+    Turns(5);  // the update event draws the window
+    EXPECT_EQ(ScreenPixel(85 + 40, 135), 0x000000u);  // the top of the button's outline
+    EXPECT_EQ(ScreenPixel(85 + 40, 137), 0xEEEEEEu);  // its face
+
+    window->ResizeWindowTo(400, 300);
+    LPane* corner40 = window->FindPaneByID(40);
+    corner40->CalcPortFrameRect(frame);
+    EXPECT_EQ(frame, (Rect{250, 350, 280, 380}));  // bound to the right and bottom of a bound view
+}
+
+TEST_F(FrameworkWindows, DialogHandlerHearsItsButtonsFromClicksAndKeys)
+{
+    ViewResourceBuilder r;
+    FieldBytes dialog = WindowData("Ask", Rect{120, 100, 220, 320}, 5, 0x0FD2);
+    dialog.S32(1).S32(2);
+    r.Object('dlog', dialog)
+        .Begin()
+        .Object('pbut', ButtonData(1, 120, 60, msg_OK, "OK"))
+        .Object('pbut', ButtonData(2, 20, 60, msg_Cancel, "Cancel"))
+        .End()
+        .Stop();
+    AddResourceBytes('PPob', 200, r.bytes);
+
+    StDialogHandler handler(200, &app);
+    auto* dialogBox = dynamic_cast<LDialogBox*>(handler.GetDialog());
+    ASSERT_NE(dialogBox, nullptr);
+    EXPECT_TRUE(dynamic_cast<LPushButton*>(dialogBox->FindPaneByID(1))->IsDefaultButton());
+
+    const auto run = [&](int turns) {
+        for (int i = 0; i < turns; ++i)
+            if (MessageT m = handler.DoDialog(); m != msg_Nothing) return m;
+        return MessageT(msg_Nothing);
+    };
+    run(5);
+    Script("click 240 190");  // the OK button: content 100,120 + 120,60 + 20,10
+    EXPECT_EQ(run(20), msg_OK);
+    Script("key escape");
+    EXPECT_EQ(run(20), msg_Cancel);
+    Script("key return");
+    EXPECT_EQ(run(20), msg_OK);
+
+    dialogBox->FindPaneByID(1)->Disable();
+    Script("key return");
+    EXPECT_EQ(run(20), msg_Nothing);  // a disabled default button is not pressed
+}
+
+}  // namespace

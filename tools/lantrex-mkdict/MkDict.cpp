@@ -1,0 +1,919 @@
+#include "tools/lantrex-mkdict/MkDict.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "lantrex/engine/DictFormat.h"
+#include "platform/core/Endian.h"
+#include "platform/text/CP932.h"
+
+namespace mkdict {
+
+namespace fmt = lantrex::format;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Text helpers (Shift-JIS bytes)
+
+const std::string& SJ(const char* utf8)
+{
+    static std::map<const char*, std::string> cache;
+    auto it = cache.find(utf8);
+    if (it == cache.end()) it = cache.emplace(utf8, cp932::FromUTF8(utf8)).first;
+    return it->second;
+}
+
+size_t CharLen(std::string_view s, size_t i)
+{
+    return (cp932::IsLeadByte(static_cast<UInt8>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+}
+
+// Cuts the text to at most `limit` bytes without splitting a double-byte character.
+std::string CutAt(std::string_view s, size_t limit)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t n = CharLen(s, i);
+        if (i + n > limit) break;
+        i += n;
+    }
+    return std::string(s.substr(0, i));
+}
+
+// Byte offset of the first occurrence of the character `ch` (1 or 2 bytes), or npos.
+size_t FindChar(std::string_view s, std::string_view ch)
+{
+    for (size_t i = 0; i < s.size(); i += CharLen(s, i))
+        if (s.compare(i, ch.size(), ch) == 0) return i;
+    return std::string_view::npos;
+}
+
+size_t CountChar(std::string_view s, std::string_view ch)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); i += CharLen(s, i))
+        if (s.compare(i, ch.size(), ch) == 0) ++n;
+    return n;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool DoubleByteOnly(std::string_view s)
+{
+    if (s.size() % 2) return false;
+    for (size_t i = 0; i < s.size(); i += 2)
+        if (!cp932::IsLeadByte(static_cast<UInt8>(s[i]))) return false;
+    return true;
+}
+
+std::string Trim(std::string_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+bool AllDigits(std::string_view s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Whether the bytes are UTF-8 text (with at least one non-ASCII character).
+bool LooksUtf8(std::string_view b)
+{
+    bool multi = false;
+    for (size_t i = 0; i < b.size();) {
+        UInt8 c = static_cast<UInt8>(b[i]);
+        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || i + n > b.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<UInt8>(b[i + k]) & 0xC0) != 0x80) return false;
+        if (n > 1) multi = true;
+        i += n;
+    }
+    return multi;
+}
+
+// The lines of a CSV list as fields, with their line numbers; quotes around fields are removed.
+struct CsvRow {
+    UInt32 line;
+    std::vector<std::string> fields;
+};
+
+std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
+{
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    utf8 = LooksUtf8(bytes);
+    std::vector<CsvRow> rows;
+    UInt32 line = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        ++line;
+        CsvRow row{line, {}};
+        std::string field;
+        bool quoted = false, any = false;
+        for (; i < bytes.size(); ++i) {
+            char c = bytes[i];
+            if (quoted) {
+                if (c == '"') {
+                    if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == '\n') ++line;  // a line break inside quotes stays in the field
+                    field += c;
+                }
+                continue;
+            }
+            if (c == '"') {
+                quoted = true;
+                any = true;
+            } else if (c == ',') {
+                row.fields.push_back(std::move(field));
+                field.clear();
+                any = true;
+            } else if (c == '\n') {
+                ++i;
+                break;
+            } else if (c != '\r') {
+                field += c;
+                any = true;
+            }
+        }
+        if (any || !field.empty()) row.fields.push_back(std::move(field));
+        if (!row.fields.empty()) {
+            if (utf8)
+                for (auto& f : row.fields) f = cp932::FromUTF8(f);
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Byte buffer with the file's field forms
+
+struct Bytes {
+    std::string b;
+    UInt32 size() const { return static_cast<UInt32>(b.size()); }
+    void u8(UInt32 v) { b.push_back(static_cast<char>(v & 0xFF)); }
+    void be16(UInt32 v)
+    {
+        char t[2];
+        endian::WriteBE16(t, static_cast<UInt16>(v));
+        b.append(t, 2);
+    }
+    void be24(UInt32 v)
+    {
+        char t[3];
+        endian::WriteBE24(t, v & 0xFFFFFF);
+        b.append(t, 3);
+    }
+    void be32(UInt32 v)
+    {
+        char t[4];
+        endian::WriteBE32(t, v);
+        b.append(t, 4);
+    }
+    void le16(UInt32 v)
+    {
+        char t[2];
+        endian::WriteLE16(t, static_cast<UInt16>(v));
+        b.append(t, 2);
+    }
+    // The raw 24-bit order of the old-code sections: high byte, then the low 16 bits little-endian.
+    void raw24(UInt32 v)
+    {
+        u8(v >> 16);
+        le16(v & 0xFFFF);
+    }
+    void str0(std::string_view s)
+    {
+        b.append(s);
+        b.push_back('\0');
+    }
+    void patchBE32(UInt32 at, UInt32 v) { endian::WriteBE32(&b[at], v); }
+    void patchBE24(UInt32 at, UInt32 v) { endian::WriteBE24(&b[at], v & 0xFFFFFF); }
+};
+
+// An area-code block list: A34 codes grouped by jindex, ascending.
+void WriteBlockList(Bytes& out, const std::vector<UInt32>& codesSorted)
+{
+    std::vector<std::pair<UInt32, std::vector<UInt32>>> groups;
+    for (UInt32 code : codesSorted) {
+        UInt32 j = code >> 16;
+        if (groups.empty() || groups.back().first != j) groups.push_back({j, {}});
+        groups.back().second.push_back(code & 0xFFFF);
+    }
+    out.u8(static_cast<UInt32>(groups.size()));
+    for (auto& [j, positions] : groups) {
+        bool small = positions.size() < 256 &&
+                     std::all_of(positions.begin(), positions.end(), [](UInt32 p) { return p < 256; });
+        if (positions.size() == 1) {
+            out.be16(((small ? fmt::kBlockOne8 : fmt::kBlockOne16) << 12) | j);
+            small ? out.u8(positions[0]) : out.be16(positions[0]);
+        } else if (small) {
+            out.be16((fmt::kBlockList8 << 12) | j);
+            out.u8(static_cast<UInt32>(positions.size()));
+            for (UInt32 p : positions) out.u8(p);
+        } else {
+            out.be16((fmt::kBlockList16 << 12) | j);
+            out.be16(static_cast<UInt32>(positions.size()));
+            for (UInt32 p : positions) out.be16(p);
+        }
+    }
+}
+
+// A name part (front-coded, sorted records) and its letter index.
+struct NameEntry {
+    std::string name;
+    UInt32 jindex;
+    UInt32 position;
+    UInt8 kind;
+};
+
+void WriteNamePart(std::vector<NameEntry> entries, bool kanji, Bytes& part, Bytes& index)
+{
+    std::sort(entries.begin(), entries.end(), [](const NameEntry& a, const NameEntry& b) {
+        if (a.name != b.name) return static_cast<std::string_view>(a.name) < b.name;  // bytes, unsigned
+        if (a.jindex != b.jindex) return a.jindex < b.jindex;
+        return a.position < b.position;
+    });
+    std::string prev;
+    UInt32 prevKey = 0x10000;
+    for (const auto& e : entries) {
+        UInt32 key = kanji ? (static_cast<UInt8>(e.name[0]) << 8) | static_cast<UInt8>(e.name[1])
+                           : static_cast<UInt8>(e.name[0]);
+        UInt32 shared = 0;
+        if (key == prevKey) {
+            size_t common = 0;
+            while (common < prev.size() && common < e.name.size() && prev[common] == e.name[common]) ++common;
+            shared = std::min<UInt32>(15, static_cast<UInt32>(common / 2));
+        } else {
+            index.be16(kanji ? key : key << 8);
+            index.be24(part.size());
+            prevKey = key;
+        }
+        part.b.append(e.name, shared * 2, std::string::npos);
+        if (!kanji) part.u8(0);
+        part.u8((shared << 3) | e.kind);
+        part.be16((fmt::kBlockOne16 << 12) | e.jindex);
+        part.be16(e.position);
+        prev = e.name;
+    }
+}
+
+// The part table of a header: offsets relative to the header, little-endian in every version.
+void PutPart(std::string& file, UInt32 headerOffset, const Bytes& part)
+{
+    if (part.size() == 0) return;
+    UInt32 at = static_cast<UInt32>(file.size());
+    file += part.b;
+    endian::WriteLE32(&file[headerOffset], at);
+    endian::WriteLE32(&file[headerOffset + 4], part.size());
+}
+
+std::string Header(SInt32 date)
+{
+    std::string h(fmt::kHeaderSize, '\0');
+    std::memcpy(&h[0], "5.00", 4);
+    char d[9];
+    std::snprintf(d, sizeof d, "%08d", date);
+    std::memcpy(&h[4], d, 8);
+    h[48] = 5;
+    h[49] = 0;
+    return h;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct DictBuilder::Impl {
+    struct Town {
+        std::string kanji, kana;
+        UInt32 zip = 0;
+    };
+    struct Muni {
+        UInt32 jis = 0;
+        std::string kanji, kana;
+        std::vector<Town> towns;
+        std::map<std::tuple<std::string, std::string, UInt32>, UInt32> seen;
+        std::set<UInt32> oldCodes;
+    };
+    struct Pref {
+        std::string kanji, kana;
+    };
+    struct Company {
+        UInt32 jis = 0;
+        std::string name, kana, town, street, office;
+        UInt32 zip = 0;
+        bool postBox = false;
+    };
+
+    std::map<UInt32, Pref> prefs;
+    std::map<UInt32, Muni> munis;
+    std::vector<Company> companies;
+    std::set<UInt32> shortOldCodes;  // 5-digit codes the format cannot tell from 3-digit ones
+    bool haveKana = false;
+
+    // Filled by BuildMain, read by BuildCorporate.
+    std::map<UInt32, UInt32> jindexOf;  // jiscode -> jindex
+};
+
+DictBuilder::DictBuilder() : mImpl(new Impl)
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    mDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    if (mDate == fmt::kContainerDate) mDate += 1;
+}
+
+DictBuilder::~DictBuilder() { delete mImpl; }
+
+namespace {
+
+// The town as a user writes it on a card: notes in parentheses are not part of the name, and the
+// list's placeholder rows stand for the municipality itself.
+void CleanTown(std::string& kanji, std::string& kana, const std::string& muniKanji)
+{
+    size_t p = FindChar(kanji, SJ("（"));
+    if (p != std::string::npos) kanji.erase(p);
+    size_t q = kana.find('(');
+    if (q != std::string::npos) kana.erase(q);
+    kanji = Trim(kanji);
+    kana = Trim(kana);
+    bool whole = kanji == SJ("以下に掲載がない場合") || EndsWith(kanji, SJ("の次に番地がくる場合")) ||
+                 (EndsWith(kanji, SJ("一円")) && kanji.size() == muniKanji.size() + SJ("一円").size() &&
+                  kanji.compare(0, muniKanji.size(), muniKanji) == 0);
+    if (whole) {
+        kanji.clear();
+        kana.clear();
+    }
+    kanji = CutAt(kanji, fmt::kNameShown);
+    kana = CutAt(kana, fmt::kNameShown);
+}
+
+}  // namespace
+
+void DictBuilder::AddAreaList(std::string_view bytes)
+{
+    bool utf8 = false;
+    auto rows = ParseCsv(bytes, utf8);
+    Impl& d = *mImpl;
+
+    struct Pending {
+        UInt32 line = 0, jis = 0, zip = 0;
+        std::vector<std::string> f;
+        bool active = false;
+    } pend;
+
+    auto flush = [&]() {
+        if (!pend.active) return;
+        pend.active = false;
+        auto& f = pend.f;
+        UInt32 jis = pend.jis, pref = jis / 1000;
+        auto& P = d.prefs[pref];
+        if (P.kanji.empty()) {
+            P.kanji = CutAt(f[6], fmt::kL12KanjiMax);
+            P.kana = CutAt(f[3], fmt::kL12OtherMax);
+        }
+        auto& M = d.munis[jis];
+        if (M.kanji.empty()) {
+            M.jis = jis;
+            M.kanji = f[7];
+            M.kana = CutAt(f[4], fmt::kL12OtherMax);
+        }
+        if (!f[3].empty() || !f[4].empty() || !f[5].empty()) d.haveKana = true;
+        std::string old = Trim(f[1]);
+        if (AllDigits(old) && (old.size() == 3 || old.size() == 5)) {
+            UInt32 v = old.size() == 3 ? std::stoul(old) : std::stoul(old.substr(0, 3)) * 100 + std::stoul(old.substr(3));
+            if (old.size() == 5 && v <= 1000)
+                d.shortOldCodes.insert(v);
+            else if (v > 0)
+                M.oldCodes.insert(v);
+        }
+        std::string kanji = f[8], kana = f[5];
+        CleanTown(kanji, kana, M.kanji);
+        auto key = std::make_tuple(kanji, kana, pend.zip);
+        if (M.seen.count(key)) return;
+        M.seen[key] = static_cast<UInt32>(M.towns.size());
+        M.towns.push_back({kanji, kana, pend.zip});
+        ++mReport.areaRows;
+    };
+
+    for (auto& row : rows) {
+        auto& f = row.fields;
+        auto bad = [&](const char* why) {
+            mReport.messages.push_back("line " + std::to_string(row.line) + ": " + why);
+        };
+        if (f.size() != 15) {
+            bad("expected 15 columns");
+            continue;
+        }
+        for (auto& x : f) x = Trim(x);
+        if (f[0].size() != 5 || !AllDigits(f[0]) || f[2].size() != 7 || !AllDigits(f[2])) {
+            bad("municipality code or postal code is not a number of 5 or 7 digits");
+            continue;
+        }
+        UInt32 jis = std::stoul(f[0]), zip = std::stoul(f[2]);
+        if (jis / 1000 < 1 || jis / 1000 > 47) {
+            bad("prefecture number outside 1 to 47");
+            continue;
+        }
+        if (f[6].empty() || f[7].empty()) {
+            bad("prefecture or municipality name missing");
+            continue;
+        }
+        // A town name split over several rows continues while its parenthesis is open.
+        if (pend.active && pend.jis == jis && pend.zip == zip &&
+            CountChar(pend.f[8], SJ("（")) > CountChar(pend.f[8], SJ("）"))) {
+            pend.f[8] += f[8];
+            pend.f[5] += f[5];
+            continue;
+        }
+        flush();
+        pend.active = true;
+        pend.line = row.line;
+        pend.jis = jis;
+        pend.zip = zip;
+        pend.f = f;
+    }
+    flush();
+}
+
+void DictBuilder::AddCorporateList(std::string_view bytes)
+{
+    bool utf8 = false;
+    auto rows = ParseCsv(bytes, utf8);
+    for (auto& row : rows) {
+        auto& f = row.fields;
+        auto bad = [&](const char* why) {
+            mReport.messages.push_back("line " + std::to_string(row.line) + ": " + why);
+        };
+        if (f.size() != 13) {
+            bad("expected 13 columns");
+            continue;
+        }
+        for (auto& x : f) x = Trim(x);
+        if (f[0].size() != 5 || !AllDigits(f[0]) || f[7].size() != 7 || !AllDigits(f[7])) {
+            bad("municipality code or postal code is not a number of 5 or 7 digits");
+            continue;
+        }
+        UInt32 jis = std::stoul(f[0]);
+        if (jis / 1000 < 1 || jis / 1000 > 47) {
+            bad("prefecture number outside 1 to 47");
+            continue;
+        }
+        if (f[2].empty()) {
+            bad("corporate name missing");
+            continue;
+        }
+        Impl::Company c;
+        c.jis = jis;
+        c.name = CutAt(f[2], 99);
+        c.kana = CutAt(f[1], 99);
+        std::string town = f[5], none;
+        CleanTown(town, none, f[4]);
+        c.town = town;
+        c.street = CutAt(f[6], 99);
+        c.office = CutAt(f[9], 99);
+        c.zip = std::stoul(f[7]);
+        c.postBox = f[10] == "1";
+        mImpl->companies.push_back(std::move(c));
+        ++mReport.corporateRows;
+    }
+}
+
+bool DictBuilder::BuildMain(std::string& out)
+{
+    Impl& d = *mImpl;
+    if (d.munis.empty()) {
+        mReport.messages.push_back("the area list holds no usable row");
+        return false;
+    }
+    if (!d.shortOldCodes.empty())
+        mReport.messages.push_back(std::to_string(d.shortOldCodes.size()) +
+                                   " old 5-digit codes below area 010 cannot be stored and were left out");
+
+    // Municipality rows: prefectures, then each prefecture's children, then group members. A
+    // municipality name too long for a row is split into its county (a group) and the rest.
+    struct Row {
+        std::string kanji, kana;
+        SInt16 parent = -1, firstChild = -1;
+        UInt8 childCount = 0, kind = 0;
+        UInt16 jiscode = 0;
+    };
+    std::vector<Row> rows;
+    std::map<UInt32, UInt32> prefRow;
+    for (auto& [p, P] : d.prefs) {
+        prefRow[p] = static_cast<UInt32>(rows.size());
+        rows.push_back({P.kanji, P.kana, -1, -1, 0, fmt::kKindPrefecture, static_cast<UInt16>(p * 1000)});
+    }
+    struct Group {
+        std::string kanji;
+        UInt32 pref;
+        std::vector<UInt32> members;  // jiscodes
+        UInt32 row = 0;
+    };
+    std::vector<Group> groups;
+    std::map<UInt32, std::vector<std::pair<bool, UInt32>>> children;  // pref -> (isGroup, jis|group)
+    std::map<UInt32, std::string> memberName;
+    for (auto& [jis, M] : d.munis) {
+        UInt32 p = jis / 1000;
+        if (M.kanji.size() <= fmt::kL12KanjiMax) {
+            children[p].push_back({false, jis});
+            continue;
+        }
+        size_t cut = FindChar(M.kanji, SJ("郡"));
+        if (cut == std::string::npos) cut = FindChar(M.kanji, SJ("市"));
+        if (cut == std::string::npos || cut + 2 >= M.kanji.size()) {
+            mReport.messages.push_back("municipality " + std::to_string(jis) + ": name cut to " +
+                                       std::to_string(fmt::kL12KanjiMax) + " bytes");
+            M.kanji = CutAt(M.kanji, fmt::kL12KanjiMax);
+            children[p].push_back({false, jis});
+            continue;
+        }
+        std::string county = CutAt(M.kanji.substr(0, cut + 2), fmt::kL12KanjiMax);
+        memberName[jis] = CutAt(M.kanji.substr(cut + 2), fmt::kL12KanjiMax);
+        auto g = std::find_if(groups.begin(), groups.end(),
+                              [&](const Group& x) { return x.pref == p && x.kanji == county; });
+        if (g == groups.end()) {
+            children[p].push_back({true, static_cast<UInt32>(groups.size())});
+            groups.push_back({county, p, {}, 0});
+            g = groups.end() - 1;
+        }
+        g->members.push_back(jis);
+    }
+    for (auto& [p, list] : children) {
+        Row& pr = rows[prefRow[p]];
+        if (list.size() > 255) {
+            mReport.messages.push_back("prefecture " + std::to_string(p) + " has more than 255 municipalities");
+            return false;
+        }
+        pr.firstChild = static_cast<SInt16>(rows.size());
+        pr.childCount = static_cast<UInt8>(list.size());
+        for (auto [isGroup, id] : list) {
+            if (isGroup) {
+                groups[id].row = static_cast<UInt32>(rows.size());
+                rows.push_back({groups[id].kanji, "", static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindGroup, 0});
+            } else {
+                auto& M = d.munis[id];
+                rows.push_back({M.kanji, M.kana, static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindMunicipality,
+                                static_cast<UInt16>(id)});
+            }
+        }
+    }
+    for (auto& g : groups) {
+        Row& gr = rows[g.row];
+        gr.firstChild = static_cast<SInt16>(rows.size());
+        gr.childCount = static_cast<UInt8>(std::min<size_t>(g.members.size(), 255));
+        for (UInt32 jis : g.members)
+            rows.push_back({memberName[jis], d.munis[jis].kana, static_cast<SInt16>(g.row), -1, 0, fmt::kKindMember,
+                            static_cast<UInt16>(jis)});
+    }
+    if (rows.size() > 32767) {
+        mReport.messages.push_back("too many municipality rows");
+        return false;
+    }
+
+    Bytes l12;
+    for (auto& r : rows) {
+        l12.str0(r.kanji);
+        if (d.haveKana) l12.str0(r.kana);
+        l12.be16(static_cast<UInt16>(r.parent));
+        l12.be16(static_cast<UInt16>(r.firstChild));
+        l12.u8(r.childCount);
+        l12.u8(r.kind);
+        l12.be16(r.jiscode);
+    }
+
+    // Jiscode rows, towns and their direct positions.
+    if (d.munis.size() > fmt::kMaxJindex + 1) {
+        mReport.messages.push_back("more than 4096 municipalities");
+        return false;
+    }
+    Bytes jisx, elements, direct;
+    std::map<UInt32, std::vector<UInt32>> zipCodes;  // 7-digit code -> A34 codes
+    std::vector<NameEntry> kanjiNames, kanaNames;
+    d.jindexOf.clear();
+    UInt32 jindex = 0;
+    for (auto& [jis, M] : d.munis) {
+        if (M.towns.size() > fmt::kMaxPosition) {
+            mReport.messages.push_back("municipality " + std::to_string(jis) + " has too many towns");
+            return false;
+        }
+        d.jindexOf[jis] = jindex;
+        jisx.be16(jis);
+        jisx.be16(static_cast<UInt32>(M.towns.size()));
+        jisx.be16(0);
+        jisx.be24(elements.size());
+        UInt32 blockAt = elements.size();
+        elements.be32(0);
+        for (UInt32 pos = 0; pos < M.towns.size(); ++pos) {
+            const auto& t = M.towns[pos];
+            direct.be24(elements.size());
+            elements.be24(0);  // no block records under the town
+            elements.be16(0);
+            elements.str0(t.kanji);
+            if (d.haveKana) elements.str0(t.kana);
+            elements.be24(t.zip);
+            zipCodes[t.zip].push_back((jindex << 16) | pos);
+            if (!t.kanji.empty() && DoubleByteOnly(t.kanji))
+                kanjiNames.push_back({t.kanji, jindex, pos, fmt::kEntryTown});
+            if (!t.kana.empty()) kanaNames.push_back({t.kana, jindex, pos, fmt::kEntryTown});
+            ++mReport.towns;
+        }
+        if (!M.towns.empty()) elements.patchBE32(blockAt, elements.size() - blockAt - 4);
+        ++jindex;
+    }
+    mReport.municipalities = jindex;
+    if (elements.size() > 0x7FFFFF) {
+        mReport.messages.push_back("the town records exceed the 8 MiB the format can address");
+        return false;
+    }
+    if (kanjiNames.empty()) kanjiNames.push_back({SJ("　"), 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+
+    Bytes zipRecords, zipPrefix;
+    std::vector<UInt32> prefix(fmt::kZipPrefixCount, fmt::kNoOffset24);
+    for (auto& [code, list] : zipCodes) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        UInt32 p = code / 1000;
+        if (prefix[p] == fmt::kNoOffset24) prefix[p] = zipRecords.size();
+        UInt32 at = zipRecords.size();
+        zipRecords.be24(code);
+        zipRecords.be16(0);
+        WriteBlockList(zipRecords, list);
+        UInt32 len = zipRecords.size() - at;
+        if (len > 0xFFFF) {
+            mReport.messages.push_back("postal code " + std::to_string(code) + " names too many towns");
+            return false;
+        }
+        endian::WriteBE16(&zipRecords.b[at + 3], static_cast<UInt16>(len));
+        ++mReport.zipCodes;
+    }
+    for (UInt32 v : prefix) zipPrefix.be24(v);
+    if (zipRecords.size() > 0x7FFFFF) {
+        mReport.messages.push_back("the postal-code records exceed 8 MiB");
+        return false;
+    }
+
+    // Old 3- and 5-digit codes, when they fit their parts.
+    std::map<UInt32, std::vector<UInt32>> oldCodes;
+    for (auto& [jis, M] : d.munis)
+        for (UInt32 c : M.oldCodes) oldCodes[c].push_back(jis);
+    Bytes oldRecords, oldIndex;
+    for (auto& [code, list] : oldCodes) {
+        oldIndex.raw24(code);
+        oldIndex.raw24(oldRecords.size());
+        oldRecords.u8(0);
+        oldRecords.u8(0);
+        oldRecords.u8(0);
+        UInt32 n = static_cast<UInt32>(std::min<size_t>(list.size(), 255));
+        oldRecords.u8(n);
+        for (UInt32 k = 0; k < n; ++k) oldRecords.le16(list[k]);
+    }
+    if (oldIndex.size() >= fmt::kIndexPartLimit || oldRecords.size() >= fmt::kIndexPartLimit) {
+        mReport.messages.push_back("the old postal codes do not fit their parts and were left out");
+        oldIndex.b.clear();
+        oldRecords.b.clear();
+    }
+
+    Bytes kanjiPart, kanjiIndex, kanaPart, kanaIndex;
+    WriteNamePart(kanjiNames, true, kanjiPart, kanjiIndex);
+    if (d.haveKana && !kanaNames.empty()) WriteNamePart(kanaNames, false, kanaPart, kanaIndex);
+    if (kanjiIndex.size() >= fmt::kIndexPartLimit || kanaIndex.size() >= fmt::kIndexPartLimit) {
+        mReport.messages.push_back("a letter index exceeds its part limit");
+        return false;
+    }
+    if (kanjiPart.size() > 0x7FFFFF || kanaPart.size() > 0x7FFFFF) {
+        mReport.messages.push_back("a town-name part exceeds 8 MiB");
+        return false;
+    }
+    if (d.haveKana && kanaPart.size() == 0) {
+        // Kana names of the municipality table need the kana part to be present.
+        kanaNames.push_back({" ", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+        WriteNamePart(kanaNames, false, kanaPart, kanaIndex);
+    }
+
+    out = Header(mDate);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotL12], l12);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiNames], kanjiPart);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiIndex], kanjiIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaNames], kanaPart);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaIndex], kanaIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipRecords], oldRecords);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipIndex], oldIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipRecords], zipRecords);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipPrefix], zipPrefix);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotJisx], jisx);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotElements], elements);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotDirect], direct);
+    return true;
+}
+
+bool DictBuilder::BuildCorporate(std::string& out)
+{
+    Impl& d = *mImpl;
+    // Companies by municipality; each company is one group of one element, associated with the
+    // main dictionary's town of the same name.
+    std::map<UInt32, std::vector<const Impl::Company*>> byJis;
+    for (auto& c : d.companies) byJis[c.jis].push_back(&c);
+
+    Bytes jisx, elements, direct, zipRecords, zipPrefix;
+    std::map<UInt32, std::vector<UInt32>> zipCodes;
+    std::vector<NameEntry> kanjiNames, kanaNames;
+    UInt32 jindex = 0;
+    if (byJis.size() > fmt::kMaxJindex + 1) {
+        mReport.messages.push_back("more than 4096 municipalities with corporate codes");
+        return false;
+    }
+    for (auto& [jis, list] : byJis) {
+        if (list.size() > 0xFFF * 16 || list.size() > fmt::kMaxPosition) {
+            mReport.messages.push_back("municipality " + std::to_string(jis) + " has too many companies");
+            return false;
+        }
+        auto muni = d.munis.find(jis);
+        if (muni == d.munis.end())
+            mReport.messages.push_back("corporate codes of municipality " + std::to_string(jis) +
+                                       " have no municipality in the area list");
+        jisx.be16(jis);
+        jisx.be16(static_cast<UInt32>(list.size()));
+        jisx.be16(0);
+        jisx.be24(elements.size());
+        UInt32 blockAt = elements.size();
+        elements.be32(0);
+        for (UInt32 pos = 0; pos < list.size(); ++pos) {
+            const auto& c = *list[pos];
+            UInt32 assoc = fmt::kMunicipalityPosition;
+            if (muni != d.munis.end() && !c.town.empty()) {
+                for (UInt32 t = 0; t < muni->second.towns.size(); ++t)
+                    if (muni->second.towns[t].kanji == c.town) {
+                        assoc = t;
+                        break;
+                    }
+            }
+            UInt32 groupAt = elements.size();
+            direct.be24(groupAt);
+            direct.be16(assoc);
+            elements.be24(0);
+            elements.be16(1);  // one element, no flags
+            elements.be16(assoc);
+            elements.str0(c.name);
+            elements.str0(c.kana);
+            elements.str0(c.office);
+            elements.str0(c.postBox ? "1" : "0");
+            elements.be24(c.zip);
+            elements.str0(c.street);
+            elements.str0(c.town);
+            elements.str0("");
+            elements.patchBE24(groupAt, elements.size() - groupAt);
+            zipCodes[c.zip].push_back((jindex << 16) | pos);
+            UInt8 kind = c.postBox ? fmt::kEntryPostBox : fmt::kEntryCompany;
+            if (DoubleByteOnly(c.name)) kanjiNames.push_back({c.name, jindex, pos, kind});
+            if (!c.kana.empty()) kanaNames.push_back({c.kana, jindex, pos, kind});
+            ++mReport.companies;
+        }
+        elements.patchBE32(blockAt, elements.size() - blockAt - 4);
+        ++jindex;
+    }
+    if (jindex == 0) {
+        // The smallest corporate dictionary that opens: one municipality row without companies
+        // and one name record that names no company.
+        jisx.be16(1100);
+        jisx.be16(0);
+        jisx.be16(0);
+        jisx.be24(0);
+        elements.be32(0);
+    }
+    if (kanjiNames.empty()) kanjiNames.push_back({SJ("　"), 0, fmt::kMunicipalityPosition, fmt::kEntryCompany});
+    if (elements.size() > 0x7FFFFF) {
+        mReport.messages.push_back("the corporate records exceed 8 MiB");
+        return false;
+    }
+
+    if (!zipCodes.empty()) {
+        std::vector<UInt32> prefix(fmt::kZipPrefixCount, fmt::kNoOffset24);
+        for (auto& [code, list] : zipCodes) {
+            std::sort(list.begin(), list.end());
+            UInt32 p = code / 1000;
+            if (prefix[p] == fmt::kNoOffset24) prefix[p] = zipRecords.size();
+            UInt32 at = zipRecords.size();
+            zipRecords.be24(code);
+            zipRecords.be16(0);
+            WriteBlockList(zipRecords, list);
+            endian::WriteBE16(&zipRecords.b[at + 3], static_cast<UInt16>(zipRecords.size() - at));
+        }
+        for (UInt32 v : prefix) zipPrefix.be24(v);
+    }
+
+    Bytes kanjiPart, kanjiIndex, kanaPart, kanaIndex;
+    WriteNamePart(kanjiNames, true, kanjiPart, kanjiIndex);
+    if (!kanaNames.empty()) WriteNamePart(kanaNames, false, kanaPart, kanaIndex);
+    if (kanjiIndex.size() >= fmt::kIndexPartLimit || kanaIndex.size() >= fmt::kIndexPartLimit) {
+        mReport.messages.push_back("a corporate letter index exceeds its part limit");
+        return false;
+    }
+
+    out = Header(mDate);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanjiNames], kanjiPart);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanjiIndex], kanjiIndex);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanaNames], kanaPart);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanaIndex], kanaIndex);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpZipRecords], zipRecords);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpZipPrefix], zipPrefix);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpJisx], jisx);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpElements], elements);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpDirect], direct);
+    return true;
+}
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
+{
+    auto tmp = path;
+    tmp += ".new";
+    {
+        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+        if (!o) return false;
+        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        o.flush();
+        if (!o) {
+            o.close();
+            std::filesystem::remove(tmp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
+        std::string& log)
+{
+    DictBuilder b;
+    std::string bytes;
+    if (!ReadWhole(areaPath, bytes)) {
+        log += "cannot read " + areaPath + "\n";
+        return 2;
+    }
+    b.AddAreaList(bytes);
+    if (!corporatePath.empty()) {
+        if (!ReadWhole(corporatePath, bytes)) {
+            log += "cannot read " + corporatePath + "\n";
+            return 2;
+        }
+        b.AddCorporateList(bytes);
+    }
+    std::string main, corp;
+    bool ok = b.BuildMain(main) && b.BuildCorporate(corp);
+    for (auto& m : b.report().messages) log += m + "\n";
+    if (!ok) return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(outFolder, ec);
+    std::filesystem::path folder(outFolder);
+    if (!WriteReplacing(folder / "Lantrex.dic", main) || !WriteReplacing(folder / "Zedrowin.dic", corp)) {
+        log += "cannot write the dictionaries into " + outFolder + "\n";
+        return 2;
+    }
+    auto& r = b.report();
+    log += std::to_string(r.municipalities) + " municipalities, " + std::to_string(r.towns) + " towns, " +
+           std::to_string(r.zipCodes) + " postal codes, " + std::to_string(r.companies) + " corporate codes\n";
+    return 0;
+}
+
+}  // namespace mkdict

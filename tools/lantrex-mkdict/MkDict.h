@@ -1,0 +1,57 @@
+#pragma once
+// Builds the main dictionary "Lantrex.dic" and the corporate dictionary "Zedrowin.dic" from the
+// public postal-code lists: the area list (15 columns) and the list of corporate codes (13
+// columns), each as Shift-JIS or UTF-8 text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/MacTypes.h"
+
+namespace mkdict {
+
+struct Report {
+    std::vector<std::string> messages;  // bad rows ("line N: ...") and notes about dropped data
+    UInt32 areaRows = 0;                // rows read from the area list (after joining)
+    UInt32 corporateRows = 0;
+    UInt32 towns = 0;
+    UInt32 municipalities = 0;
+    UInt32 zipCodes = 0;
+    UInt32 companies = 0;
+};
+
+class DictBuilder {
+public:
+    DictBuilder();
+    ~DictBuilder();
+    DictBuilder(const DictBuilder&) = delete;
+    DictBuilder& operator=(const DictBuilder&) = delete;
+
+    // Adds the rows of an area list / a corporate list (the whole file's bytes).
+    void AddAreaList(std::string_view bytes);
+    void AddCorporateList(std::string_view bytes);
+
+    // The finished files; false (with a message in the report) when the data does not fit the
+    // format.
+    bool BuildMain(std::string& out);
+    bool BuildCorporate(std::string& out);
+
+    // The date stamp written into the headers (YYYYMMDD); today by default.
+    void SetDate(SInt32 yyyymmdd) { mDate = yyyymmdd; }
+
+    Report& report() { return mReport; }
+
+private:
+    struct Impl;
+    Impl* mImpl;
+    SInt32 mDate;
+    Report mReport;
+};
+
+// Reads a list file and writes both dictionaries into the folder; the command-line tool's body.
+// Returns 0 on success; messages go to `log`.
+int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
+        std::string& log);
+
+}  // namespace mkdict
