@@ -90,6 +90,23 @@ TEST_F(LantrexSearch, LineCarriesCodeKanaAndJiscode)
     EXPECT_EQ(lines[0].corporate, nullptr);
 }
 
+TEST_F(LantrexSearch, EmptyOrAsteriskKeysDoNotJoinThePostalCode)
+{
+    // Kana and telephone fields of only an asterisk are no keys: the search keeps one key.
+    Lookup l(dir->path());
+    l.rec.search.kanaLength = 1;
+    l.rec.search.kana[0] = '*';
+    l.rec.search.telLength = 2;
+    std::memcpy(l.rec.search.tel, "**", 2);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultOK);
+    EXPECT_EQ(l.Lines().size(), 1u);
+    // A real second key makes it a search for both; the telephone key finds nothing here.
+    std::memcpy(l.rec.search.tel, "01", 2);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultNoHit);
+}
+
 TEST_F(LantrexSearch, ShortCodesListTheirMunicipalities)
 {
     Lookup l(dir->path());
