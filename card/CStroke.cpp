@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Headers/UFailure.h"
 #include "Utilities/CScaler.h"
+#include "platform/core/MacMemory.h"
+#include <cstddef>
 #include "Utilities/DegreeMath.h"
 
 namespace {
@@ -115,7 +118,12 @@ void CStroke::ToDevice(const CScaler& scaler)
 {
     for (UInt32 i = 0; i < mPoints.GetCount(); ++i) {
         SLogPoint& p = mPoints[static_cast<SInt32>(i)].pt;
-        p.Set(static_cast<SInt16>(scaler.ToDevice(p.h)), static_cast<SInt16>(scaler.ToDevice(p.v)));
+        SPoint32 logical;
+        logical.h = p.h;
+        logical.v = p.v;
+        Point device;
+        scaler.ToDevice(logical, device);
+        p.Set(device.h, device.v);
     }
 }
 
@@ -142,6 +150,63 @@ void CStroke::Flatten(CTArray<Point>& out, bool doubled) const
             }
         }
     }
+}
+
+CPoly::~CPoly() { SetHandle(nullptr); }
+
+void CPoly::SetHandle(PolyHandle poly)
+{
+    if (mPoly && mPoly != poly) KillPoly(mPoly);
+    mPoly = poly;
+}
+
+void CPoly::Frame() const
+{
+    if (mPoly) FramePoly(mPoly);
+}
+
+void CPoly::RecalcBBox()
+{
+    if (!mPoly) return;
+    Polygon& p = **mPoly;
+    const SInt32 count = (p.polySize - 10) / 4;
+    if (count <= 0) {
+        p.polyBBox = Rect{0, 0, 0, 0};
+        return;
+    }
+    Rect r{p.polyPoints[0].v, p.polyPoints[0].h, p.polyPoints[0].v, p.polyPoints[0].h};
+    for (SInt32 i = 1; i < count; ++i) {
+        const Point& q = p.polyPoints[i];
+        r.top = std::min(r.top, q.v);
+        r.left = std::min(r.left, q.h);
+        r.bottom = std::max(r.bottom, q.v);
+        r.right = std::max(r.right, q.h);
+    }
+    p.polyBBox = r;
+}
+
+void CStroke::MakePoly(CPoly& poly, bool doubled) const
+{
+    CTArray<Point> points;
+    Flatten(points, doubled);
+    // The polygon's size word is 16 bits: a stroke that flattens to more points stops there.
+    SInt32 count = std::min<SInt32>(static_cast<SInt32>(points.GetCount()), CPoly::kMaxPoints);
+    const Size bytes = static_cast<Size>(offsetof(Polygon, polyPoints) + sizeof(Point) * std::max<SInt32>(count, 1));
+    Handle h = NewHandleClear(bytes);
+    if (!h) ThrowErrorCode(MemError() != noErr ? static_cast<SInt32>(MemError()) : static_cast<SInt32>(memFullErr));
+    auto polyHandle = reinterpret_cast<PolyHandle>(h);
+    Polygon& p = **polyHandle;
+    p.polySize = static_cast<SInt16>(10 + 4 * count);
+    for (SInt32 i = 0; i < count; ++i) p.polyPoints[i] = points[i];
+    poly.SetHandle(polyHandle);
+    poly.RecalcBBox();
+}
+
+void CStroke::Draw(bool doubled) const
+{
+    CPoly poly;
+    MakePoly(poly, doubled);
+    poly.Frame();
 }
 
 CTransformer::~CTransformer() = default;

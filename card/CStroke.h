@@ -4,8 +4,31 @@
 
 #include "Array/CTArray.h"
 #include "SLogPoint.h"
+#include "platform/qd/QuickDraw.h"
 
 class CScaler;
+
+// Owns a toolbox polygon (null when empty): disposed when replaced and when it goes.
+class CPoly {
+public:
+    // Points a polygon's 16-bit size word can count.
+    static constexpr SInt32 kMaxPoints = (0x7FFF - 10) / 4;
+
+    CPoly() = default;
+    virtual ~CPoly();
+    CPoly(const CPoly&) = delete;
+    CPoly& operator=(const CPoly&) = delete;
+
+    void SetHandle(PolyHandle poly);
+    PolyHandle GetHandle() const { return mPoly; }
+    // Framed with the current port's pen; nothing without a polygon.
+    void Frame() const;
+    // The bounds of the points, (0, 0, 0, 0) without any.
+    void RecalcBBox();
+
+private:
+    PolyHandle mPoly = nullptr;
+};
 
 enum EPointType : SInt32 {
     kPointStart = 0,   // move to
@@ -37,6 +60,10 @@ public:
     // Flattened into polygon points (Bezier segments in 50 steps, consecutive duplicates
     // dropped; with doubled, line-to and curve points appear twice).
     void Flatten(CTArray<Point>& out, bool doubled) const;
+    // The flattened stroke as a new polygon given to poly.
+    void MakePoly(CPoly& poly, bool doubled) const;
+    // MakePoly into a temporary polygon, framed with the current pen.
+    void Draw(bool doubled) const;
 
 private:
     CTArray<SStrokeRec> mPoints;

@@ -9,7 +9,7 @@ packages=(
   libcairo2-dev libcups2-dev libsane-dev libsane1
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev zlib1g-dev libxml2-dev
   poppler-utils
-  fonts-ipaexfont-mincho fonts-ipaexfont-gothic
+  fonts-ipaexfont-mincho fonts-ipaexfont-gothic imagemagick
 )
 
 missing=()

@@ -58,3 +58,38 @@ void CScaler::ToLogical(const Rect& device, Rect& logical) const
     logical.bottom = static_cast<SInt16>((device.bottom * r).ToInteger());
     logical.right = static_cast<SInt16>((device.right * r).ToInteger());
 }
+
+void CScaler::ToDevice(const SPoint32& logical, Point& device) const
+{
+    const CRatio r = DeviceRatio();
+    device.h = static_cast<SInt16>((logical.h * r).ToInteger());
+    device.v = static_cast<SInt16>((logical.v * r).ToInteger());
+}
+
+void CScaler::ToDevice(const SRect32& logical, Rect& device) const
+{
+    const CRatio r = DeviceRatio();
+    SInt32 top, bottom, left, right;
+    ToDeviceSpan(r, logical.top, logical.bottom, top, bottom);
+    ToDeviceSpan(r, logical.left, logical.right, left, right);
+    device.top = static_cast<SInt16>(top);
+    device.left = static_cast<SInt16>(left);
+    device.bottom = static_cast<SInt16>(bottom);
+    device.right = static_cast<SInt16>(right);
+}
+
+void CScaler::ToLogical(const Point& device, SPoint32& logical) const
+{
+    const CRatio r = LogicalRatio();
+    logical.h = (device.h * r).ToInteger();
+    logical.v = (device.v * r).ToInteger();
+}
+
+void CScaler::ToLogical(const Rect& device, SRect32& logical) const
+{
+    const CRatio r = LogicalRatio();
+    logical.top = (device.top * r).ToInteger();
+    logical.left = (device.left * r).ToInteger();
+    logical.bottom = (device.bottom * r).ToInteger();
+    logical.right = (device.right * r).ToInteger();
+}

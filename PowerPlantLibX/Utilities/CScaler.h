@@ -4,6 +4,7 @@
 
 #include "Utilities/CRatio.h"
 #include "platform/core/MacTypes.h"
+#include "platform/framework/FrameworkTypes.h"
 
 class CScaler {
 public:
@@ -21,12 +22,16 @@ public:
     virtual void ToDevice(const Point& logical, Point& device) const;
     // The origin is converted and the size scaled on its own, so equal sizes stay equal.
     virtual void ToDevice(const Rect& logical, Rect& device) const;
+    virtual void ToDevice(const SPoint32& logical, Point& device) const;
+    virtual void ToDevice(const SRect32& logical, Rect& device) const;
 
     virtual SInt16 ToLogical(SInt16 value) const;
     virtual SInt32 ToLogical(SInt32 value) const;
     virtual void ToLogical(const Point& device, Point& logical) const;
     // Each edge on its own.
     virtual void ToLogical(const Rect& device, Rect& logical) const;
+    virtual void ToLogical(const Point& device, SPoint32& logical) const;
+    virtual void ToLogical(const Rect& device, SRect32& logical) const;
 
     double GetScale() const { return mScale; }
     SInt32 GetDPI() const { return mDPI; }

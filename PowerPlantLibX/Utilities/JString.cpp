@@ -5,6 +5,7 @@
 
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
+#include "platform/qd/Fonts.h"
 #include "platform/text/CP932.h"
 #include "platform/text/Script.h"
 
@@ -305,4 +306,30 @@ SInt32 GetTateShift(Handle fond)
         return static_cast<SInt32>(endian::ReadBE32(base + at));
     }
     return -1;
+}
+
+OSErr GetFontFamilyResource(SInt16 family, Handle* out)
+{
+    if (!out) return paramErr;
+    *out = nullptr;
+    Str255 name;
+    if (FMGetFontFamilyName(family, name) != noErr || name[0] == 0) return resNotFound;
+    Handle fond = ::GetFontFamilyResource(static_cast<FMFontFamily>(family));
+    if (!fond) return resNotFound;
+    *out = fond;
+    return noErr;
+}
+
+UInt16 GetTateShiftFromFontNumber(SInt16 fontNumber)
+{
+    if (fontNumber == 0) fontNumber = GetSysFont();
+    else if (fontNumber == 1) fontNumber = GetAppFont();
+    Handle fond = nullptr;
+    SInt32 shift = -1;
+    if (GetFontFamilyResource(fontNumber, &fond) == noErr && fond) {
+        shift = GetTateShift(fond);
+        DisposeHandle(fond);
+    }
+    const UInt16 low = static_cast<UInt16>(shift & 0xFFFF);
+    return low == 0xFFFF ? static_cast<UInt16>(0x6A00) : low;
 }

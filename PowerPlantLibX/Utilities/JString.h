@@ -50,3 +50,11 @@ SInt32 jstrlen(const char* s);
 
 // The vertical-writing shift stored in a font family record ('FOND'), or -1.
 SInt32 GetTateShift(Handle fond);
+
+// A font's vertical-writing shift: 0 is the system font and 1 the application font; 0x6A00 when
+// the font carries none.
+UInt16 GetTateShiftFromFontNumber(SInt16 fontNumber);
+
+// A detached copy of the family's 'FOND' record; an error code and a null handle when the font
+// has none (fonts here carry none).
+OSErr GetFontFamilyResource(SInt16 family, Handle* out);

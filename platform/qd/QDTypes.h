@@ -151,6 +151,8 @@ struct FontInfo {
     SInt16 leading = 0;
 };
 
+struct CQDProcs;
+
 namespace qd {
 class PictureRecorder;
 class RegionRecorder;
@@ -184,6 +186,7 @@ struct GrafPort {
     Fixed spExtra = 0;
     Fixed chExtra = 0;
     RefCon refCon = 0;
+    CQDProcs* grafProcs = nullptr;
     qd::PictureRecorder* picSave = nullptr;
     qd::RegionRecorder* rgnSave = nullptr;
     PolyHandle polySave = nullptr;

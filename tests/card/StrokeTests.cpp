@@ -111,3 +111,22 @@ TEST(CStroke, ToDeviceMapsEveryPoint)
     s.ToDevice(scaler);
     EXPECT_EQ(s.GetStrokeRec(0).pt, SLogPoint(20, -20));
 }
+
+TEST(CPoly, PolygonsFromStrokes)
+{
+    CStroke rect;
+    rect.MakeRectStroke(SLogRect(0, 0, 10, 20));
+    CPoly poly;
+    rect.MakePoly(poly, false);
+    ASSERT_NE(poly.GetHandle(), nullptr);
+    const Polygon& p = **poly.GetHandle();
+    EXPECT_EQ(p.polySize, 10 + 4 * 5);
+    EXPECT_EQ(p.polyBBox, (Rect{0, 0, 20, 10}));
+    rect.MakePoly(poly, true);  // the old polygon is disposed (ASan watches)
+    EXPECT_EQ((**poly.GetHandle()).polySize, 10 + 4 * 9);
+
+    CStroke empty;
+    empty.MakePoly(poly, false);
+    EXPECT_EQ((**poly.GetHandle()).polySize, 10);
+    EXPECT_EQ((**poly.GetHandle()).polyBBox, (Rect{0, 0, 0, 0}));
+}
