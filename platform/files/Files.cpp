@@ -768,7 +768,14 @@ OSErr FSFlushFork(SInt16 refNum)
         if (!err) f->dirty = false;
         return err;
     }
-    return f->shadow ? f->shadow->Sync() : OSErr(noErr);
+    if (!f->shadow) return noErr;
+    if (f->failed) return f->failed;
+    // Flushing puts what was written in place now and goes on with a fresh copy, so that a flush
+    // is as durable as a close.
+    OSErr err = f->shadow->Commit();
+    if (!err) err = f->shadow->Open(true);
+    if (err) f->failed = err;
+    return err;
 }
 
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode /*scriptTag*/)
