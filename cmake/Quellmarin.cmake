@@ -57,10 +57,11 @@ function(qm_bundle_executable target)
     INSTALL_RPATH "\$ORIGIN/../Frameworks")
 endfunction()
 
-# qm_add_tool(name SOURCES ... LIBS ...): a build-time tool in build/tools.
+# qm_add_tool(name SOURCES ... LIBS ...): a build-time tool in build/tools/bin (build/tools
+# itself is the tools folder's build directory).
 function(qm_add_tool name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_TOOLS_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_TOOLS_DIR}/bin)
 endfunction()

@@ -10,6 +10,6 @@ if [ -x "$app" ]; then
   exec "$app" "$@"
 fi
 echo "The application cannot start yet. Built:"
-find "$root/build/dist" "$root/build/tools" -type f 2>/dev/null | sed "s|$root/build/|  build/|" | sort
+find "$root/build/dist" "$root/build/tools/bin" -type f 2>/dev/null | sed "s|$root/build/|  build/|" | sort
 find "$root/build" -maxdepth 1 -name '*.a' 2>/dev/null
 find "$root/build" -name 'lib*.a' -printf '  %P\n' 2>/dev/null | sort

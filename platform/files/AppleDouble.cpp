@@ -126,6 +126,9 @@ OSErr Parse(std::string_view bytes, Companion& out)
     out.filler.assign(bytes.substr(8, 16));
     UInt16 count = endian::ReadBE16(p + 24);
     if (kHeaderSize + std::size_t(count) * kEntryDescriptorSize > bytes.size()) return ioErr;
+    // Entries never overlap, so together they cannot be longer than the file; this also keeps
+    // a damaged table from making copies of the same bytes over and over.
+    std::size_t total = 0;
     for (UInt16 i = 0; i < count; ++i) {
         const UInt8* d = p + kHeaderSize + std::size_t(i) * kEntryDescriptorSize;
         UInt32 id = endian::ReadBE32(d);
@@ -133,6 +136,8 @@ OSErr Parse(std::string_view bytes, Companion& out)
         UInt32 length = endian::ReadBE32(d + 8);
         if (offset > bytes.size() || length > bytes.size() - offset) return ioErr;
         if (id == 0) return ioErr;
+        total += length;
+        if (total > bytes.size()) return ioErr;
         out.entries.push_back({id, std::string(bytes.substr(offset, length))});
     }
     return noErr;

@@ -281,8 +281,11 @@ TEST_F(AddressFileOnDisk, AMissingFileIsAnEmptyBookAndADamagedOneIsKept)
     const SAddressLoadReport report = CAddressFile::Load(damaged, mSpec);
     EXPECT_FALSE(report.IsSound());
     EXPECT_EQ(damaged.GetRecordCount(), 1);
-    // Saving after a damaged load keeps the original beside the new file.
-    EXPECT_EQ(CAddressFile::Save(damaged, mSpec, !report.IsSound()), noErr);
+    // Saving after a damaged load keeps the original beside the new file, once.
+    EXPECT_TRUE(damaged.LoadedFromDamagedFile());
+    EXPECT_EQ(CAddressFile::Save(damaged, mSpec), noErr);
     EXPECT_EQ(ReadFile(mPath + ".bak").size(), 4u + 3332 + 10);
     EXPECT_EQ(ReadFile(mPath).size(), 6u + 3588u);
+    EXPECT_EQ(CAddressFile::Save(damaged, mSpec), noErr);
+    EXPECT_EQ(ReadFile(mPath + ".bak").size(), 4u + 3332 + 10);
 }

@@ -34,16 +34,16 @@ TEST_F(LantrexSearch, OpensTheSetAndReportsItsVersions)
 {
     Lookup l(dir->path());
     EXPECT_EQ(l.openReturn, 0);
-    EXPECT_EQ(l.rec.openResult, 0);
-    EXPECT_EQ(l.rec.versionMajor, 5);
-    EXPECT_EQ(l.rec.versionMinor, 0);
-    EXPECT_EQ(l.rec.libraryMajor, 3);
-    EXPECT_EQ(l.rec.libraryMinor, 44);
-    EXPECT_EQ(l.rec.corpVersionMajor, 5);
-    EXPECT_NE(l.rec.engine, 0u);
-    EXPECT_NE(l.rec.search.session, 0u);
+    EXPECT_EQ(V(l.rec.openResult), 0);
+    EXPECT_EQ(V(l.rec.versionMajor), 5);
+    EXPECT_EQ(V(l.rec.versionMinor), 0);
+    EXPECT_EQ(V(l.rec.libraryMajor), 3);
+    EXPECT_EQ(V(l.rec.libraryMinor), 44);
+    EXPECT_EQ(V(l.rec.corpVersionMajor), 5);
+    EXPECT_NE(V(l.rec.engine), 0u);
+    EXPECT_NE(V(l.rec.search.session), 0u);
     // Kanji and kana names, 7-digit and old codes, a corporate dictionary; no difference file.
-    EXPECT_EQ(l.rec.setFlags, 0x0001 | 0x0002 | 0x0008 | 0x0010 | 0x0400);
+    EXPECT_EQ(V(l.rec.setFlags), 0x0001 | 0x0002 | 0x0008 | 0x0010 | 0x0400);
 }
 
 TEST_F(LantrexSearch, SevenDigitCodesGiveTheirTownsInDictionaryOrder)
@@ -70,10 +70,10 @@ TEST_F(LantrexSearch, SevenDigitCodesGiveTheirTownsInDictionaryOrder)
         std::vector<std::string> want;
         for (auto* w : c.lines) want.push_back(SJ(w));
         EXPECT_EQ(l.Kanji(), want);
-        EXPECT_EQ(l.rec.search.linesFound, want.size());
-        EXPECT_EQ(l.rec.search.elementHeadSize, 150);
-        EXPECT_EQ(l.rec.search.listHeadSize, 70);
-        EXPECT_EQ(l.rec.search.blockSize, 844);
+        EXPECT_EQ(V(l.rec.search.linesFound), want.size());
+        EXPECT_EQ(V(l.rec.search.elementHeadSize), 150);
+        EXPECT_EQ(V(l.rec.search.listHeadSize), 70);
+        EXPECT_EQ(V(l.rec.search.blockSize), 844);
     }
 }
 
@@ -88,6 +88,23 @@ TEST_F(LantrexSearch, LineCarriesCodeKanaAndJiscode)
     EXPECT_EQ(lines[0].jiscode, 1101);
     EXPECT_EQ(lines[0].kana, SJ("ﾎｯｶｲﾄﾞｳｻｯﾎﾟﾛｼﾁｭｳｵｳｸｵｵﾄﾞｵﾘﾆｼ"));
     EXPECT_EQ(lines[0].corporate, nullptr);
+}
+
+TEST_F(LantrexSearch, EmptyOrAsteriskKeysDoNotJoinThePostalCode)
+{
+    // Kana and telephone fields of only an asterisk are no keys: the search keeps one key.
+    Lookup l(dir->path());
+    l.rec.search.kanaLength = 1;
+    l.rec.search.kana[0] = '*';
+    l.rec.search.telLength = 2;
+    std::memcpy(l.rec.search.tel, "**", 2);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultOK);
+    EXPECT_EQ(l.Lines().size(), 1u);
+    // A real second key makes it a search for both; the telephone key finds nothing here.
+    std::memcpy(l.rec.search.tel, "01", 2);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultNoHit);
 }
 
 TEST_F(LantrexSearch, ShortCodesListTheirMunicipalities)
@@ -110,8 +127,8 @@ TEST_F(LantrexSearch, CodesThatNameNothingAreNoHit)
         SCOPED_TRACE(code);
         EXPECT_EQ(l.Find(code), 0);
         EXPECT_EQ(l.Result(), kLantrexResultNoHit);
-        EXPECT_EQ(l.rec.search.lineCount, 0);
-        EXPECT_EQ(l.rec.search.lines, 0u);
+        EXPECT_EQ(V(l.rec.search.lineCount), 0);
+        EXPECT_EQ(V(l.rec.search.lines), 0u);
     }
 }
 
@@ -124,7 +141,7 @@ TEST_F(LantrexSearch, CodeLongerThanItsFieldIsNoHit)
     std::memcpy(b.zip, "0600042060004206", 16);
     EXPECT_EQ(Lantrex_Search(&l.rec), 0);
     EXPECT_EQ(l.Result(), kLantrexResultNoHit);
-    EXPECT_EQ(b.lineCount, 0);
+    EXPECT_EQ(V(b.lineCount), 0);
 }
 
 TEST_F(LantrexSearch, WildcardCodesMatchEveryFittingCode)
@@ -143,7 +160,7 @@ TEST_F(LantrexSearch, CorporateCodesNeedTheCorporateSearch)
 
     ASSERT_EQ(l.Find("100-8960", 1), 0);
     ASSERT_EQ(l.Result(), kLantrexResultOK);
-    EXPECT_EQ(l.rec.search.lineCount, 0);
+    EXPECT_EQ(V(l.rec.search.lineCount), 0);
     auto lines = l.Lines(true);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].kanji, SJ("東京都千代田区永田町"));
@@ -170,9 +187,9 @@ TEST_F(LantrexSearch, ListLimitWithholdsTheLines)
     l.rec.search.listLimit = 2;
     ASSERT_EQ(l.Find("0028071"), 0);
     EXPECT_EQ(l.Result(), kLantrexResultTooMany);
-    EXPECT_EQ(l.rec.search.lines, 0u);
-    EXPECT_EQ(l.rec.search.lineCount, 0);
-    EXPECT_EQ(l.rec.search.linesFound, 2);
+    EXPECT_EQ(V(l.rec.search.lines), 0u);
+    EXPECT_EQ(V(l.rec.search.lineCount), 0);
+    EXPECT_EQ(V(l.rec.search.linesFound), 2);
 }
 
 TEST_F(LantrexSearch, LevelSelectorOutOfRangeStillDelivers)
@@ -211,15 +228,15 @@ TEST_F(LantrexSearch, ResultsAreReleasedByTheNextSearchAndByClose)
 
     EXPECT_EQ(Lantrex_Compaction(&l.rec), 0);
     EXPECT_EQ(Lantrex_Resolve(&l.rec, second), nullptr);
-    EXPECT_EQ(l.rec.search.lines, 0u);
+    EXPECT_EQ(V(l.rec.search.lines), 0u);
     ASSERT_EQ(l.Find("0028071"), 0);
     EXPECT_EQ(l.Lines().size(), 3u);
 
     UInt32 third = l.rec.search.lines;
     EXPECT_EQ(Lantrex_Close(&l.rec), 0);
     EXPECT_EQ(Lantrex_Resolve(&l.rec, third), nullptr);
-    EXPECT_EQ(l.rec.engine, 0u);
-    EXPECT_EQ(l.rec.search.session, 0u);
+    EXPECT_EQ(V(l.rec.engine), 0u);
+    EXPECT_EQ(V(l.rec.search.session), 0u);
 }
 
 TEST_F(LantrexSearch, PathGivenByReference)
@@ -302,9 +319,9 @@ TEST_F(LantrexSearch, ModesDispatch)
     ASSERT_EQ(l.Find("0600042"), 0);
     ASSERT_EQ(l.Result(), kLantrexResultOK);
     const KestraSearch& b = l.rec.search;
-    ASSERT_EQ(b.level[0].count, 1);
-    ASSERT_EQ(b.level[1].count, 1);
-    ASSERT_EQ(b.level[2].count, 1);
+    ASSERT_EQ(V(b.level[0].count), 1);
+    ASSERT_EQ(V(b.level[1].count), 1);
+    ASSERT_EQ(V(b.level[2].count), 1);
     auto* towns = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, b.level[2].list));
     ASSERT_NE(towns, nullptr);
     auto* town = static_cast<const KestraElement*>(Lantrex_Resolve(&l.rec, towns[0]));

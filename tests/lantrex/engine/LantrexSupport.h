@@ -14,6 +14,14 @@
 
 namespace lantrex_test {
 
+// A copy of a field of a byte-packed record (test macros take references, which such fields
+// cannot give).
+template <class T>
+T V(T value)
+{
+    return value;
+}
+
 inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

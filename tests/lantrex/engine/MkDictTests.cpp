@@ -75,7 +75,7 @@ TEST(MkDict, CommandWritesBothFilesAndTheSmallestCorporateDictionaryOpens)
     std::string log;
     EXPECT_EQ(mkdict::Run(FixturePath("lantrex/area-utf8.csv"), "", d.path(), log), 0) << log;
     Lookup l(d.path());
-    ASSERT_EQ(l.rec.openResult, 0);
+    ASSERT_EQ(V(l.rec.openResult), 0);
     UInt32 out = 9;
     EXPECT_EQ(Lantrex_IsHojinZip(&l.rec, "1008960", &out), 0);
     EXPECT_EQ(out, 0u);

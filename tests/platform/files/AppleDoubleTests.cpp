@@ -129,6 +129,17 @@ TEST(AppleDouble, DamagedCompanionsAreErrorsNotCrashes)
     std::string many = good;
     endian::WriteBE16(many.data() + 24, 0xFFFF);
     bad.push_back(many);
+    // Every entry claiming the whole file.
+    std::string repeated = good.substr(0, 26);
+    endian::WriteBE16(repeated.data() + 24, 1000);
+    for (int i = 0; i < 1000; ++i) {
+        char d[12];
+        endian::WriteBE32(d, 2);
+        endian::WriteBE32(d + 4, 0);
+        endian::WriteBE32(d + 8, static_cast<UInt32>(26 + 12 * 1000));
+        repeated.append(d, 12);
+    }
+    bad.push_back(repeated);
     for (const auto& b : bad) {
         appledouble::Companion c;
         EXPECT_EQ(appledouble::Parse(b, c), ioErr) << b.size();

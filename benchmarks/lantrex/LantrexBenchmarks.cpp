@@ -1,0 +1,192 @@
+// Building, opening and searching a dictionary of national size. The lists are read from
+// LANTREX_AREA_LIST and LANTREX_CORPORATE_LIST when set (the national lists in their published
+// layout); otherwise a list of the same size and shape is generated: 47 prefectures, 1,880
+// municipalities, 125,000 area rows (some codes shared by several towns, some towns with notes)
+// and 22,000 corporate rows.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lantrex/engine/Lantrex.h"
+#include "tests/support/TestSupport.h"
+#include "tools/lantrex-mkdict/MkDict.h"
+
+namespace {
+
+const char* const kKanji[] = {"青", "赤", "石", "岩", "上", "大", "川", "北", "草", "黒", "小", "桜", "沢", "島",
+                              "白", "杉", "高", "竹", "田", "千", "土", "東", "中", "西", "野", "橋", "浜", "原",
+                              "宇", "平", "福", "藤", "松", "三", "南", "宮", "森", "山", "吉", "若"};
+const char* const kKana[] = {"ｱ", "ｲ", "ｳ", "ｴ", "ｵ", "ｶ", "ｷ", "ｸ", "ｹ", "ｺ", "ｻ", "ｼ", "ｽ", "ｾ", "ｿ", "ﾀ", "ﾁ", "ﾂ", "ﾃ", "ﾄ"};
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Lists {
+    std::string area, corporate;
+    std::vector<std::string> codes;  // 7-digit codes that exist
+};
+
+Lists MakeLists()
+{
+    Lists l;
+    const char* areaPath = std::getenv("LANTREX_AREA_LIST");
+    const char* corpPath = std::getenv("LANTREX_CORPORATE_LIST");
+    if (areaPath) {
+        l.area = ReadFile(areaPath);
+        if (corpPath) l.corporate = ReadFile(corpPath);
+        // Codes for the searches: column 3 of every 50th row.
+        std::istringstream in(l.area);
+        std::string row;
+        for (int i = 0; std::getline(in, row); ++i) {
+            size_t a = row.find(',');
+            a = a == std::string::npos ? a : row.find(',', a + 1);
+            if (i % 50 || a == std::string::npos) continue;
+            std::string code;
+            for (size_t k = a + 1; k < row.size() && code.size() < 7; ++k)
+                if (row[k] >= '0' && row[k] <= '9') code += row[k];
+            if (code.size() == 7) l.codes.push_back(code);
+        }
+        return l;
+    }
+    std::mt19937 rng(7);
+    auto name = [&](const char* const* pool, size_t n, int letters) {
+        std::string s;
+        for (int i = 0; i < letters; ++i) s += pool[rng() % n];
+        return s;
+    };
+    char buf[64];
+    int rows = 0;
+    for (int p = 1; p <= 47; ++p) {
+        std::string pk = name(kKanji, 40, 2) + "県", pn = name(kKana, 20, 4) + "ｹﾝ";
+        for (int m = 1; m <= 40; ++m) {
+            int jis = p * 1000 + 100 + m;
+            std::string mk = name(kKanji, 40, 2) + "市", mn = name(kKana, 20, 3) + "ｼ";
+            int towns = 125000 / (47 * 40) + (m % 3 == 0 ? 1 : 0);
+            for (int t = 0; t < towns && rows < 125000; ++t, ++rows) {
+                UInt32 zip = static_cast<UInt32>(p * 200000 + m * 1000 + (t % 9 == 8 ? t - 1 : t));
+                std::snprintf(buf, sizeof buf, "%05d,\"%03d  \",\"%07u\",", jis, p * 10 + m % 10, zip);
+                std::string town = name(kKanji, 40, 2 + static_cast<int>(rng() % 3));
+                if (t % 17 == 0) town += "（" + std::to_string(t % 5 + 1) + "丁目）";
+                l.area += std::string(buf) + "\"" + pn + "\",\"" + mn + "\",\"" + name(kKana, 20, 5) + "\",\"" + pk +
+                          "\",\"" + mk + "\",\"" + town + "\",0,0,1,0,0,0\n";
+                if (t % 7 == 0) {
+                    std::snprintf(buf, sizeof buf, "%07u", zip);
+                    l.codes.push_back(buf);
+                }
+            }
+        }
+    }
+    for (int c = 0; c < 22000; ++c) {
+        int p = 1 + c % 47, m = 1 + (c / 47) % 40;
+        std::snprintf(buf, sizeof buf, "%05d,\"", p * 1000 + 100 + m);
+        std::string row = buf;
+        std::snprintf(buf, sizeof buf, "\",\"%07d\",\"%03d  \",", p * 200000 + 900 + c % 100, p * 10);
+        row += name(kKana, 20, 6) + "\",\"" + name(kKanji, 40, 4) + "株式会社\",\"県\",\"市\",\"町\",\"１－２\"" + buf +
+               "\"局\",0,0,0\n";
+        l.corporate += row;
+    }
+    return l;
+}
+
+struct Fixture {
+    Lists lists = MakeLists();
+    testing_support::TempDir dir;
+    Fixture()
+    {
+        mkdict::DictBuilder b;
+        b.AddAreaList(lists.area);
+        b.AddCorporateList(lists.corporate);
+        std::string main, corp;
+        if (!b.BuildMain(main) || !b.BuildCorporate(corp)) std::abort();
+        std::ofstream(dir / "Lantrex.dic", std::ios::binary).write(main.data(), static_cast<std::streamsize>(main.size()));
+        std::ofstream(dir / "Zedrowin.dic", std::ios::binary).write(corp.data(), static_cast<std::streamsize>(corp.size()));
+    }
+};
+
+Fixture& Data()
+{
+    static Fixture f;
+    return f;
+}
+
+void Prepare(PLantrex& rec)
+{
+    std::memset(&rec, 0, sizeof rec);
+    std::string main = Data().dir / "Lantrex.dic", corp = Data().dir / "Zedrowin.dic";
+    rec.mainPathLength = static_cast<UInt8>(main.size());
+    std::memcpy(rec.mainPath, main.data(), main.size());
+    rec.corpPathLength = static_cast<UInt8>(corp.size());
+    std::memcpy(rec.corpPath, corp.data(), corp.size());
+    rec.apiLevel = 33;
+    KestraSearch& b = rec.search;
+    b.mode = 2;
+    b.requestKind = 1;
+    b.levelSelector = 1;
+    b.blockSize = 844;
+    for (int i = 0; i < 5; ++i) b.options[i] = 1;
+    b.options[5] = 2;
+    b.options[6] = 4;
+    b.options[7] = 1;
+}
+
+void BM_BuildFromNationalLists(benchmark::State& state)
+{
+    const Lists& l = Data().lists;
+    for (auto _ : state) {
+        mkdict::DictBuilder b;
+        b.AddAreaList(l.area);
+        b.AddCorporateList(l.corporate);
+        std::string main, corp;
+        benchmark::DoNotOptimize(b.BuildMain(main) && b.BuildCorporate(corp));
+    }
+}
+BENCHMARK(BM_BuildFromNationalLists)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OpenAndClose(benchmark::State& state)
+{
+    PLantrex rec;
+    Data();
+    for (auto _ : state) {
+        Prepare(rec);
+        if (Lantrex_Open(&rec) != 0) state.SkipWithError("open failed");
+        Lantrex_Close(&rec);
+    }
+}
+BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SearchSevenDigitCode(benchmark::State& state)
+{
+    PLantrex rec;
+    Prepare(rec);
+    if (Lantrex_Open(&rec) != 0) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const auto& codes = Data().lists.codes;
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string& c = codes[i++ % codes.size()];
+        KestraSearch& b = rec.search;
+        b.zipKind = 2;
+        b.zipLength = static_cast<UInt8>(c.size());
+        std::memcpy(b.zip, c.data(), c.size());
+        Lantrex_Search(&rec);
+        if (b.result != 0) state.SkipWithError("no hit");
+    }
+    Lantrex_Close(&rec);
+}
+BENCHMARK(BM_SearchSevenDigitCode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
