@@ -11,6 +11,7 @@
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Windows.h"
 
 namespace toolbox_test {
@@ -23,11 +24,13 @@ protected:
         events::Reset();
         ae::Reset();
         toolbox::SetBackend(&screen);
+        menus::Reset();
         InitWindows();
     }
     void TearDown() override
     {
         windows::DisposeAll();
+        menus::Reset();
         toolbox::SetBackend(nullptr);
         events::Reset();
         ae::Reset();
