@@ -142,7 +142,9 @@ std::string DiskNameIn(const std::string& folder, const std::string& macName)
 std::string MacNameOf(const std::string& folder, const std::string& diskName)
 {
     std::string mac;
-    if (!files::MacNameFromDisk(diskName, mac)) files::detail::RememberAlias(folder, mac, diskName);
+    files::MacNameFromDisk(diskName, mac);
+    // Whenever the Mac name does not lead straight back, remember where it leads.
+    if (files::DiskNameFromMac(mac) != diskName) files::detail::RememberAlias(folder, mac, diskName);
     return mac;
 }
 

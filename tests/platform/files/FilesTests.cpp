@@ -178,6 +178,23 @@ TEST_F(FilesTest, NamesWithoutAShiftJISFormStillResolveInTheSameRun)
     EXPECT_EQ(found, 2);
 }
 
+TEST_F(FilesTest, DecomposedNamesFromAMacShowAsTheirShiftJISLetters)
+{
+    WriteAll(dir / "\u304B\u3099\u30CF\u309A\u30A6\u3099.txt", "x");  // が, パ and ヴ decomposed
+    CInfoPBRec pb;
+    Str255 name;
+    pb.hFileInfo.ioNamePtr = name;
+    pb.hFileInfo.ioDirID = dirID;
+    pb.hFileInfo.ioFDirIndex = 1;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(pstr::ToStd(name), SJ("がパヴ.txt"));
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(0, dirID, name, &spec), noErr);
+    FInfo info;
+    EXPECT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, OSType('TEXT'));
+}
+
 TEST_F(FilesTest, DataForkReadWritePositionAndLength)
 {
     FSSpec spec = Spec("data");
