@@ -142,7 +142,9 @@ std::string DiskNameIn(const std::string& folder, const std::string& macName)
 std::string MacNameOf(const std::string& folder, const std::string& diskName)
 {
     std::string mac;
-    if (!files::MacNameFromDisk(diskName, mac)) files::detail::RememberAlias(folder, mac, diskName);
+    files::MacNameFromDisk(diskName, mac);
+    // Whenever the Mac name does not lead straight back, remember where it leads.
+    if (files::DiskNameFromMac(mac) != diskName) files::detail::RememberAlias(folder, mac, diskName);
     return mac;
 }
 
@@ -240,6 +242,8 @@ OSErr SpecPath(const FSSpec* spec, std::string& path)
 
 // --- Open forks ---
 
+constexpr std::size_t kReadWindow = 16384;
+
 struct Fork {
     std::string path;
     bool resource = false;
@@ -250,6 +254,11 @@ struct Fork {
     OSErr failed = noErr;                          // a failed write keeps the old file
     std::string bytes;                             // a resource fork
     bool dirty = false;
+    // A data fork opened for reading: its size (the descriptor keeps the file it opened, which
+    // later saves replace rather than change) and a window of it for small reads.
+    SInt64 size = 0;
+    std::string window;
+    SInt64 windowStart = 0;
 
     ~Fork()
     {
@@ -294,9 +303,7 @@ OSErr ForkSize(const Fork& f, SInt64& size)
         return noErr;
     }
     if (f.shadow) return f.shadow->Size(size);
-    struct stat st{};
-    if (::fstat(f.fd, &st) != 0) return ioErr;
-    size = st.st_size;
+    size = f.size;
     return noErr;
 }
 
@@ -356,6 +363,9 @@ OSErr OpenFork(const FSSpec* spec, SInt8 permission, SInt16* refNum, bool resour
     if (!resource && !fork->writable) {
         fork->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fork->fd < 0) return ErrnoToOSErr(errno);
+        struct stat opened{};
+        if (::fstat(fork->fd, &opened) != 0) return ioErr;
+        fork->size = opened.st_size;
     }
     SInt16 r = NextRefNum();
     if (!r) return tmfoErr;
@@ -637,6 +647,27 @@ OSErr FSRead(SInt16 refNum, SInt32* count, void* buffPtr)
             *count = 0;
             return err;
         }
+    } else if (want <= kReadWindow / 4 && f->mark < f->size) {
+        // Small reads come from a window of the file.
+        if (f->mark < f->windowStart || f->mark + static_cast<SInt64>(want) > f->windowStart + static_cast<SInt64>(f->window.size())) {
+            f->window.resize(kReadWindow);
+            std::size_t got = 0;
+            while (got < kReadWindow) {
+                ssize_t n = ::pread(f->fd, f->window.data() + got, kReadWindow - got, f->mark + static_cast<SInt64>(got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    f->window.clear();
+                    *count = 0;
+                    return ioErr;
+                }
+                if (n == 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            f->window.resize(got);
+            f->windowStart = f->mark;
+        }
+        std::size_t at = static_cast<std::size_t>(f->mark - f->windowStart);
+        done = f->window.copy(static_cast<char*>(buffPtr), want, at);
     } else {
         char* p = static_cast<char*>(buffPtr);
         while (done < want) {
@@ -768,7 +799,14 @@ OSErr FSFlushFork(SInt16 refNum)
         if (!err) f->dirty = false;
         return err;
     }
-    return f->shadow ? f->shadow->Sync() : OSErr(noErr);
+    if (!f->shadow) return noErr;
+    if (f->failed) return f->failed;
+    // Flushing puts what was written in place now and goes on with a fresh copy, so that a flush
+    // is as durable as a close.
+    OSErr err = f->shadow->Commit();
+    if (!err) err = f->shadow->Open(true);
+    if (err) f->failed = err;
+    return err;
 }
 
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode /*scriptTag*/)

@@ -147,7 +147,7 @@ std::vector<std::string> SplitItems(const std::string& data)
             cur += static_cast<char>(c);
         }
     }
-    out.push_back(cur);
+    if (!cur.empty() || out.empty()) out.push_back(cur);  // a trailing separator adds nothing
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/qd/GWorld.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/EventSources.h"
+#include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowRecord.h"
 
@@ -520,6 +521,7 @@ void DisposeWindow(WindowPtr w)
     auto it = std::find(s.list.begin(), s.list.end(), w);
     if (it == s.list.end()) return;
     const bool wasVisible = w->visible;
+    controls::ForgetWindow(w);
     Rgn area;
     CopyRgn(w->shown, area);
     s.list.erase(it);

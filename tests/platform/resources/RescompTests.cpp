@@ -345,3 +345,20 @@ TEST(Rescomp, PicturesDrawBackWithQuickDraw)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Rescomp, TheBuildCompilesResourcesIntoAResourceFork)
+{
+    FSSpec spec;
+    ASSERT_EQ(files::FSSpecFromPath(QM_SAMPLE_RESOURCES, &spec), noErr);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_NE(ref, kResFileNotOpened) << ResError();
+    Str255 s;
+    GetIndString(s, 128, 1);
+    EXPECT_EQ(pstr::ToStd(s), "Quellmarin Resources");
+    EXPECT_NE(Get1Resource('PPob', 1500), nullptr);
+    CloseResFile(ref);
+}
+
+}  // namespace
