@@ -176,10 +176,14 @@ SInt32 CAddressDoc::CompareField(SInt32 a, SInt32 b) const
     SInt32 result = 0;
     if (mSortField == kAddrReading) {
         // Readings compare in half width, so hiragana, full-width and half-width kana sort alike.
-        Str255 ra, rb;
-        ZenToHan(mRecords[a].field[kAddrReading], ra, true);
-        ZenToHan(mRecords[b].field[kAddrReading], rb, true);
-        result = JCompareString(ra, rb);
+        if (static_cast<SInt32>(mSortKeys.size()) == GetRecordCount()) {
+            result = JCompareString(mSortKeys[static_cast<std::size_t>(a)].s, mSortKeys[static_cast<std::size_t>(b)].s);
+        } else {
+            Str255 ra, rb;
+            ZenToHan(mRecords[a].field[kAddrReading], ra, true);
+            ZenToHan(mRecords[b].field[kAddrReading], rb, true);
+            result = JCompareString(ra, rb);
+        }
     } else if (mSortField > 0 && mSortField < kAddrFieldCount) {
         result = JCompareString(mRecords[a].field[mSortField], mRecords[b].field[mSortField]);
     }
@@ -201,6 +205,10 @@ void CAddressDoc::DoSort()
 {
     if (mSortField < -1 || mSortField >= kAddrFieldCount) return;
     const SInt32 n = static_cast<SInt32>(mOrder.GetCount());
+    if (mSortField == kAddrReading) {
+        mSortKeys.resize(static_cast<std::size_t>(n));
+        for (SInt32 i = 0; i < n; ++i) ZenToHan(mRecords[i].field[kAddrReading], mSortKeys[static_cast<std::size_t>(i)].s, true);
+    }
     SInt32 h = 1;
     while (h < n / 9) h = 3 * h + 1;
     for (; h > 0; h /= 3) {
@@ -208,6 +216,7 @@ void CAddressDoc::DoSort()
             for (SInt32 j = i; j >= h && CompareField(mOrder[j - h], mOrder[j]) > 0; j -= h) Swap(j - h, j);
         }
     }
+    mSortKeys.clear();
     if (mSenderFilter >= 0 && mSenderFilter <= 2) Extract(mSenderFilter);
 }
 

@@ -6,10 +6,16 @@
 // place in the sort order; a display index its place among the records that pass the sender
 // filter, in sort order (without a filter it equals the data index).
 
+#include <vector>
+
 #include "Array/CTArray.h"
 #include "SAddressData.h"
 
 class LStream;
+
+struct Str255Box {
+    Str255 s;
+};
 
 // What a load found. A sound file loads whole; anything else was loaded as far as it was
 // sound, and saving over the file should keep the original (CAddressFile does).
@@ -84,6 +90,11 @@ public:
     // what the bytes hold.
     SAddressLoadReport LoadFromStream(LStream& stream);
 
+    // Whether the last load found the file damaged (or holding more than the limit); the next
+    // save of the address file keeps the original beside it (CAddressFile::Save).
+    bool LoadedFromDamagedFile() const { return mLoadedFromDamagedFile; }
+    void ForgetDamagedLoad() { mLoadedFromDamagedFile = false; }
+
     SInt16 GetRecordLimit() const { return mRecordLimit; }
     void SetRecordLimit(SInt16 limit) { mRecordLimit = limit; }
 
@@ -101,8 +112,11 @@ private:
     SInt16 mSortOrder = 0;
     SInt16 mRecordLimit = kDefaultRecordLimit;
     SInt8 mSenderFilter = -1;
+    bool mLoadedFromDamagedFile = false;
     CTArray<SAddressData> mRecords;
     CTArray<SInt16> mOrder;      // data numbers in sort order
     CTArray<UInt8> mSelection;   // one flag per data index
     CTArray<SInt16> mFilter;     // data indexes passing the sender filter, ascending
+    // Readings in half width, by data number, while a sort by reading runs.
+    std::vector<Str255Box> mSortKeys;
 };

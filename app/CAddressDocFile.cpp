@@ -60,13 +60,16 @@ SAddressLoadReport CAddressDoc::LoadFromStream(LStream& stream)
     const SInt16 savedField = mSortField;
     const SInt16 savedOrder = mSortOrder;
     RestoreSort(-1, 0);
+    // Meant for a new document; records already held are dropped so that entry order is the
+    // file's order.
+    mRecords.Flush();
+    mOrder.Flush();
+    mSelection.Flush();
+    mFilter.Flush();
 
     try {
         const SInt64 available = static_cast<SInt64>(stream.GetLength()) - stream.GetMarker();
-        if (available <= 0) {
-            RestoreSort(savedField, savedOrder);
-            return report;  // an empty data fork: an empty address book
-        }
+        if (available <= 0) throw 0;  // an empty data fork: an empty address book
         UInt8 word[4];
         if (!ReadExactly(stream, word, 4)) {
             report.truncated = true;
@@ -103,7 +106,11 @@ SAddressLoadReport CAddressDoc::LoadFromStream(LStream& stream)
                 record.sender = 0;
             }
             record.SetField(kAddrJointHonorific, kDefaultHonorific);
-            if (AddData(record) < 0) break;
+            record.ClearSlack();
+            // In entry order the new record simply goes last (what AddData would do, unsorted).
+            mRecords.Add(record);
+            mOrder.Add(static_cast<SInt16>(i));
+            mSelection.Add(0);
             ++report.recordsLoaded;
         }
         if (report.recordsOverLimit > 0)
@@ -120,14 +127,18 @@ SAddressLoadReport CAddressDoc::LoadFromStream(LStream& stream)
                     report.truncated = true;
                     break;
                 }
-                SAddressData record = mRecords[i];
+                SAddressData& record = mRecords[i];
                 std::memcpy(record.field[kAddrJointHonorific], slot, kSlotSize);
-                SetData(i, record);
+                record.ClearSlack();
             }
         }
     } catch (...) {
         // Stopped at the failure; what was read stays.
     }
-    RestoreSort(savedField, savedOrder);
+    // Sorted once, into the order that was set before the load.
+    mSortField = savedField;
+    mSortOrder = savedOrder;
+    DoSort();
+    mLoadedFromDamagedFile = !report.IsSound();
     return report;
 }

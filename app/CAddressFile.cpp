@@ -81,6 +81,7 @@ SAddressLoadReport CAddressFile::Load(CAddressDoc& doc, const FSSpec& spec)
 
 OSErr CAddressFile::Save(CAddressDoc& doc, const FSSpec& spec, bool keepOriginal)
 {
+    keepOriginal = keepOriginal || doc.LoadedFromDamagedFile();
     if (keepOriginal && Exists(spec)) {
         FSSpec backup = spec;
         // Room for the suffix, cut at a character boundary.
@@ -110,6 +111,8 @@ OSErr CAddressFile::Save(CAddressDoc& doc, const FSSpec& spec, bool keepOriginal
         const SInt32 code = ErrorCodeOfCurrentException();
         return static_cast<OSErr>(code != 0 ? code : ioErr);
     }
+    // The original is kept once; later saves replace the file as usual.
+    doc.ForgetDamagedLoad();
     return noErr;
 }
 

@@ -22,9 +22,9 @@ public:
     static SAddressLoadReport Load(CAddressDoc& doc, const FSSpec& spec);
 
     // Replaces the data fork with the document (the sender filter cleared first). A failure
-    // leaves the old file as it was and is answered as its code. With keepOriginal, the old
-    // data fork is first copied beside the file (name + ".bak"), so that nothing a damaged load
-    // left out is lost.
+    // leaves the old file as it was and is answered as its code. With keepOriginal, or when the
+    // document was loaded from a damaged file, the old data fork is first copied beside the file
+    // (name + ".bak"), so that nothing a damaged load left out is lost.
     static OSErr Save(CAddressDoc& doc, const FSSpec& spec, bool keepOriginal = false);
 
     // Creates the file with an empty resource fork when it or its resource fork is missing.

@@ -10,19 +10,22 @@ function(qm_add_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# qm_add_test(name SOURCES ... LIBS ...)
-# A GoogleTest binary registered with ctest; tests run from the build folder with QM_SOURCE_DIR
-# and QM_BINARY_DIR set so that they find fixtures and the built application folder.
+# qm_add_test(name SOURCES ... LIBS ... [UNLOADED_LIBRARY_LEAKS])
+# A GoogleTest binary registered with ctest; tests run from the build folder and find fixtures
+# and the built application folder through QM_SOURCE_DIR and QM_BINARY_DIR (compiled in).
+# UNLOADED_LIBRARY_LEAKS turns the leak check off for a binary whose system libraries leak from
+# modules they unload again (video drivers), where no suppression can name them.
 function(qm_add_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "UNLOADED_LIBRARY_LEAKS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} qm_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QM_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(props WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(A_UNLOADED_LIBRARY_LEAKS)
+    list(APPEND props PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
 
 # qm_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark binary, built but not run by ctest.

@@ -14,5 +14,6 @@ inline void ThrowIfError(SInt32 code)
     if (code != 0) ThrowErrorCode(code);
 }
 
-// The code carried by a failure caught as `...`, or 0 when it carries none.
+// Inside a catch handler: the code the failure carries (the framework's exception object or a
+// bare 32-bit code), or 0 when it carries none.
 SInt32 ErrorCodeOfCurrentException();

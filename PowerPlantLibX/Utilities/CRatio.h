@@ -8,8 +8,8 @@
 class CRatio {
 public:
     CRatio() = default;
+    // 16-bit values take this form too (a separate 16-bit one would make mixed calls ambiguous).
     CRatio(SInt32 numerator, SInt32 denominator) : mNumerator(numerator), mDenominator(denominator) {}
-    CRatio(SInt16 numerator, SInt16 denominator) : mNumerator(numerator), mDenominator(denominator) {}
     // A double is truncated toward zero to a 32-bit integer (clamped to its range).
     CRatio(double numerator, SInt32 denominator);
     CRatio(SInt32 numerator, double denominator);

@@ -197,6 +197,17 @@ SInt32 Load_GenJISX(Jisx& x, ShareFILE* sf, UInt32 length, bool be, bool corpora
     return err->count;
 }
 
+// The towns and blocks that the rows claim must have room in the parts that hold them, so that
+// the marks sized by them stay within what the file can hold.
+bool PositionsFit(const Jisx& x, const GFILES& f, bool corporate)
+{
+    UInt64 total = x.total;
+    UInt64 direct = f.Len(kRoleDirect, corporate);
+    UInt32 entry = corporate ? fmt::kCorpDirectEntry : fmt::kDirectEntry;
+    if (direct && total * entry > direct) return false;
+    return total <= f.Len(kRoleElements, corporate);
+}
+
 // ------------------------------------------------------------------ postal-code sections
 
 SInt32 Load_GenZip(OldZipTable& z, GFILES& f, bool corporate, LErr* err)
@@ -303,6 +314,7 @@ SInt32 Load_HozinDB(HozinDB& h, GFILES& f, LErr* err)
     if (err->count == 0)
         Load_GenL3X(h.kanji, f.R(kRoleKanjiIndex, true), f.Len(kRoleKanjiIndex, true), be, true, true, err);
     if (err->count == 0) Load_GenJISX(h.jisx, f.R(kRoleJisx, true), f.Len(kRoleJisx, true), be, true, err);
+    if (err->count == 0 && be && !PositionsFit(h.jisx, f, true)) Fail(err, kCauseDamaged);
     if (err->count == 0 && f.corpParts[fmt::kCorpKanaNames].length)
         Load_GenL3X(h.kana, f.R(kRoleKanaIndex, true), f.Len(kRoleKanaIndex, true), be, false, false, err);
     if (err->count == 0) Load_GenDIFF(h.diff, f, true, err);
@@ -344,6 +356,7 @@ SInt32 GDB_Load(LDB& e, GDB& db, GFILES& f, LErr* err)
     if (err->count == 0 && (f.flagsA & 0x08))
         Load_GenL3X(db.romaji, f.R(kRoleRomajiIndex), f.Len(kRoleRomajiIndex), be, false, false, err);
     if (err->count == 0) Load_GenJISX(db.jisx, f.R(kRoleJisx), f.Len(kRoleJisx), be, false, err);
+    if (err->count == 0 && be && !PositionsFit(db.jisx, f, false)) Fail(err, kCauseDamaged);
     if (err->count == 0) {
         // Tie the jiscode rows to the municipality table.
         for (auto& r : db.l12.rows) {

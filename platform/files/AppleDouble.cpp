@@ -126,6 +126,9 @@ OSErr Parse(std::string_view bytes, Companion& out)
     out.filler.assign(bytes.substr(8, 16));
     UInt16 count = endian::ReadBE16(p + 24);
     if (kHeaderSize + std::size_t(count) * kEntryDescriptorSize > bytes.size()) return ioErr;
+    // Entries never overlap, so together they cannot be longer than the file; this also keeps
+    // a damaged table from making copies of the same bytes over and over.
+    std::size_t total = 0;
     for (UInt16 i = 0; i < count; ++i) {
         const UInt8* d = p + kHeaderSize + std::size_t(i) * kEntryDescriptorSize;
         UInt32 id = endian::ReadBE32(d);
@@ -133,6 +136,8 @@ OSErr Parse(std::string_view bytes, Companion& out)
         UInt32 length = endian::ReadBE32(d + 8);
         if (offset > bytes.size() || length > bytes.size() - offset) return ioErr;
         if (id == 0) return ioErr;
+        total += length;
+        if (total > bytes.size()) return ioErr;
         out.entries.push_back({id, std::string(bytes.substr(offset, length))});
     }
     return noErr;
@@ -166,6 +171,13 @@ std::string Serialize(const Companion& companion)
         offset += order[i]->bytes.size();
     }
     for (const Entry* e : order) out += e->bytes;
+    // Mac OS X keeps extended attributes in the Finder info entry behind an "ATTR" header that
+    // records the size of the whole companion; it must match the companion as written now.
+    if (!order.empty() && order[0]->id == kFinderInfoEntry && order[0]->bytes.size() >= kFinderInfoSize + 2 + 12) {
+        std::size_t attr = kHeaderSize + order.size() * kEntryDescriptorSize + kFinderInfoSize + 2;
+        if (endian::ReadBE32(out.data() + attr) == 0x41545452)  // 'ATTR'
+            endian::WriteBE32(out.data() + attr + 8, static_cast<UInt32>(out.size()));
+    }
     return out;
 }
 

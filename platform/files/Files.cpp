@@ -142,7 +142,9 @@ std::string DiskNameIn(const std::string& folder, const std::string& macName)
 std::string MacNameOf(const std::string& folder, const std::string& diskName)
 {
     std::string mac;
-    if (!files::MacNameFromDisk(diskName, mac)) files::detail::RememberAlias(folder, mac, diskName);
+    files::MacNameFromDisk(diskName, mac);
+    // Whenever the Mac name does not lead straight back, remember where it leads.
+    if (files::DiskNameFromMac(mac) != diskName) files::detail::RememberAlias(folder, mac, diskName);
     return mac;
 }
 
@@ -157,10 +159,7 @@ OSErr ResolveIn(const std::string& base, std::string_view name, Resolved& out)
 {
     std::string current = base;
     std::vector<std::string> parts;
-    bool folderItself = false;
-    if (name.empty()) {
-        folderItself = true;
-    } else {
+    if (!name.empty()) {
         std::string_view rest;
         if (name.front() == ':') {
             rest = name.substr(1);
@@ -186,7 +185,6 @@ OSErr ResolveIn(const std::string& base, std::string_view name, Resolved& out)
                 if (i == rest.size()) break;  // a trailing colon names a folder
             }
         }
-        if (parts.empty() || parts.back().empty()) folderItself = true;
     }
     if (current.empty()) return dirNFErr;  // only the root lies above... nothing to walk from
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -210,7 +208,6 @@ OSErr ResolveIn(const std::string& base, std::string_view name, Resolved& out)
         if (!IsFolder(next)) return dirNFErr;
         current = next;
     }
-    (void)folderItself;
     // The result is a folder reached by the path (or the base itself).
     if (current == "/") {
         out.folder.clear();
@@ -240,6 +237,8 @@ OSErr SpecPath(const FSSpec* spec, std::string& path)
 
 // --- Open forks ---
 
+constexpr std::size_t kReadWindow = 16384;
+
 struct Fork {
     std::string path;
     bool resource = false;
@@ -248,8 +247,14 @@ struct Fork {
     int fd = -1;                                   // a data fork opened for reading
     std::unique_ptr<files::SafeFileWriter> shadow;  // a data fork opened for writing
     OSErr failed = noErr;                          // a failed write keeps the old file
+    bool modified = false;                         // nothing written: the file stays untouched
     std::string bytes;                             // a resource fork
     bool dirty = false;
+    // A data fork opened for reading: its size (the descriptor keeps the file it opened, which
+    // later saves replace rather than change) and a window of it for small reads.
+    SInt64 size = 0;
+    std::string window;
+    SInt64 windowStart = 0;
 
     ~Fork()
     {
@@ -294,9 +299,7 @@ OSErr ForkSize(const Fork& f, SInt64& size)
         return noErr;
     }
     if (f.shadow) return f.shadow->Size(size);
-    struct stat st{};
-    if (::fstat(f.fd, &st) != 0) return ioErr;
-    size = st.st_size;
+    size = f.size;
     return noErr;
 }
 
@@ -356,6 +359,9 @@ OSErr OpenFork(const FSSpec* spec, SInt8 permission, SInt16* refNum, bool resour
     if (!resource && !fork->writable) {
         fork->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fork->fd < 0) return ErrnoToOSErr(errno);
+        struct stat opened{};
+        if (::fstat(fork->fd, &opened) != 0) return ioErr;
+        fork->size = opened.st_size;
     }
     SInt16 r = NextRefNum();
     if (!r) return tmfoErr;
@@ -491,7 +497,7 @@ namespace files {
 OSErr PathFromFSSpec(const FSSpec& spec, std::string& path)
 {
     std::string name(pstr::View(spec.name));
-    if (spec.parID == fsRtParID && ValidVolume(spec.vRefNum) && spec.vRefNum != 0) {
+    if (spec.parID == fsRtParID && ValidVolume(spec.vRefNum)) {
         if (name != kVolumeName) return nsvErr;
         path = "/";
         return noErr;
@@ -617,6 +623,10 @@ OSErr FSClose(SInt16 refNum)
             f->shadow->Abandon();
             return f->failed;
         }
+        if (!f->modified) {
+            f->shadow->Abandon();
+            return noErr;
+        }
         return f->shadow->Commit();
     }
     return noErr;
@@ -637,6 +647,27 @@ OSErr FSRead(SInt16 refNum, SInt32* count, void* buffPtr)
             *count = 0;
             return err;
         }
+    } else if (want <= kReadWindow / 4 && f->mark < f->size) {
+        // Small reads come from a window of the file.
+        if (f->mark < f->windowStart || f->mark + static_cast<SInt64>(want) > f->windowStart + static_cast<SInt64>(f->window.size())) {
+            f->window.resize(kReadWindow);
+            std::size_t got = 0;
+            while (got < kReadWindow) {
+                ssize_t n = ::pread(f->fd, f->window.data() + got, kReadWindow - got, f->mark + static_cast<SInt64>(got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    f->window.clear();
+                    *count = 0;
+                    return ioErr;
+                }
+                if (n == 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            f->window.resize(got);
+            f->windowStart = f->mark;
+        }
+        std::size_t at = static_cast<std::size_t>(f->mark - f->windowStart);
+        done = f->window.copy(static_cast<char*>(buffPtr), want, at);
     } else {
         char* p = static_cast<char*>(buffPtr);
         while (done < want) {
@@ -686,6 +717,7 @@ OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffPtr)
             *count = 0;
             return err;
         }
+        if (n > 0) f->modified = true;
     }
     f->mark += static_cast<SInt64>(n);
     return noErr;
@@ -719,9 +751,16 @@ OSErr SetEOF(SInt16 refNum, SInt32 logEOF)
     if (f->resource) {
         f->bytes.resize(static_cast<std::size_t>(logEOF), '\0');
         f->dirty = true;
-    } else if (OSErr err = f->shadow->Truncate(logEOF)) {
-        if (!f->failed) f->failed = err;
-        return err;
+    } else {
+        SInt64 size = 0;
+        f->shadow->Size(size);
+        if (size != logEOF) {
+            if (OSErr err = f->shadow->Truncate(logEOF)) {
+                if (!f->failed) f->failed = err;
+                return err;
+            }
+            f->modified = true;
+        }
     }
     if (f->mark > logEOF) f->mark = logEOF;
     return noErr;
@@ -768,7 +807,16 @@ OSErr FSFlushFork(SInt16 refNum)
         if (!err) f->dirty = false;
         return err;
     }
-    return f->shadow ? f->shadow->Sync() : OSErr(noErr);
+    if (!f->shadow) return noErr;
+    if (f->failed) return f->failed;
+    if (!f->modified) return noErr;
+    // Flushing puts what was written in place now and goes on with a fresh copy, so that a flush
+    // is as durable as a close.
+    OSErr err = f->shadow->Commit();
+    if (!err) err = f->shadow->Open(true);
+    if (err) f->failed = err;
+    f->modified = false;
+    return err;
 }
 
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode /*scriptTag*/)

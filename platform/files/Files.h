@@ -216,7 +216,8 @@ struct FSCatalogInfo {
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);
 
 // Forks. The resource fork is read and written as a whole in memory and reaches the companion
-// when it is closed or flushed.
+// when it is closed or flushed; a data fork opened for writing replaces the file when it is
+// closed or flushed.
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
 OSErr FSpOpenRF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
 OSErr FSClose(SInt16 refNum);

@@ -125,7 +125,7 @@ void LRadioButton::SetValue(SInt32 inValue)
 {
     const SInt32 old = mValue;
     LControlPane::SetValue(inValue);
-    if (old == 0 && mValue != 0) BroadcastMessage(msg_ControlClicked, this);
+    if (old == 0 && mValue != 0) BroadcastMessage(msg_ControlClicked, static_cast<LControl*>(this));
 }
 
 void LRadioButton::DrawSelf()

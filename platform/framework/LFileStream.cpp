@@ -9,7 +9,7 @@ void LFileStream::SetMarker(SInt32 inOffset, EStreamFrom inFromWhere)
     SInt64 pos;
     switch (inFromWhere) {
     case streamFrom_Start: pos = inOffset; break;
-    case streamFrom_End: pos = length - inOffset; break;
+    case streamFrom_End: pos = length + inOffset; break;
     default: pos = static_cast<SInt64>(GetMarker()) + inOffset; break;
     }
     pos = std::clamp<SInt64>(pos, 0, length);

@@ -17,7 +17,7 @@ void LStream::SetMarker(SInt32 inOffset, EStreamFrom inFromWhere)
     SInt64 pos;
     switch (inFromWhere) {
     case streamFrom_Start: pos = inOffset; break;
-    case streamFrom_End: pos = static_cast<SInt64>(GetLength()) - inOffset; break;
+    case streamFrom_End: pos = static_cast<SInt64>(GetLength()) + inOffset; break;
     default: pos = static_cast<SInt64>(GetMarker()) + inOffset; break;
     }
     mMarker = static_cast<SInt32>(std::clamp<SInt64>(pos, 0, GetLength()));

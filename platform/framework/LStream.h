@@ -22,7 +22,8 @@ public:
     LStream(const LStream&) = delete;
     LStream& operator=(const LStream&) = delete;
 
-    // The marker is clamped to 0 ... length.
+    // The offset is signed and added to the start, the end or the marker (-4 from the end is
+    // four bytes before it, as with SetFPos); the marker is clamped to 0 ... length.
     virtual void SetMarker(SInt32 inOffset, EStreamFrom inFromWhere);
     virtual SInt32 GetMarker() const { return mMarker; }
     virtual void SetLength(SInt32 inLength);

@@ -31,3 +31,22 @@ void StTextState::Normalize()
     TextFace(0);
     TextMode(1);
 }
+
+#include "platform/framework/LPane.h"
+
+StFocusAndClipIfHidden::StFocusAndClipIfHidden(LPane* inPane)
+{
+    if (inPane == nullptr) return;
+    const Boolean exposed = inPane->FocusExposed(true);
+    GetClip(mSavedClip);
+    mClipped = true;
+    if (!exposed) {
+        const Rect empty{0, 0, 0, 0};
+        ClipRect(&empty);
+    }
+}
+
+StFocusAndClipIfHidden::~StFocusAndClipIfHidden()
+{
+    if (mClipped) SetClip(mSavedClip);
+}

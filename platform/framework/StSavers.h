@@ -204,3 +204,18 @@ private:
     SInt16 mFont = 0, mSize = 0, mMode = 0;
     Style mFace = 0;
 };
+
+class LPane;
+
+// Focuses a pane for drawing; while the pane cannot be seen, the clip is empty so nothing shows.
+class StFocusAndClipIfHidden {
+public:
+    explicit StFocusAndClipIfHidden(LPane* inPane);
+    StFocusAndClipIfHidden(const StFocusAndClipIfHidden&) = delete;
+    StFocusAndClipIfHidden& operator=(const StFocusAndClipIfHidden&) = delete;
+    ~StFocusAndClipIfHidden();
+
+private:
+    StRegion mSavedClip;
+    bool mClipped = false;
+};

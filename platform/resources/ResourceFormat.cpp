@@ -38,6 +38,9 @@ OSErr Parse(std::string_view fork, Map& out)
     const std::size_t typeCount = static_cast<UInt16>(ReadBE16(typeList) + 1);  // 0xFFFF: none
     if (typeListOff + 2 + typeCount * kTypeEntrySize > mapLen) return mapReadErr;
 
+    // Each resource's length and bytes lie apart from every other's, so together they fit the
+    // data area; a damaged map cannot make the same bytes be copied again and again.
+    std::size_t total = 0;
     for (std::size_t t = 0; t < typeCount; ++t) {
         const UInt8* te = typeList + 2 + t * kTypeEntrySize;
         const ResType type = ReadBE32(te);
@@ -61,6 +64,8 @@ OSErr Parse(std::string_view fork, Map& out)
             if (off > dataLen || dataLen - off < 4) return mapReadErr;
             const UInt32 len = ReadBE32(base + dataOff + off);
             if (len > dataLen - off - 4) return mapReadErr;
+            total += std::size_t(len) + 4;
+            if (total > dataLen) return mapReadErr;
             res.data.assign(fork.substr(dataOff + off + 4, len));
             res.attributes &= static_cast<UInt8>(~resChanged);
             out.resources.push_back(std::move(res));

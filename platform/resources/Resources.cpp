@@ -151,18 +151,16 @@ bool NameEquals(const std::string& a, std::string_view b)
 // The most recently added match wins, so that an addition shadows an older duplicate.
 Entry* FindIn(ResFile& f, ResType type, ResID id)
 {
-    Entry* found = nullptr;
-    for (auto& e : f.entries)
-        if (e.type == type && e.id == id) found = &e;
-    return found;
+    for (auto it = f.entries.rbegin(); it != f.entries.rend(); ++it)
+        if (it->type == type && it->id == id) return &*it;
+    return nullptr;
 }
 
 Entry* FindNamedIn(ResFile& f, ResType type, std::string_view name)
 {
-    Entry* found = nullptr;
-    for (auto& e : f.entries)
-        if (e.type == type && e.hasName && NameEquals(e.name, name)) found = &e;
-    return found;
+    for (auto it = f.entries.rbegin(); it != f.entries.rend(); ++it)
+        if (it->type == type && it->hasName && NameEquals(it->name, name)) return &*it;
+    return nullptr;
 }
 
 // Files to search: the current one and those opened before it, newest first.

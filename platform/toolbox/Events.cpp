@@ -198,11 +198,21 @@ bool FromQueue(EventMask mask, EventRecord& out, bool remove)
         if (Matches(mask, it->what)) {
             out = *it;
             if (remove) {
-                if (it->what == mouseDown && downsBefore < s.queuedClicks.size()) {
+                const bool down = it->what == mouseDown;
+                if (down && downsBefore < s.queuedClicks.size()) {
                     s.clickCount = s.queuedClicks[downsBefore];
                     s.queuedClicks.erase(s.queuedClicks.begin() + static_cast<std::ptrdiff_t>(downsBefore));
                 }
+                const auto index = static_cast<std::size_t>(it - s.queue.begin());
                 s.queue.erase(it);
+                // Mouse-ups older than a press taken now belong to earlier clicks: they must not
+                // end the tracking of this one.
+                if (down) {
+                    std::deque<EventRecord> rest;
+                    for (std::size_t i = 0; i < s.queue.size(); ++i)
+                        if (i >= index || s.queue[i].what != mouseUp) rest.push_back(s.queue[i]);
+                    s.queue.swap(rest);
+                }
             }
             return true;
         }

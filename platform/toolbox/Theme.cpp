@@ -3,14 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-// Text comes from QuickDraw's Font Manager when it is linked in; without it, labels are
-// measured roughly and not drawn.
-extern void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount) __attribute__((weak));
-extern SInt16 TextWidth(const void* textBuf, SInt16 firstByte, SInt16 byteCount) __attribute__((weak));
-extern void GetFontInfo(FontInfo* info) __attribute__((weak));
-extern void TextFont(SInt16 font) __attribute__((weak));
-extern void TextSize(SInt16 size) __attribute__((weak));
-extern void TextFace(StyleParameter face) __attribute__((weak));
+#include "platform/qd/Fonts.h"
 
 namespace theme {
 namespace {
@@ -128,19 +121,13 @@ void Line(SInt16 h1, SInt16 v1, SInt16 h2, SInt16 v2, const RGBColor& c)
 SInt16 TextWidthOf(std::string_view sjis)
 {
     const auto n = static_cast<SInt16>(std::min<std::size_t>(sjis.size(), 32767));
-    if (::TextWidth) return ::TextWidth(sjis.data(), 0, n);
-    return static_cast<SInt16>(n * 6);
+    return ::TextWidth(sjis.data(), 0, n);
 }
 
 void FontMetrics(SInt16* ascent, SInt16* descent)
 {
     FontInfo fi;
-    if (::GetFontInfo) {
-        ::GetFontInfo(&fi);
-    } else {
-        fi.ascent = 10;
-        fi.descent = 3;
-    }
+    ::GetFontInfo(&fi);
     if (ascent) *ascent = fi.ascent;
     if (descent) *descent = fi.descent;
 }
@@ -148,7 +135,7 @@ void FontMetrics(SInt16* ascent, SInt16* descent)
 void DrawTextAt(std::string_view sjis, SInt16 h, SInt16 baseline)
 {
     MoveTo(h, baseline);
-    if (::DrawText) ::DrawText(sjis.data(), 0, static_cast<SInt16>(std::min<std::size_t>(sjis.size(), 32767)));
+    ::DrawText(sjis.data(), 0, static_cast<SInt16>(std::min<std::size_t>(sjis.size(), 32767)));
 }
 
 void DrawLabel(const Rect& box, std::string_view sjis, SInt16 just, const RGBColor& color)
@@ -728,16 +715,9 @@ void UseThemeFont(ThemeFontID id, ScriptCode script)
     SInt16 size;
     Style style;
     GetThemeFont(id, script, nullptr, &size, &style);
-    if (::TextFont) ::TextFont(id == kThemeApplicationFont ? applicationFont : systemFont);
-    if (::TextSize) ::TextSize(size);
-    if (::TextFace) ::TextFace(style);
-    GrafPtr port;
-    GetPort(&port);
-    if (port && !::TextFont) {
-        port->txFont = systemFont;
-        port->txSize = size;
-        port->txFace = style;
-    }
+    ::TextFont(id == kThemeApplicationFont ? applicationFont : systemFont);
+    ::TextSize(size);
+    ::TextFace(style);
 }
 
 OSStatus DrawThemeTextBox(const unsigned char* sjis, SInt32 length, ThemeFontID font, ThemeDrawState st, Boolean,

@@ -9,6 +9,7 @@
 #include "platform/qd/GWorld.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/EventSources.h"
+#include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowRecord.h"
 
@@ -405,6 +406,7 @@ void InitWindows()
     Point size = b ? b->ScreenSize() : Point{768, 1024};
     qd::SetMainScreenSize(size.h, size.v);
     s.screen = Rect{0, 0, size.v, size.h};
+    s.menuBar = Rect{};
     if (s.screenPort) DisposePort(s.screenPort);
     s.screenPort = CreateNewPort();
     if (!s.desktopShown) s.desktopShown = NewRgn();
@@ -519,6 +521,7 @@ void DisposeWindow(WindowPtr w)
     auto it = std::find(s.list.begin(), s.list.end(), w);
     if (it == s.list.end()) return;
     const bool wasVisible = w->visible;
+    controls::ForgetWindow(w);
     Rgn area;
     CopyRgn(w->shown, area);
     s.list.erase(it);
@@ -746,7 +749,7 @@ void DragWindow(WindowPtr w, Point start, const Rect* boundsRect)
     Rect outline = FrameOf(w).structure;
     Point last = start;
     bool drawn = false;
-    while (StillDown()) {
+    while (WaitMouseUp()) {
         Point p;
         GetGlobalMouse(&p);
         p.h = std::clamp(p.h, limit.left, static_cast<SInt16>(limit.right - 1));
@@ -790,7 +793,7 @@ SInt32 GrowWindow(WindowPtr w, Point start, const Rect* sizeRect)
     Rect outline = outlineFor(width, height);
     XorOutline(outline);
     SInt16 nw = width, nh = height;
-    while (StillDown()) {
+    while (WaitMouseUp()) {
         Point p;
         GetGlobalMouse(&p);
         SInt16 tw = static_cast<SInt16>(std::clamp<SInt32>(width + p.h - start.h, limits.left, limits.right));
@@ -874,7 +877,7 @@ Boolean TrackPart(WindowPtr w, bool WindowRecord::*pressed, const Rect& box)
     bool inside = true;
     w->*pressed = true;
     windows::RedrawFrame(w);
-    while (StillDown()) {
+    while (WaitMouseUp()) {
         Point p;
         GetGlobalMouse(&p);
         const bool now = PtInRect(p, &box);

@@ -198,3 +198,41 @@ TEST(CDataStream, NullBuffersMoveNothing)
     EXPECT_EQ(n, 3);
     EXPECT_EQ(std::string(small, 3), "abc");
 }
+
+TEST(CSeparatedText, AnyBytesParseToTheEnd)
+{
+    // Random bytes drawn from the characters that matter (quotes, breaks, separators, lead bytes).
+    const UInt8 alphabet[] = {'"', ',', '\r', '\n', 'a', 0, 0x81, 0x40, 0x9F, 0xE0, 0xFC, 0x7C};
+    UInt32 x = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        x = x * 1664525u + 1013904223u;
+        const int n = static_cast<int>(x >> 24) % 64;
+        for (int i = 0; i < n; ++i) {
+            x = x * 1664525u + 1013904223u;
+            bytes.push_back(static_cast<char>(alphabet[(x >> 16) % sizeof alphabet]));
+        }
+        Input in(bytes);
+        CIndexedSepaText t(in.stream, ',', 0, -1);
+        const SInt32 lines = t.GetLineCount();
+        ASSERT_LE(lines, n + 1);
+        SInt32 seen = 0;
+        SInt64 total = 0;
+        while (t.Ready()) {
+            for (int guard = 0; !t.IsEndOfLine() && guard <= n + 1; ++guard) {
+                char buf[8];
+                SInt32 len = sizeof buf;
+                t.GetField(buf, len);
+                ASSERT_LE(len, 8);
+                total += t.GetFieldLength();
+                t.NextField();
+            }
+            t.NextLine();
+            ASSERT_LE(++seen, lines);
+        }
+        ASSERT_EQ(seen, lines);
+        ASSERT_LE(total, n);
+        t.CreateIndex(1000);
+        EXPECT_EQ(t.GetIndexedLineCount(), lines);
+    }
+}

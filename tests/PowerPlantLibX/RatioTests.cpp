@@ -58,3 +58,10 @@ TEST(CScaler, ConvertsBothWays)
     copy.SetDPI(73);
     EXPECT_FALSE(copy == z);
 }
+
+TEST(CRatio, MixedWidthArgumentsPickOneConstructor)
+{
+    const SInt16 n = 7;
+    EXPECT_EQ(CRatio(n, 2).ToInteger(), 4);
+    EXPECT_EQ(CRatio(n, SInt16(-2)).ToInteger(), -4);
+}

@@ -281,8 +281,40 @@ TEST_F(AddressFileOnDisk, AMissingFileIsAnEmptyBookAndADamagedOneIsKept)
     const SAddressLoadReport report = CAddressFile::Load(damaged, mSpec);
     EXPECT_FALSE(report.IsSound());
     EXPECT_EQ(damaged.GetRecordCount(), 1);
-    // Saving after a damaged load keeps the original beside the new file.
-    EXPECT_EQ(CAddressFile::Save(damaged, mSpec, !report.IsSound()), noErr);
+    // Saving after a damaged load keeps the original beside the new file, once.
+    EXPECT_TRUE(damaged.LoadedFromDamagedFile());
+    EXPECT_EQ(CAddressFile::Save(damaged, mSpec), noErr);
     EXPECT_EQ(ReadFile(mPath + ".bak").size(), 4u + 3332 + 10);
     EXPECT_EQ(ReadFile(mPath).size(), 6u + 3588u);
+    EXPECT_EQ(CAddressFile::Save(damaged, mSpec), noErr);
+    EXPECT_EQ(ReadFile(mPath + ".bak").size(), 4u + 3332 + 10);
+}
+
+TEST(AddressFile, AnyCutOrDamageLoadsWithoutHarm)
+{
+    CAddressDoc doc;
+    Fill(doc, 3);
+    const std::string good = Saved(doc);
+    UInt32 x = 777;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = good;
+        x = x * 1664525u + 1013904223u;
+        bytes.resize((x >> 8) % (good.size() + 1));
+        for (int k = 0; k < 4 && !bytes.empty(); ++k) {
+            x = x * 1664525u + 1013904223u;
+            bytes[(x >> 8) % bytes.size()] = static_cast<char>(x >> 24);
+        }
+        CAddressDoc back;
+        const SAddressLoadReport r = Loaded(back, bytes);
+        ASSERT_LE(back.GetRecordCount(), 3);
+        ASSERT_EQ(back.GetRecordCount(), r.recordsLoaded);
+        for (SInt32 i = 0; i < back.GetRecordCount(); ++i) {
+            SAddressData rec;
+            back.GetDataUnSorted(i, rec);
+            ASSERT_LE(rec.sender, 2);
+        }
+        // Whatever was loaded saves as a well-formed file again.
+        const std::string again = Saved(back);
+        ASSERT_EQ(again.size(), 6u + 3588u * static_cast<std::size_t>(back.GetRecordCount()));
+    }
 }

@@ -90,6 +90,23 @@ TEST_F(LantrexSearch, LineCarriesCodeKanaAndJiscode)
     EXPECT_EQ(lines[0].corporate, nullptr);
 }
 
+TEST_F(LantrexSearch, EmptyOrAsteriskKeysDoNotJoinThePostalCode)
+{
+    // Kana and telephone fields of only an asterisk are no keys: the search keeps one key.
+    Lookup l(dir->path());
+    l.rec.search.kanaLength = 1;
+    l.rec.search.kana[0] = '*';
+    l.rec.search.telLength = 2;
+    std::memcpy(l.rec.search.tel, "**", 2);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultOK);
+    EXPECT_EQ(l.Lines().size(), 1u);
+    // A real second key makes it a search for both; the telephone key finds nothing here.
+    std::memcpy(l.rec.search.tel, "01", 2);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultNoHit);
+}
+
 TEST_F(LantrexSearch, ShortCodesListTheirMunicipalities)
 {
     Lookup l(dir->path());
@@ -156,6 +173,14 @@ TEST_F(LantrexSearch, CorporateCodesNeedTheCorporateSearch)
     };
     EXPECT_EQ(text(0), SJ("衆議院"));         // +19, slot 0: the name
     EXPECT_EQ(text(5), SJ("１丁目７－１"));   // +44, slot 4: the street
+
+    // A company in a town the area list does not have stands at its municipality.
+    ASSERT_EQ(l.Find("102-8554", 1), 0);
+    lines = l.Lines(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].kanji, SJ("東京都千代田区"));
+    ASSERT_NE(lines[0].corporate, nullptr);
+    EXPECT_STREQ(lines[0].corporate->slots[0], SJ("上智大学").c_str());
 
     UInt32 out = 7;
     EXPECT_EQ(Lantrex_IsHojinZip(&l.rec, "1008960", &out), 0);

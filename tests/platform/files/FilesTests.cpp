@@ -41,6 +41,8 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+OSErr AbandonForkForTest(SInt16 ref) { return files::AbandonFork(ref); }
+
 class FilesTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -174,6 +176,23 @@ TEST_F(FilesTest, NamesWithoutAShiftJISFormStillResolveInTheSameRun)
         ++found;
     }
     EXPECT_EQ(found, 2);
+}
+
+TEST_F(FilesTest, DecomposedNamesFromAMacShowAsTheirShiftJISLetters)
+{
+    WriteAll(dir / "\u304B\u3099\u30CF\u309A\u30A6\u3099.txt", "x");  // が, パ and ヴ decomposed
+    CInfoPBRec pb;
+    Str255 name;
+    pb.hFileInfo.ioNamePtr = name;
+    pb.hFileInfo.ioDirID = dirID;
+    pb.hFileInfo.ioFDirIndex = 1;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(pstr::ToStd(name), SJ("がパヴ.txt"));
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(0, dirID, name, &spec), noErr);
+    FInfo info;
+    EXPECT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, OSType('TEXT'));
 }
 
 TEST_F(FilesTest, DataForkReadWritePositionAndLength)
@@ -466,6 +485,41 @@ TEST_F(FilesTest, FailedReplaceLeavesTheOldFileByteForByte)
     EXPECT_NE(files::FSpReplaceDataFork(&fresh, 'QM05', 'QMAD', writeNew), noErr);
     EXPECT_FALSE(Exists(dir / "fresh"));
     filetest::FailWriteAfter(0);
+}
+
+TEST_F(FilesTest, OpeningForWritingWithoutWritingLeavesTheFileAlone)
+{
+    WriteAll(dir / "same", "bytes");
+    struct stat before{}, after{};
+    ::stat((dir / "same").c_str(), &before);
+    FSSpec spec = Spec("same");
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+    char buf[5];
+    SInt32 n = 5;
+    FSRead(ref, &n, buf);
+    SetEOF(ref, 5);  // the length it has already
+    ASSERT_EQ(FSClose(ref), noErr);
+    ::stat((dir / "same").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(FilesTest, FlushingADataForkPutsItInPlaceAtOnce)
+{
+    WriteAll(dir / "log", "old");
+    FSSpec spec = Spec("log");
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+    SetFPos(ref, fsFromLEOF, 0);
+    SInt32 n = 4;
+    ASSERT_EQ(FSWrite(ref, &n, " new"), noErr);
+    EXPECT_EQ(ReadAll(dir / "log"), "old");
+    ASSERT_EQ(FSFlushFork(ref), noErr);
+    EXPECT_EQ(ReadAll(dir / "log"), "old new");
+    n = 1;
+    ASSERT_EQ(FSWrite(ref, &n, "!"), noErr);
+    EXPECT_EQ(AbandonForkForTest(ref), noErr);
+    EXPECT_EQ(ReadAll(dir / "log"), "old new");  // what was flushed stays
 }
 
 TEST_F(FilesTest, ReplacingKeepsPermissionsAndFollowsSymbolicLinks)

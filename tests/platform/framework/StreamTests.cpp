@@ -134,7 +134,7 @@ TEST(Streams, MarkerIsClampedAndSetLengthTruncates)
     s.WriteBlock("0123456789", 10);
     s.SetMarker(100, streamFrom_Start);
     EXPECT_EQ(s.GetMarker(), 10);
-    s.SetMarker(3, streamFrom_End);
+    s.SetMarker(-3, streamFrom_End);
     EXPECT_EQ(s.GetMarker(), 7);
     s.SetMarker(-20, streamFrom_Marker);
     EXPECT_EQ(s.GetMarker(), 0);

@@ -12,6 +12,8 @@
 #include "platform/files/AppleDouble.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/ViewResourceFormat.h"
+#include "platform/qd/GWorld.h"
+#include "platform/qd/Pictures.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/TestSupport.h"
 
@@ -292,6 +294,71 @@ TEST(Rescomp, CompiledFileIsReadChangedWrittenAndReadAgain)
     EXPECT_NE(dumped.find("resource 'TEXT' 129 name \"added\""), std::string::npos);
     EXPECT_NE(dumped.find("resource 'STR ' 200 {\n    \"OK\"\n}"), std::string::npos);
     EXPECT_NE(std::system(("'" + tool + "' --dump '" + dir / "nothing" + "' 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures the compiler makes are what QuickDraw's own reader draws.
+TEST(Rescomp, PicturesDrawBackWithQuickDraw)
+{
+    for (UInt32 width : {1u, 5u, 70u}) {  // unpacked rows, byte counts, word counts
+        rescomp::Image image;
+        image.width = width;
+        image.height = 3;
+        for (UInt32 y = 0; y < image.height; ++y)
+            for (UInt32 x = 0; x < width; ++x) {
+                UInt8 px[4] = {static_cast<UInt8>(x * 3), static_cast<UInt8>(y * 80), static_cast<UInt8>(x % 2 ? 255 : 0),
+                               static_cast<UInt8>(x == 0 && y == 1 ? 0 : 255)};
+                image.rgba.insert(image.rgba.end(), px, px + 4);
+            }
+        std::string bytes = rescomp::EncodePICT(image);
+        PicHandle pic = reinterpret_cast<PicHandle>(NewHandle(static_cast<Size>(bytes.size())));
+        std::memcpy(*reinterpret_cast<Handle>(pic), bytes.data(), bytes.size());
+        ASSERT_EQ(qd::CheckPicture(pic), noErr) << width;
+
+        Rect bounds{0, 0, 3, static_cast<SInt16>(width)};
+        GWorldPtr world = nullptr;
+        ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+        CGrafPtr savedPort;
+        GDHandle savedDevice;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(world, nullptr);
+        EXPECT_EQ(qd::DrawPictureChecked(pic, &bounds), noErr);
+        SetGWorld(savedPort, savedDevice);
+        PixMapHandle pm = GetGWorldPixMap(world);
+        const UInt8* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
+        SInt32 rowBytes = GetPixRowBytes(pm);
+        for (UInt32 y = 0; y < 3; ++y)
+            for (UInt32 x = 0; x < width; ++x) {
+                const UInt8* got = base + y * static_cast<UInt32>(rowBytes) + x * 4;  // x, R, G, B
+                const UInt8* want = &image.rgba[(y * width + x) * 4];
+                bool clear = want[3] == 0;
+                EXPECT_EQ(got[1], clear ? 255 : want[0]) << width << ": " << x << "," << y;
+                EXPECT_EQ(got[2], clear ? 255 : want[1]) << width << ": " << x << "," << y;
+                EXPECT_EQ(got[3], clear ? 255 : want[2]) << width << ": " << x << "," << y;
+            }
+        DisposeGWorld(world);
+        DisposeHandle(reinterpret_cast<Handle>(pic));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rescomp, TheBuildCompilesResourcesIntoAResourceFork)
+{
+    FSSpec spec;
+    ASSERT_EQ(files::FSSpecFromPath(QM_SAMPLE_RESOURCES, &spec), noErr);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_NE(ref, kResFileNotOpened) << ResError();
+    Str255 s;
+    GetIndString(s, 128, 1);
+    EXPECT_EQ(pstr::ToStd(s), "Quellmarin Resources");
+    EXPECT_NE(Get1Resource('PPob', 1500), nullptr);
+    CloseResFile(ref);
 }
 
 }  // namespace

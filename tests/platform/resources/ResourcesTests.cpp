@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/AppleDouble.h"
@@ -337,6 +338,16 @@ TEST_F(ResourcesTest, DamagedResourceFilesAreErrorsNeverCrashes)
         if (resfile::Parse(bad, parsed) == noErr) ++opened;
     }
     SUCCEED() << opened << " damaged maps still parsed";
+
+    // Many references to the same large resource.
+    resfile::Map many;
+    many.resources.push_back({'DATA', 0, false, "", 0, std::string(100000, 'x')});
+    for (SInt16 i = 1; i < 200; ++i) many.resources.push_back({'DATA', i, false, "", 0, "y"});
+    std::string shared;
+    ASSERT_EQ(resfile::Serialize(many, shared), noErr);
+    const std::size_t mapOff = endian::ReadBE32(shared.data() + 4);
+    for (std::size_t r = 0; r < 200; ++r) endian::WriteBE24(shared.data() + mapOff + 28 + 2 + 8 + r * 12 + 5, 0);
+    EXPECT_EQ(resfile::Parse(shared, parsed), mapReadErr);
 
     // Through the Resource Manager: the open fails with the map error.
     WriteAll(dir / "bad", "");

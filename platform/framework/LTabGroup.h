@@ -1,0 +1,21 @@
+#pragma once
+// A commander that moves the target among its sub commanders on Tab (forward) and Shift-Tab
+// (backward); each one that becomes the target is told with the tab-select command (201).
+
+#include "platform/framework/LCommander.h"
+
+class LStream;
+
+class LTabGroup : public LCommander {
+public:
+    enum { class_ID = 'tabg' };
+
+    LTabGroup();
+    explicit LTabGroup(LStream* inStream);
+
+    Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+    virtual void RotateTarget(Boolean inBackward);
+
+protected:
+    void BeTarget() override;
+};

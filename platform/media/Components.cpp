@@ -1,0 +1,794 @@
+// Graphics importers and exporters, matrices and image compression.
+
+#include "platform/media/Components.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/core/MacMemory.h"
+#include "platform/files/FileSystem.h"
+#include "platform/media/ImageCodecs.h"
+#include "platform/qd/GWorld.h"
+#include "platform/qd/JpegCodec.h"
+#include "platform/qd/PNGWriter.h"
+#include "platform/qd/QDInternal.h"
+
+using namespace qd::detail;
+
+struct ComponentRecord {
+    OSType type = 0;
+    OSType subType = 0;
+    // Importer.
+    std::vector<UInt8> data;
+    media::ImageFormat format = media::ImageFormat::Unknown;
+    bool haveHeader = false;
+    media::ImageHeader header;
+    PixMapHandle decoded = nullptr;
+    MatrixRecord matrix{};
+    Rect sourceRect{};
+    bool hasSourceRect = false;
+    CGrafPtr port = nullptr;
+    SInt32 mode = ditherCopy;
+    RGBColor opColor{0x8000, 0x8000, 0x8000};
+    RgnHandle clip = nullptr;
+    // Exporter.
+    PixMapHandle inPixMap = nullptr;
+    PicHandle inPicture = nullptr;
+    CodecQ quality = codecNormalQuality;
+    Fixed hRes = 72 << 16, vRes = 72 << 16;
+    bool resolutionSet = false;
+    std::string outPath;
+    Handle outHandle = nullptr;
+
+    ~ComponentRecord()
+    {
+        qd::DisposePixMapWithPixels(decoded);
+        DisposeRgn(clip);
+    }
+};
+
+namespace {
+
+bool IsImporter(ComponentInstance ci) { return ci && ci->type == GraphicsImporterComponentType; }
+bool IsExporter(ComponentInstance ci) { return ci && ci->type == GraphicsExporterComponentType; }
+
+const OSType kImporterTypes[] = {'JPEG', 'PNGf', 'GIFf', 'TIFF', 'PICT'};
+const OSType kExporterTypes[] = {'JPEG', 'PNGf', 'PICT'};
+ComponentRecord gImporterList[5];
+
+bool LoadData(ComponentInstance gi, std::vector<UInt8> bytes)
+{
+    media::ImageFormat sniffed = media::SniffFormat(bytes.data(), bytes.size());
+    media::ImageFormat wanted = media::FormatOfSubType(gi->subType);
+    if (sniffed == media::ImageFormat::Unknown) return false;
+    if (wanted != media::ImageFormat::Unknown && wanted != sniffed) return false;
+    qd::DisposePixMapWithPixels(gi->decoded);
+    gi->decoded = nullptr;
+    gi->data = std::move(bytes);
+    gi->format = sniffed;
+    gi->subType = media::FormatSubType(sniffed);
+    gi->haveHeader = media::ReadHeader(sniffed, gi->data.data(), gi->data.size(), gi->header);
+    gi->hasSourceRect = false;
+    SetIdentityMatrix(&gi->matrix);
+    return gi->haveHeader;
+}
+
+PixMapHandle Decoded(ComponentInstance gi)
+{
+    if (!gi->decoded && !gi->data.empty()) gi->decoded = media::DecodeImage(gi->format, gi->data.data(), gi->data.size());
+    return gi->decoded;
+}
+
+Rect NaturalBounds(ComponentInstance gi)
+{
+    if (!gi->haveHeader) return Rect{};
+    return Rect{0, 0, static_cast<SInt16>(gi->header.height), static_cast<SInt16>(gi->header.width)};
+}
+
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+Affine FromMatrix(const MatrixRecord& m)
+{
+    auto f = [](Fixed v) { return v / 65536.0; };
+    return Affine{f(m.matrix[0][0]), f(m.matrix[0][1]), f(m.matrix[1][0]), f(m.matrix[1][1]), f(m.matrix[2][0]), f(m.matrix[2][1])};
+}
+
+void ToMatrix(const Affine& a, MatrixRecord& m)
+{
+    auto fx = [](double v) { return static_cast<Fixed>(std::llround(std::clamp(v, -32768.0, 32767.99) * 65536.0)); };
+    m.matrix[0][0] = fx(a.a);
+    m.matrix[0][1] = fx(a.b);
+    m.matrix[0][2] = 0;
+    m.matrix[1][0] = fx(a.c);
+    m.matrix[1][1] = fx(a.d);
+    m.matrix[1][2] = 0;
+    m.matrix[2][0] = fx(a.tx);
+    m.matrix[2][1] = fx(a.ty);
+    m.matrix[2][2] = 0x40000000;  // 1.0 as a fraction
+}
+
+// p · x then p · y: x first.
+Affine Then(const Affine& x, const Affine& y)
+{
+    return Affine{x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c, x.c * y.b + x.d * y.d,
+                  x.tx * y.a + x.ty * y.c + y.tx, x.tx * y.b + x.ty * y.d + y.ty};
+}
+
+bool Invert(const Affine& m, Affine& out)
+{
+    double det = m.a * m.d - m.b * m.c;
+    if (std::fabs(det) < 1e-12) return false;
+    out.a = m.d / det;
+    out.b = -m.b / det;
+    out.c = -m.c / det;
+    out.d = m.a / det;
+    out.tx = -(m.tx * out.a + m.ty * out.c);
+    out.ty = -(m.tx * out.b + m.ty * out.d);
+    return true;
+}
+
+UInt32 Ch(UInt32 v, int sh) { return (v >> sh) & 0xFF; }
+
+// Draws a 32-bit image (alpha first) through a matrix into a port.
+void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Affine& m, SInt32 mode, const RGBColor& opColor, RgnHandle extraClip)
+{
+    if (!port || !port->portPixMap || !image) return;
+    Surface dst = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
+    Surface img = SurfaceOf(reinterpret_cast<BitMap*>(*image));
+    if (!dst.valid || !img.valid) return;
+    Affine inv;
+    if (!Invert(m, inv)) return;
+    double xs[4] = {double(src.left), double(src.right), double(src.left), double(src.right)};
+    double ys[4] = {double(src.top), double(src.top), double(src.bottom), double(src.bottom)};
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        double x = m.a * xs[i] + m.c * ys[i] + m.tx, y = m.b * xs[i] + m.d * ys[i] + m.ty;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    auto cl = [](double v) { return static_cast<SInt32>(std::clamp(v, -32767.0, 32767.0)); };
+    Region32 area(cl(std::floor(minX)), cl(std::floor(minY)), cl(std::ceil(maxX)), cl(std::ceil(maxY)));
+    area.Intersect(DrawingClip(port));
+    if (extraClip && *extraClip) area.Intersect(ToRegion32(extraClip));
+    if (area.Empty()) return;
+    // Shrinking: average a few samples across each destination pixel.
+    double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    int k = scale < 1.0 ? std::min(4, static_cast<int>(std::ceil(1.0 / std::max(scale, 0.01)))) : 1;
+    const UInt32 key = PackRGB(opColor);
+    const UInt32 op = PackRGB(opColor);
+    int n = 0;
+    const pixman_box32_t* boxes = area.Boxes(&n);
+    for (int bi = 0; bi < n; ++bi)
+        for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y)
+            for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {
+                UInt32 sa = 0, sr = 0, sg = 0, sb = 0, cnt = 0;
+                bool exactKey = false;
+                for (int j = 0; j < k; ++j)
+                    for (int i = 0; i < k; ++i) {
+                        double px = x + (i + 0.5) / k, py = y + (j + 0.5) / k;
+                        double u = inv.a * px + inv.c * py + inv.tx, v = inv.b * px + inv.d * py + inv.ty;
+                        SInt32 sx = static_cast<SInt32>(std::floor(u)), sy = static_cast<SInt32>(std::floor(v));
+                        if (sx < src.left || sy < src.top || sx >= src.right || sy >= src.bottom) continue;
+                        if (sx < 0 || sy < 0 || sx >= img.Width() || sy >= img.Height()) continue;
+                        UInt32 p = img.Get(sx, sy);
+                        if (k == 1 && (p & 0xFFFFFF) == key) exactKey = true;
+                        sa += p >> 24;
+                        sr += Ch(p, 16);
+                        sg += Ch(p, 8);
+                        sb += Ch(p, 0);
+                        ++cnt;
+                    }
+                if (!cnt) continue;
+                UInt32 a = (sa + cnt / 2) / cnt;
+                UInt32 rgb = (((sr + cnt / 2) / cnt) << 16) | (((sg + cnt / 2) / cnt) << 8) | ((sb + cnt / 2) / cnt);
+                const SInt32 dx = x - dst.bounds.left, dy = y - dst.bounds.top;
+                UInt32 raw = dst.Get(dx, dy);
+                UInt32 out = rgb;
+                if (mode == transparent) {
+                    if (exactKey || (k > 1 && rgb == key)) continue;
+                } else if (mode == graphicsModeStraightAlpha || mode == graphicsModePreWhiteAlpha || mode == graphicsModePreBlackAlpha) {
+                    if (a == 0) continue;
+                    if (a < 255) {
+                        UInt32 d = dst.ToRGB(raw);
+                        auto mix = [&](int sh) { return ((Ch(rgb, sh) * a + Ch(d, sh) * (255 - a) + 127) / 255) << sh; };
+                        out = mix(16) | mix(8) | mix(0);
+                    }
+                } else if (mode == blend) {
+                    UInt32 d = dst.ToRGB(raw);
+                    auto mix = [&](int sh) {
+                        UInt32 w = Ch(op, sh);
+                        return ((Ch(rgb, sh) * w + Ch(d, sh) * (255 - w) + 127) / 255) << sh;
+                    };
+                    out = mix(16) | mix(8) | mix(0);
+                }
+                UInt32 v = dst.FromRGB(out);
+                if (dst.depth == 32) v = (raw & 0xFF000000u) | (v & 0xFFFFFF);
+                dst.Set(dx, dy, v);
+            }
+}
+
+struct TempWorld {
+    GWorldPtr world = nullptr;
+    CGrafPtr savePort = nullptr;
+    GDHandle saveDevice = nullptr;
+    TempWorld(const Rect& bounds)
+    {
+        GetGWorld(&savePort, &saveDevice);
+        if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr) SetGWorld(world, nullptr);
+    }
+    ~TempWorld()
+    {
+        SetGWorld(savePort, saveDevice);
+        DisposeGWorld(world);
+    }
+    TempWorld(const TempWorld&) = delete;
+    TempWorld& operator=(const TempWorld&) = delete;
+};
+
+// A picture holding a pixel map at a resolution.
+PicHandle PictureOfPixMap(const BitMap* bits, const Rect& bounds, Fixed hRes, Fixed vRes)
+{
+    Rect one{0, 0, 1, 1};
+    TempWorld tw(one);
+    if (!tw.world) return nullptr;
+    OpenCPicParams params;
+    params.srcRect = bounds;
+    params.hRes = hRes;
+    params.vRes = vRes;
+    PicHandle pic = OpenCPicture(&params);
+    if (!pic) return nullptr;
+    PictRecordBits(tw.world, bits, bounds, bounds, srcCopy, nullptr);
+    ClosePicture();
+    return pic;
+}
+
+ComponentResult Output(ComponentInstance ge, const std::vector<UInt8>& bytes, UInt32* written)
+{
+    if (written) *written = 0;
+    if (ge->outHandle) {
+        SetHandleSize(ge->outHandle, static_cast<Size>(bytes.size()));
+        if (MemError() != noErr) return memFullErr;
+        if (!bytes.empty()) std::memcpy(*ge->outHandle, bytes.data(), bytes.size());
+    } else if (!ge->outPath.empty()) {
+        OSErr err = qd::WriteFileReplacing(ge->outPath, bytes.data(), bytes.size());
+        if (err) return err;
+    } else {
+        return paramErr;
+    }
+    if (written) *written = static_cast<UInt32>(bytes.size());
+    return noErr;
+}
+
+}  // namespace
+
+OSErr OpenADefaultComponent(OSType componentType, OSType subType, ComponentInstance* ci)
+{
+    if (!ci) return paramErr;
+    *ci = nullptr;
+    const OSType* begin = componentType == GraphicsImporterComponentType ? std::begin(kImporterTypes) : std::begin(kExporterTypes);
+    const OSType* end = componentType == GraphicsImporterComponentType ? std::end(kImporterTypes) : std::end(kExporterTypes);
+    if (componentType != GraphicsImporterComponentType && componentType != GraphicsExporterComponentType) return invalidComponentID;
+    OSType canonical = media::FormatSubType(media::FormatOfSubType(subType));
+    if (std::find(begin, end, canonical) == end) return invalidComponentID;
+    auto* rec = new (std::nothrow) ComponentRecord;
+    if (!rec) return memFullErr;
+    rec->type = componentType;
+    rec->subType = canonical;
+    SetIdentityMatrix(&rec->matrix);
+    *ci = rec;
+    return noErr;
+}
+
+OSErr CloseComponent(ComponentInstance ci)
+{
+    if (!ci) return badComponentInstance;
+    if (ci >= gImporterList && ci < gImporterList + 5) return noErr;
+    delete ci;
+    return noErr;
+}
+
+OSErr GetComponentInfo(Component c, ComponentDescription* cd, Handle, Handle, Handle)
+{
+    if (!c) return badComponentInstance;
+    if (cd) {
+        *cd = ComponentDescription{};
+        cd->componentType = c->type;
+        cd->componentSubType = c->subType;
+    }
+    return noErr;
+}
+
+Component FindNextComponent(Component previous, const ComponentDescription* looking)
+{
+    if (looking && looking->componentType && looking->componentType != GraphicsImporterComponentType) return nullptr;
+    for (size_t i = 0; i < 5; ++i) {
+        gImporterList[i].type = GraphicsImporterComponentType;
+        gImporterList[i].subType = kImporterTypes[i];
+    }
+    size_t next = previous ? static_cast<size_t>(previous - gImporterList) + 1 : 0;
+    if (previous && (previous < gImporterList || previous >= gImporterList + 5)) return nullptr;
+    return next < 5 ? &gImporterList[next] : nullptr;
+}
+
+// ---- matrices ----
+void SetIdentityMatrix(MatrixRecord* m)
+{
+    if (m) ToMatrix(Affine{}, *m);
+}
+void TranslateMatrix(MatrixRecord* m, Fixed dx, Fixed dy)
+{
+    if (!m) return;
+    ToMatrix(Then(FromMatrix(*m), Affine{1, 0, 0, 1, dx / 65536.0, dy / 65536.0}), *m);
+}
+void ScaleMatrix(MatrixRecord* m, Fixed sx, Fixed sy, Fixed ax, Fixed ay)
+{
+    if (!m) return;
+    double cx = ax / 65536.0, cy = ay / 65536.0, x = sx / 65536.0, y = sy / 65536.0;
+    ToMatrix(Then(FromMatrix(*m), Affine{x, 0, 0, y, cx - x * cx, cy - y * cy}), *m);
+}
+void RotateMatrix(MatrixRecord* m, Fixed degrees, Fixed ax, Fixed ay)
+{
+    if (!m) return;
+    double t = (degrees / 65536.0) * M_PI / 180.0, cs = std::cos(t), sn = std::sin(t);
+    // Whole quarter turns stay exact.
+    if (std::fabs(cs) < 1e-12) cs = 0;
+    if (std::fabs(sn) < 1e-12) sn = 0;
+    double cx = ax / 65536.0, cy = ay / 65536.0;
+    Affine r{cs, sn, -sn, cs, cx - (cx * cs - cy * sn), cy - (cx * sn + cy * cs)};
+    ToMatrix(Then(FromMatrix(*m), r), *m);
+}
+void ConcatMatrix(const MatrixRecord* a, MatrixRecord* b)
+{
+    if (!a || !b) return;
+    ToMatrix(Then(FromMatrix(*a), FromMatrix(*b)), *b);
+}
+void MapMatrix(MatrixRecord* m, const Rect* from, const Rect* to)
+{
+    if (!m || !from || !to) return;
+    double fw = from->right - from->left, fh = from->bottom - from->top;
+    if (fw == 0 || fh == 0) return;
+    double sx = (to->right - to->left) / fw, sy = (to->bottom - to->top) / fh;
+    Affine map{sx, 0, 0, sy, to->left - from->left * sx, to->top - from->top * sy};
+    ToMatrix(Then(FromMatrix(*m), map), *m);
+}
+Boolean InverseMatrix(const MatrixRecord* m, MatrixRecord* inverse)
+{
+    if (!m || !inverse) return false;
+    Affine inv;
+    if (!Invert(FromMatrix(*m), inv)) return false;
+    ToMatrix(inv, *inverse);
+    return true;
+}
+void TransformFixedPoint(const MatrixRecord* m, Fixed* x, Fixed* y)
+{
+    if (!m || !x || !y) return;
+    Affine a = FromMatrix(*m);
+    double px = *x / 65536.0, py = *y / 65536.0;
+    *x = static_cast<Fixed>(std::llround((a.a * px + a.c * py + a.tx) * 65536.0));
+    *y = static_cast<Fixed>(std::llround((a.b * px + a.d * py + a.ty) * 65536.0));
+}
+
+// ---- importers ----
+OSErr GetGraphicsImporterForPath(const std::string& path, GraphicsImportComponent* gi)
+{
+    if (!gi) return paramErr;
+    *gi = nullptr;
+    std::vector<UInt8> bytes;
+    if (!media::ReadFileBytes(path, bytes)) return fnfErr;
+    media::ImageFormat f = media::SniffFormat(bytes.data(), bytes.size());
+    if (f == media::ImageFormat::Unknown) return noErr;
+    ComponentInstance ci = nullptr;
+    OSErr err = OpenADefaultComponent(GraphicsImporterComponentType, media::FormatSubType(f), &ci);
+    if (err) return err;
+    if (!LoadData(ci, std::move(bytes))) {
+        CloseComponent(ci);
+        return noErr;
+    }
+    *gi = ci;
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetDataHandle(GraphicsImportComponent gi, Handle h)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    if (!h || !*h) return paramErr;
+    Size n = GetHandleSize(h);
+    std::vector<UInt8> bytes(reinterpret_cast<UInt8*>(*h), reinterpret_cast<UInt8*>(*h) + n);
+    return LoadData(gi, std::move(bytes)) ? noErr : cantFindHandler;
+}
+
+ComponentResult GraphicsImportSetDataFile(GraphicsImportComponent gi, const std::string& path)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    std::vector<UInt8> bytes;
+    if (!media::ReadFileBytes(path, bytes)) return fnfErr;
+    return LoadData(gi, std::move(bytes)) ? noErr : cantFindHandler;
+}
+
+ComponentResult GraphicsImportGetNaturalBounds(GraphicsImportComponent gi, Rect* naturalBounds)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    if (!gi->haveHeader) return noDataHandler;
+    if (naturalBounds) *naturalBounds = NaturalBounds(gi);
+    return noErr;
+}
+
+ComponentResult GraphicsImportGetImageDescription(GraphicsImportComponent gi, ImageDescriptionHandle* desc)
+{
+    if (!IsImporter(gi) || !desc) return badComponentInstance;
+    *desc = nullptr;
+    if (!gi->haveHeader) return noDataHandler;
+    Handle h = NewHandleClear(sizeof(ImageDescription));
+    if (!h) return memFullErr;
+    auto* d = new (*h) ImageDescription;
+    d->cType = media::FormatCodecType(gi->format);
+    d->width = static_cast<SInt16>(gi->header.width);
+    d->height = static_cast<SInt16>(gi->header.height);
+    d->hRes = gi->header.hRes;
+    d->vRes = gi->header.vRes;
+    d->dataSize = static_cast<SInt32>(gi->data.size());
+    d->depth = gi->header.depth;
+    d->clutID = -1;
+    const char* name = gi->format == media::ImageFormat::JPEG ? "Photo - JPEG" : gi->format == media::ImageFormat::PNG ? "PNG"
+                       : gi->format == media::ImageFormat::GIF ? "GIF" : gi->format == media::ImageFormat::TIFF ? "TIFF" : "Picture";
+    d->name[0] = static_cast<UInt8>(std::strlen(name));
+    std::memcpy(d->name + 1, name, d->name[0]);
+    *desc = reinterpret_cast<ImageDescriptionHandle>(h);
+    return noErr;
+}
+
+ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent gi, PicHandle* picture)
+{
+    if (!IsImporter(gi) || !picture) return badComponentInstance;
+    *picture = nullptr;
+    if (!gi->haveHeader) return noDataHandler;
+    if (gi->format == media::ImageFormat::PICT) {
+        *picture = qd::PictureFromFileBytes(gi->data.data(), gi->data.size());
+        return *picture ? OSErr{noErr} : OSErr{pictureDataErr};
+    }
+    Rect bounds = NaturalBounds(gi);
+    if (gi->format == media::ImageFormat::JPEG) {
+        // The compressed bytes go into the picture as they are.
+        Rect one{0, 0, 1, 1};
+        TempWorld tw(one);
+        if (!tw.world) return memFullErr;
+        OpenCPicParams params;
+        params.srcRect = bounds;
+        params.hRes = gi->header.hRes;
+        params.vRes = gi->header.vRes;
+        PicHandle pic = OpenCPicture(&params);
+        if (!pic) return memFullErr;
+        ImageDescriptionHandle desc = nullptr;
+        GraphicsImportGetImageDescription(gi, &desc);
+        if (desc) {
+            qd::RecordCompressedImage(**desc, gi->data.data(), static_cast<SInt32>(gi->data.size()), bounds, bounds);
+            DisposeHandle(reinterpret_cast<Handle>(desc));
+        }
+        ClosePicture();
+        *picture = pic;
+        return noErr;
+    }
+    PixMapHandle pm = Decoded(gi);
+    if (!pm) return codecErr;
+    *picture = PictureOfPixMap(reinterpret_cast<BitMap*>(*pm), bounds, gi->header.hRes, gi->header.vRes);
+    return *picture ? OSErr{noErr} : OSErr{memFullErr};
+}
+
+ComponentResult GraphicsImportSetMatrix(GraphicsImportComponent gi, const MatrixRecord* matrix)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    if (matrix) gi->matrix = *matrix;
+    else SetIdentityMatrix(&gi->matrix);
+    return noErr;
+}
+
+ComponentResult GraphicsImportGetMatrix(GraphicsImportComponent gi, MatrixRecord* matrix)
+{
+    if (!IsImporter(gi) || !matrix) return badComponentInstance;
+    *matrix = gi->matrix;
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetBoundsRect(GraphicsImportComponent gi, const Rect* bounds)
+{
+    if (!IsImporter(gi) || !bounds) return badComponentInstance;
+    Rect src = gi->hasSourceRect ? gi->sourceRect : NaturalBounds(gi);
+    SetIdentityMatrix(&gi->matrix);
+    MapMatrix(&gi->matrix, &src, bounds);
+    return noErr;
+}
+
+ComponentResult GraphicsImportGetBoundsRect(GraphicsImportComponent gi, Rect* bounds)
+{
+    if (!IsImporter(gi) || !bounds) return badComponentInstance;
+    Rect src = gi->hasSourceRect ? gi->sourceRect : NaturalBounds(gi);
+    Fixed l = IntToFixed(src.left), t = IntToFixed(src.top), r = IntToFixed(src.right), b = IntToFixed(src.bottom);
+    TransformFixedPoint(&gi->matrix, &l, &t);
+    TransformFixedPoint(&gi->matrix, &r, &b);
+    *bounds = Rect{static_cast<SInt16>(FixedToInt(std::min(t, b))), static_cast<SInt16>(FixedToInt(std::min(l, r))),
+                   static_cast<SInt16>(FixedToInt(std::max(t, b))), static_cast<SInt16>(FixedToInt(std::max(l, r)))};
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetSourceRect(GraphicsImportComponent gi, const Rect* sourceRect)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    gi->hasSourceRect = sourceRect && !EmptyRect(sourceRect);
+    if (gi->hasSourceRect) gi->sourceRect = *sourceRect;
+    return noErr;
+}
+
+ComponentResult GraphicsImportGetSourceRect(GraphicsImportComponent gi, Rect* sourceRect)
+{
+    if (!IsImporter(gi) || !sourceRect) return badComponentInstance;
+    *sourceRect = gi->hasSourceRect ? gi->sourceRect : NaturalBounds(gi);
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetGWorld(GraphicsImportComponent gi, CGrafPtr port, GDHandle)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    gi->port = port;
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetGraphicsMode(GraphicsImportComponent gi, SInt32 graphicsMode, const RGBColor* opColor)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    gi->mode = graphicsMode;
+    if (opColor) gi->opColor = *opColor;
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetClip(GraphicsImportComponent gi, RgnHandle clipRgn)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    if (!clipRgn) {
+        DisposeRgn(gi->clip);
+        gi->clip = nullptr;
+        return noErr;
+    }
+    if (!gi->clip) gi->clip = NewRgn();
+    CopyRgn(clipRgn, gi->clip);
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetQuality(GraphicsImportComponent gi, UInt32)
+{
+    return IsImporter(gi) ? OSErr{noErr} : OSErr{badComponentInstance};
+}
+
+ComponentResult GraphicsImportDraw(GraphicsImportComponent gi)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    PixMapHandle pm = Decoded(gi);
+    if (!pm) return gi->haveHeader ? OSErr{codecErr} : OSErr{noDataHandler};
+    GrafPtr port = gi->port ? gi->port : CurrentPort();
+    if (!port) return paramErr;
+    Rect src = NaturalBounds(gi);
+    if (gi->hasSourceRect) SectRect(&gi->sourceRect, &src, &src);
+    DrawImage(port, pm, src, FromMatrix(gi->matrix), gi->mode, gi->opColor, gi->clip);
+    return noErr;
+}
+
+PixMapHandle GraphicsImportGetDecodedPixMap(GraphicsImportComponent gi) { return IsImporter(gi) ? Decoded(gi) : nullptr; }
+
+// ---- exporters ----
+ComponentResult GraphicsExportSetInputGWorld(GraphicsExportComponent ge, GWorldPtr world)
+{
+    if (!IsExporter(ge)) return badComponentInstance;
+    ge->inPixMap = world ? GetGWorldPixMap(world) : nullptr;
+    ge->inPicture = nullptr;
+    return noErr;
+}
+
+ComponentResult GraphicsExportSetInputPixmap(GraphicsExportComponent ge, PixMapHandle pm)
+{
+    if (!IsExporter(ge)) return badComponentInstance;
+    ge->inPixMap = pm;
+    ge->inPicture = nullptr;
+    return noErr;
+}
+
+ComponentResult GraphicsExportSetInputPicture(GraphicsExportComponent ge, PicHandle picture)
+{
+    if (!IsExporter(ge)) return badComponentInstance;
+    ge->inPicture = picture;
+    ge->inPixMap = nullptr;
+    return noErr;
+}
+
+ComponentResult GraphicsExportSetCompressionQuality(GraphicsExportComponent ge, UInt32 codecQ)
+{
+    if (!IsExporter(ge)) return badComponentInstance;
+    ge->quality = std::min<UInt32>(codecQ, codecLosslessQuality);
+    return noErr;
+}
+
+ComponentResult GraphicsExportSetResolution(GraphicsExportComponent ge, Fixed horizontal, Fixed vertical)
+{
+    if (!IsExporter(ge) || horizontal <= 0 || vertical <= 0) return paramErr;
+    ge->hRes = horizontal;
+    ge->vRes = vertical;
+    ge->resolutionSet = true;
+    return noErr;
+}
+
+ComponentResult GraphicsExportSetOutputFile(GraphicsExportComponent ge, const std::string& path)
+{
+    if (!IsExporter(ge)) return badComponentInstance;
+    ge->outPath = path;
+    ge->outHandle = nullptr;
+    return noErr;
+}
+
+ComponentResult GraphicsExportSetOutputHandle(GraphicsExportComponent ge, Handle h)
+{
+    if (!IsExporter(ge)) return badComponentInstance;
+    ge->outHandle = h;
+    ge->outPath.clear();
+    return noErr;
+}
+
+ComponentResult GraphicsExportDoExport(GraphicsExportComponent ge, UInt32* actualSizeWritten)
+{
+    if (actualSizeWritten) *actualSizeWritten = 0;
+    if (!IsExporter(ge)) return badComponentInstance;
+    std::vector<UInt8> bytes;
+    if (ge->subType == 'PICT' && ge->inPicture) {
+        bytes = qd::PictFileBytes(ge->inPicture);
+        return Output(ge, bytes, actualSizeWritten);
+    }
+    // A picture input is drawn at its frame's size first.
+    std::unique_ptr<TempWorld> rendered;
+    PixMapHandle pm = ge->inPixMap;
+    if (ge->inPicture) {
+        if (qd::CheckPicture(ge->inPicture) != noErr) return pictureDataErr;
+        Rect frame;
+        QDGetPictureBounds(ge->inPicture, &frame);
+        Rect zero = frame;
+        OffsetRect(&zero, static_cast<SInt16>(-frame.left), static_cast<SInt16>(-frame.top));
+        if (EmptyRect(&zero)) return paramErr;
+        rendered = std::make_unique<TempWorld>(zero);
+        if (!rendered->world) return memFullErr;
+        DrawPicture(ge->inPicture, &zero);
+        pm = GetGWorldPixMap(rendered->world);
+    }
+    if (!pm || !*pm) return paramErr;
+    const BitMap* bits = reinterpret_cast<BitMap*>(*pm);
+    const Rect bounds = (**pm).bounds;
+    Fixed hRes = ge->resolutionSet ? ge->hRes : (**pm).hRes > 0 ? (**pm).hRes : (72 << 16);
+    Fixed vRes = ge->resolutionSet ? ge->vRes : (**pm).vRes > 0 ? (**pm).vRes : (72 << 16);
+    OSErr err = noErr;
+    switch (ge->subType) {
+    case 'JPEG': err = qd::EncodeJpeg(bits, bounds, JpegQualityFor(ge->quality), FixedToInt(hRes), bytes); break;
+    case 'PNGf': err = qd::EncodePNG(bits, bytes); break;
+    case 'PICT': {
+        PicHandle pic = PictureOfPixMap(bits, bounds, hRes, vRes);
+        if (!pic) return memFullErr;
+        bytes = qd::PictFileBytes(pic);
+        KillPicture(pic);
+        break;
+    }
+    default: return invalidComponentID;
+    }
+    if (err) return err;
+    return Output(ge, bytes, actualSizeWritten);
+}
+
+// ---- image compression ----
+SInt32 JpegQualityFor(CodecQ quality)
+{
+    if (quality >= codecLosslessQuality) return 100;
+    return std::clamp<SInt32>(5 + static_cast<SInt32>((SInt64(quality) * 95 + 0x1FF) / 0x3FF), 5, 100);
+}
+
+OSErr GetMaxCompressionSize(PixMapHandle src, const Rect* srcRect, SInt16, CodecQ, CodecType cType, CompressorComponent,
+                            SInt32* size)
+{
+    if (!src || !*src || !srcRect || !size) return paramErr;
+    if (cType != kJPEGCodecType) return noCodecErr;
+    SInt64 w = srcRect->right - srcRect->left, h = srcRect->bottom - srcRect->top;
+    if (w <= 0 || h <= 0) return paramErr;
+    SInt64 n = w * h * 4 + 65536;
+    if (n > 0x7FFFFFFF) return memFullErr;
+    *size = static_cast<SInt32>(n);
+    return noErr;
+}
+
+OSErr FCompressImage(PixMapHandle src, const Rect* srcRect, SInt16, CodecQ quality, CodecType cType, CompressorComponent,
+                     CTabHandle, CodecFlags, SInt32 bufferSize, void*, void*, ImageDescriptionHandle desc, Ptr data)
+{
+    if (!src || !*src || !srcRect || !desc || !data) return paramErr;
+    if (cType != kJPEGCodecType) return noCodecErr;
+    std::vector<UInt8> bytes;
+    SInt32 dpi = FixedToInt((**src).hRes);
+    OSErr err = qd::EncodeJpeg(reinterpret_cast<BitMap*>(*src), *srcRect, JpegQualityFor(quality), dpi > 0 ? dpi : 72, bytes);
+    if (err) return err;
+    if (bytes.size() > static_cast<size_t>(std::max<SInt32>(bufferSize, 0))) return codecSpoolErr;
+    std::memcpy(data, bytes.data(), bytes.size());
+    Handle h = reinterpret_cast<Handle>(desc);
+    if (GetHandleSize(h) < static_cast<Size>(sizeof(ImageDescription))) {
+        SetHandleSize(h, sizeof(ImageDescription));
+        if (MemError() != noErr) return memFullErr;
+    }
+    ImageDescription d;
+    d.cType = kJPEGCodecType;
+    d.version = 1;
+    d.revisionLevel = 1;
+    d.spatialQuality = quality;
+    d.width = static_cast<SInt16>(srcRect->right - srcRect->left);
+    d.height = static_cast<SInt16>(srcRect->bottom - srcRect->top);
+    d.hRes = (**src).hRes;
+    d.vRes = (**src).vRes;
+    d.dataSize = static_cast<SInt32>(bytes.size());
+    d.depth = 32;
+    d.clutID = -1;
+    const char* name = "Photo - JPEG";
+    d.name[0] = static_cast<UInt8>(std::strlen(name));
+    std::memcpy(d.name + 1, name, d.name[0]);
+    **desc = d;
+    return noErr;
+}
+
+OSErr CompressImage(PixMapHandle src, const Rect* srcRect, CodecQ quality, CodecType cType, ImageDescriptionHandle desc, Ptr data)
+{
+    SInt32 max = 0;
+    OSErr err = GetMaxCompressionSize(src, srcRect, 0, quality, cType, anyCodec, &max);
+    if (err) return err;
+    return FCompressImage(src, srcRect, 0, quality, cType, anyCodec, nullptr, 0, max, nullptr, nullptr, desc, data);
+}
+
+OSErr DecompressImage(Ptr data, ImageDescriptionHandle desc, PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
+                      SInt16 mode, RgnHandle mask)
+{
+    if (!data || !desc || !*desc || !dst || !*dst || !dstRect) return paramErr;
+    if ((**desc).cType != kJPEGCodecType) return noCodecErr;
+    if ((**desc).dataSize <= 0) return paramErr;
+    PixMapHandle pm = qd::DecodeJpeg(reinterpret_cast<const UInt8*>(data), static_cast<size_t>((**desc).dataSize));
+    if (!pm) return codecErr;
+    CopyRequest req;
+    req.src = reinterpret_cast<BitMap*>(*pm);
+    req.dst = reinterpret_cast<BitMap*>(*dst);
+    req.srcRect = srcRect ? *srcRect : (**pm).bounds;
+    req.dstRect = *dstRect;
+    req.mode = mode;
+    req.maskRgn = mask;
+    DoCopy(req);
+    qd::DisposePixMapWithPixels(pm);
+    return noErr;
+}
+
+OSErr GetGraphicsImporterForFile(const FSSpec* file, GraphicsImportComponent* gi)
+{
+    if (!file || !gi) return paramErr;
+    std::string path;
+    OSErr err = files::PathFromFSSpec(*file, path);
+    if (err) return err;
+    return GetGraphicsImporterForPath(path, gi);
+}
+
+ComponentResult GraphicsImportSetDataFile(GraphicsImportComponent gi, const FSSpec* file)
+{
+    if (!file) return paramErr;
+    std::string path;
+    OSErr err = files::PathFromFSSpec(*file, path);
+    if (err) return err;
+    return GraphicsImportSetDataFile(gi, path);
+}
+
+ComponentResult GraphicsExportSetOutputFile(GraphicsExportComponent ge, const FSSpec* file)
+{
+    if (!file) return paramErr;
+    std::string path;
+    OSErr err = files::PathFromFSSpec(*file, path);
+    if (err) return err;
+    return GraphicsExportSetOutputFile(ge, path);
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Endian.h"
+#include "platform/core/MacMemory.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
+#include "platform/resources/Resources.h"
+#include "tests/platform/toolbox/Harness.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::SJ;
+
+namespace {
+
+// 'MENU' bytes: items of (text, key, mark); enable flags as given.
+std::string MenuBytes(SInt16 id, const std::string& title, UInt32 flags,
+                      const std::vector<std::tuple<std::string, char, UInt8>>& items)
+{
+    std::string b(14, '\0');
+    endian::WriteBE16(reinterpret_cast<UInt8*>(&b[0]), static_cast<UInt16>(id));
+    endian::WriteBE32(reinterpret_cast<UInt8*>(&b[10]), flags);
+    b += static_cast<char>(title.size());
+    b += title;
+    for (const auto& [text, key, mark] : items) {
+        b += static_cast<char>(text.size());
+        b += text;
+        b += '\0';
+        b += key;
+        b += static_cast<char>(mark);
+        b += '\0';
+    }
+    b += '\0';
+    return b;
+}
+
+class MenuTest : public toolbox_test::ResourceTest {
+protected:
+    // A File menu with Open (Ctrl+O), a disabled Close (Ctrl+W), a separator and Quit (Ctrl+Q).
+    MenuHandle FileMenu()
+    {
+        Add('MENU', 129, MenuBytes(129, SJ("ファイル"), 0xFFFFFFFF & ~(1u << 2),
+                                   {{SJ("開く"), 'O', 0}, {"Close", 'W', 0}, {"-", 0, 0}, {"Quit", 'q', checkMark}}));
+        MenuHandle m = GetMenu(129);
+        InsertMenu(m, 0);
+        DrawMenuBar();
+        return m;
+    }
+};
+
+TEST_F(MenuTest, MenuResourceGivesItemsKeysMarksAndEnabling)
+{
+    MenuHandle m = FileMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(GetMenuID(m), 129);
+    EXPECT_EQ(CountMenuItems(m), 4);
+    Str255 text;
+    GetMenuItemText(m, 1, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), SJ("開く"));
+    EXPECT_TRUE(IsMenuItemEnabled(m, 1));
+    EXPECT_FALSE(IsMenuItemEnabled(m, 2));
+    EXPECT_TRUE(IsSeparatorItem(m, 3));
+    EXPECT_FALSE(IsMenuItemEnabled(m, 3));
+    CharParameter c;
+    GetItemCmd(m, 4, &c);
+    EXPECT_EQ(c, 'Q');  // key equivalents match either case
+    GetItemMark(m, 4, &c);
+    EXPECT_EQ(c, checkMark);
+}
+
+TEST_F(MenuTest, TruncatedOrMissingMenuResourcesAreSafe)
+{
+    std::string whole = MenuBytes(130, "Edit", 0xFFFFFFFF, {{"Undo", 'Z', 0}, {"Cut", 'X', 0}});
+    Add('MENU', 130, whole.substr(0, whole.size() - 6));  // the last item cut short
+    Add('MENU', 131, whole.substr(0, 10));
+    MenuHandle m = GetMenu(130);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(CountMenuItems(m), 1);
+    EXPECT_EQ(GetMenu(131), nullptr);
+    EXPECT_EQ(GetMenu(999), nullptr);
+}
+
+TEST_F(MenuTest, CommandShortcutFromTheKeyboardSelectsItsItem)
+{
+    MenuHandle m = FileMenu();
+    Script("key o cmd\nkey w cmd\nkey o\nkey q cmd shift\n");
+    std::vector<SInt32> chosen;
+    EventRecord e;
+    while (Next(&e, keyDownMask)) {
+        chosen.push_back(static_cast<SInt32>(MenuEvent(&e)));
+        HiliteMenu(0);
+    }
+    EXPECT_EQ(chosen, (std::vector<SInt32>{(129 << 16) | 1, 0, 0, (129 << 16) | 4}));
+    DisableMenuItem(m, 0);
+    EXPECT_EQ(MenuKey('o'), 0);  // nothing from a disabled menu
+}
+
+TEST_F(MenuTest, MenuSelectFollowsTheDragAndPutsThePixelsBack)
+{
+    MenuHandle m = FileMenu();
+    WindowPtr w = Doc(20, 60, 300, 300);
+    PaintContent(w, RGBColor{0, 0x8000, 0});
+    const UInt32 before = ScreenPixel(40, 70);
+    // Title at the bar's left; items 18 pixels high below the bar: the first at 21 to 39.
+    Script("drag 20 10 40 30 steps 4\n");
+    EventRecord e;
+    ASSERT_TRUE(Next(&e, mDownMask));
+    WindowPtr hit;
+    ASSERT_EQ(FindWindow(e.where, &hit), inMenuBar);
+    EXPECT_EQ(MenuSelect(e.where), (129 << 16) | 1);
+    HiliteMenu(0);
+    EXPECT_EQ(ScreenPixel(40, 70), before);
+    // Onto the disabled item: nothing.
+    Script("drag 20 10 40 48 steps 4\n");
+    ASSERT_TRUE(Next(&e, mDownMask));
+    EXPECT_EQ(MenuSelect(e.where), 0);
+    EXPECT_EQ(ScreenPixel(40, 70), before);
+    (void)m;
+}
+
+TEST_F(MenuTest, MetacharactersAndHidingTheBar)
+{
+    MenuHandle m = NewMenu(200, reinterpret_cast<ConstStr255Param>("\x04" "Edit"));
+    AppendMenu(m, reinterpret_cast<ConstStr255Param>("\x1C" "Undo/Z;(Redo;(-;Bold<B;!\x12" "Mark"));
+    ASSERT_EQ(CountMenuItems(m), 5);
+    CharParameter c;
+    GetItemCmd(m, 1, &c);
+    EXPECT_EQ(c, 'Z');
+    EXPECT_FALSE(IsMenuItemEnabled(m, 2));
+    EXPECT_TRUE(IsSeparatorItem(m, 3));
+    Style st;
+    GetItemStyle(m, 4, &st);
+    EXPECT_EQ(st, bold);
+    GetItemMark(m, 5, &c);
+    EXPECT_EQ(c, checkMark);
+    InsertMenu(m, 0);
+    DrawMenuBar();
+    WindowPtr hit;
+    EXPECT_EQ(FindWindow(Point{5, 100}, &hit), inMenuBar);
+    WindowPtr w = Doc(10, 25, 200, 200);
+    MoveWindow(w, 10, 25, false);
+    HideMenuBar();
+    EXPECT_FALSE(IsMenuBarVisible());
+    EXPECT_EQ(FindWindow(Point{5, 100}, &hit), inDrag);  // the window's title bar shows there now
+    EXPECT_EQ(hit, w);
+    ShowMenuBar();
+    EXPECT_EQ(FindWindow(Point{5, 100}, &hit), inMenuBar);
+}
+
+}  // namespace
