@@ -225,6 +225,7 @@ UInt32 GSearch_Mark_JiscodeMarkCount(const GSearch& g);
 SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask);
 SInt32 LNZIP_Marking(GSearch& g, const ZipMask& mask);
 SInt32 HozinZip7_Marking(GSearch& g, const ZipMask& mask);
+SInt32 HozinZip5_MarkJiscode(GSearch& g, const ZipMask& mask);
 // With a null callback: 1 at the first matching record.
 using A34Callback = void (*)(GSearch& g, UInt32 code);
 SInt32 LNZIP_MarkA34Code(ShareFILE* records, const ZipTable& table, const ZipMask& mask, GSearch* g,

@@ -318,6 +318,23 @@ SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
     return err->count;
 }
 
+SInt32 HozinZip5_MarkJiscode(GSearch& g, const ZipMask& mask)
+{
+    const OldZipTable& z = g.db->hozin.oldZip;
+    LErr* err = g.err;
+    for (UInt32 k = 0; k < z.count && err->count == 0; ++k) {
+        const UInt8* e = &z.index[k * 6];
+        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | endian::ReadLE16(e + 1);
+        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | endian::ReadLE16(e + 4);
+        if (!LZIP_WildMatch(code, mask, g.param->modes[2])) continue;
+        if (static_cast<UInt64>(offset) + 4 > z.records.size()) return Fail(err, kCauseRead);
+        UInt32 n = z.records[offset + 3];
+        if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
+        for (UInt32 i = 0; i < n; ++i) MarkJiscode_Zip7(g, endian::ReadLE16(&z.records[offset + 4 + 2 * i]));
+    }
+    return err->count;
+}
+
 SInt32 LNZIP_MarkA34Code(ShareFILE* sf, const ZipTable& t, const ZipMask& mask, GSearch* g, A34Callback cb, LErr* err)
 {
     if (!sf || t.prefix.empty() || ShareFILE_Length(sf) <= 0) return err->count;

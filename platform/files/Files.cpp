@@ -159,10 +159,7 @@ OSErr ResolveIn(const std::string& base, std::string_view name, Resolved& out)
 {
     std::string current = base;
     std::vector<std::string> parts;
-    bool folderItself = false;
-    if (name.empty()) {
-        folderItself = true;
-    } else {
+    if (!name.empty()) {
         std::string_view rest;
         if (name.front() == ':') {
             rest = name.substr(1);
@@ -188,7 +185,6 @@ OSErr ResolveIn(const std::string& base, std::string_view name, Resolved& out)
                 if (i == rest.size()) break;  // a trailing colon names a folder
             }
         }
-        if (parts.empty() || parts.back().empty()) folderItself = true;
     }
     if (current.empty()) return dirNFErr;  // only the root lies above... nothing to walk from
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -212,7 +208,6 @@ OSErr ResolveIn(const std::string& base, std::string_view name, Resolved& out)
         if (!IsFolder(next)) return dirNFErr;
         current = next;
     }
-    (void)folderItself;
     // The result is a folder reached by the path (or the base itself).
     if (current == "/") {
         out.folder.clear();
@@ -252,6 +247,7 @@ struct Fork {
     int fd = -1;                                   // a data fork opened for reading
     std::unique_ptr<files::SafeFileWriter> shadow;  // a data fork opened for writing
     OSErr failed = noErr;                          // a failed write keeps the old file
+    bool modified = false;                         // nothing written: the file stays untouched
     std::string bytes;                             // a resource fork
     bool dirty = false;
     // A data fork opened for reading: its size (the descriptor keeps the file it opened, which
@@ -501,7 +497,7 @@ namespace files {
 OSErr PathFromFSSpec(const FSSpec& spec, std::string& path)
 {
     std::string name(pstr::View(spec.name));
-    if (spec.parID == fsRtParID && ValidVolume(spec.vRefNum) && spec.vRefNum != 0) {
+    if (spec.parID == fsRtParID && ValidVolume(spec.vRefNum)) {
         if (name != kVolumeName) return nsvErr;
         path = "/";
         return noErr;
@@ -627,6 +623,10 @@ OSErr FSClose(SInt16 refNum)
             f->shadow->Abandon();
             return f->failed;
         }
+        if (!f->modified) {
+            f->shadow->Abandon();
+            return noErr;
+        }
         return f->shadow->Commit();
     }
     return noErr;
@@ -717,6 +717,7 @@ OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffPtr)
             *count = 0;
             return err;
         }
+        if (n > 0) f->modified = true;
     }
     f->mark += static_cast<SInt64>(n);
     return noErr;
@@ -750,9 +751,16 @@ OSErr SetEOF(SInt16 refNum, SInt32 logEOF)
     if (f->resource) {
         f->bytes.resize(static_cast<std::size_t>(logEOF), '\0');
         f->dirty = true;
-    } else if (OSErr err = f->shadow->Truncate(logEOF)) {
-        if (!f->failed) f->failed = err;
-        return err;
+    } else {
+        SInt64 size = 0;
+        f->shadow->Size(size);
+        if (size != logEOF) {
+            if (OSErr err = f->shadow->Truncate(logEOF)) {
+                if (!f->failed) f->failed = err;
+                return err;
+            }
+            f->modified = true;
+        }
     }
     if (f->mark > logEOF) f->mark = logEOF;
     return noErr;
@@ -801,11 +809,13 @@ OSErr FSFlushFork(SInt16 refNum)
     }
     if (!f->shadow) return noErr;
     if (f->failed) return f->failed;
+    if (!f->modified) return noErr;
     // Flushing puts what was written in place now and goes on with a fresh copy, so that a flush
     // is as durable as a close.
     OSErr err = f->shadow->Commit();
     if (!err) err = f->shadow->Open(true);
     if (err) f->failed = err;
+    f->modified = false;
     return err;
 }
 

@@ -487,6 +487,23 @@ TEST_F(FilesTest, FailedReplaceLeavesTheOldFileByteForByte)
     filetest::FailWriteAfter(0);
 }
 
+TEST_F(FilesTest, OpeningForWritingWithoutWritingLeavesTheFileAlone)
+{
+    WriteAll(dir / "same", "bytes");
+    struct stat before{}, after{};
+    ::stat((dir / "same").c_str(), &before);
+    FSSpec spec = Spec("same");
+    SInt16 ref = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+    char buf[5];
+    SInt32 n = 5;
+    FSRead(ref, &n, buf);
+    SetEOF(ref, 5);  // the length it has already
+    ASSERT_EQ(FSClose(ref), noErr);
+    ::stat((dir / "same").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
 TEST_F(FilesTest, FlushingADataForkPutsItInPlaceAtOnce)
 {
     WriteAll(dir / "log", "old");

@@ -1,0 +1,129 @@
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/print/PrintBackend.h"
+
+namespace pm::backend {
+
+namespace {
+
+// Page pixels are 16-bit coordinates: above this a large sheet would not fit.
+constexpr double kHighestResolution = 1200.0;
+
+class StDests {
+public:
+    StDests() { mCount = cupsGetDests2(CUPS_HTTP_DEFAULT, &mDests); }
+    ~StDests() { cupsFreeDests(mCount, mDests); }
+    StDests(const StDests&) = delete;
+    StDests& operator=(const StDests&) = delete;
+    int count() const { return mCount; }
+    cups_dest_t* at(int i) const { return &mDests[i]; }
+    cups_dest_t* find(const std::string& name) const
+    {
+        return cupsGetDest(name.c_str(), nullptr, mCount, mDests);
+    }
+
+private:
+    cups_dest_t* mDests = nullptr;
+    int mCount = 0;
+};
+
+void ReadResolutions(cups_dest_t* dest, PrinterDescription& p)
+{
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info == nullptr) return;
+    if (ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+        for (int i = 0; i < ippGetCount(attr); ++i) {
+            int y = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int x = ippGetResolution(attr, i, &y, &units);
+            double h = x, v = y;
+            if (units == IPP_RES_PER_CM) {
+                h = std::round(h * 2.54);
+                v = std::round(v * 2.54);
+            }
+            if (h <= 0 || v <= 0 || h > kHighestResolution || v > kHighestResolution) continue;
+            p.resolutions.push_back({h, v});
+        }
+    }
+    if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+        int y = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        const int x = ippGetResolution(attr, 0, &y, &units);
+        if (x > 0 && y > 0 && units == IPP_RES_PER_INCH) p.defaultResolution = {double(x), double(y)};
+    }
+    cupsFreeDestInfo(info);
+}
+
+}  // namespace
+
+std::vector<PrinterDescription> CupsPrinters(const std::vector<PaperSize>&)
+{
+    std::vector<PrinterDescription> out;
+    StDests dests;
+    for (int i = 0; i < dests.count(); ++i) {
+        cups_dest_t* d = dests.at(i);
+        if (d->instance != nullptr) continue;
+        PrinterDescription p;
+        p.id = d->name;
+        const char* info = cupsGetOption("printer-info", d->num_options, d->options);
+        p.utf8Name = (info && *info) ? info : d->name;
+        ReadResolutions(d, p);
+        if (p.resolutions.empty()) p.resolutions = {{300, 300}, {600, 600}};
+        if (p.defaultResolution.hRes <= 0) p.defaultResolution = p.resolutions.front();
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::string CupsDefaultQueue()
+{
+    StDests dests;
+    for (int i = 0; i < dests.count(); ++i)
+        if (dests.at(i)->is_default && dests.at(i)->instance == nullptr) return dests.at(i)->name;
+    return {};
+}
+
+bool CupsMargins(const std::string& queue, const std::string& pwgMedia, double& top, double& left, double& bottom,
+                 double& right)
+{
+    StDests dests;
+    cups_dest_t* dest = dests.find(queue);
+    if (dest == nullptr) return false;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info == nullptr) return false;
+    cups_size_t size{};
+    const bool found = cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, pwgMedia.c_str(),
+                                              CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+    cupsFreeDestInfo(info);
+    if (!found) return false;
+    // Hundredths of millimetres.
+    const double k = 72.0 / 2540.0;
+    top = size.top * k;
+    left = size.left * k;
+    bottom = size.bottom * k;
+    right = size.right * k;
+    return true;
+}
+
+OSStatus CupsSubmit(const std::string& queue, const std::string& pdfPath, const JobOptions& options)
+{
+    cups_option_t* opts = nullptr;
+    int count = 0;
+    count = cupsAddOption("media", options.media.c_str(), count, &opts);
+    // The page is already the paper's size: nothing may scale or fit it.
+    count = cupsAddOption("print-scaling", "none", count, &opts);
+    count = cupsAddOption("fit-to-page", "false", count, &opts);
+    count = cupsAddOption("copies", std::to_string(std::max<UInt32>(1, options.copies)).c_str(), count, &opts);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), pdfPath.c_str(), options.title.c_str(), count, opts);
+    cupsFreeOptions(count, opts);
+    if (job > 0) return noErr;
+    const char* why = cupsLastErrorString();
+    std::fprintf(stderr, "printing: the job for \"%s\" was not accepted: %s\n", queue.c_str(), why ? why : "?");
+    return kPMGeneralError;
+}
+
+}  // namespace pm::backend

@@ -1,0 +1,51 @@
+#pragma once
+// What the Printing Manager needs of the outside: CUPS queues with their capabilities, job
+// submission, and PDF pages written through Cairo.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/print/Printing.h"
+
+namespace pm::backend {
+
+// The CUPS queues (empty when no server answers).
+std::vector<PrinterDescription> CupsPrinters(const std::vector<PaperSize>& forPaper);
+std::string CupsDefaultQueue();
+// Margins of one paper on a queue, in points; false when the queue does not say.
+bool CupsMargins(const std::string& queue, const std::string& pwgMedia, double& top, double& left, double& bottom,
+                 double& right);
+
+struct JobOptions {
+    std::string title;
+    std::string media;  // PWG media name
+    UInt32 copies = 1;
+    PMOrientation orientation = kPMPortrait;
+};
+// Sends the PDF file; noErr, or the failure as a printing error (the message goes to stderr).
+OSStatus CupsSubmit(const std::string& queue, const std::string& pdfPath, const JobOptions& options);
+
+// A PDF being written into an open file descriptor, one page at a time.
+class PdfWriter {
+public:
+    // Takes over fd; the file is closed when the writer finishes or dies.
+    explicit PdfWriter(int fd);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    // One page of widthPts x heightPts points showing the 32-bit pixel map stretched over the
+    // rectangle of imageWidth x imageHeight points whose top-left is at (imageLeft, imageTop).
+    OSStatus AddPage(double widthPts, double heightPts, double imageLeft, double imageTop, double imageWidth,
+                     double imageHeight, PixMapHandle pixels);
+    // Writes the rest and closes the file; an error of any earlier write shows here.
+    OSStatus Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace pm::backend
