@@ -29,6 +29,8 @@ void LPopupButton::FinishCreateSelf()
 {
     if (mMenuID != 0 && mItems.empty()) LoadMenu(mMenuID);
     MenuChanged();
+    // The value the resource gives, now that the items are there; no message for it.
+    mValue = std::clamp(mInitialValue, mMinValue, mMaxValue);
 }
 
 void LPopupButton::MenuChanged()
