@@ -70,10 +70,14 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
         } else if (LZIP_MarkJiscode(g, p.zip) != 0) {
             LErr_SetError(err);
         }
-        if (err->count == 0 && (g.key2 & 0x10) && (g.key1 & 0x02)) {
-            GSearchMark_SetMarkType(g, 256);
-            HozinZip7_Marking(g, p.zip);
-            GSearchMark_FixMarks(g);
+        if (err->count == 0 && (g.key2 & 0x10)) {
+            if (g.key1 & 0x02) {
+                GSearchMark_SetMarkType(g, 256);
+                HozinZip7_Marking(g, p.zip);
+                GSearchMark_FixMarks(g);
+            } else if (HozinZip5_MarkJiscode(g, p.zip) != 0) {
+                LErr_SetError(err);
+            }
         }
         if (g.keyCount <= 1) {
             GSearch_AndOrMark(g, false);

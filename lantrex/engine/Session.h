@@ -225,12 +225,15 @@ UInt32 GSearch_Mark_JiscodeMarkCount(const GSearch& g);
 SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask);
 SInt32 LNZIP_Marking(GSearch& g, const ZipMask& mask);
 SInt32 HozinZip7_Marking(GSearch& g, const ZipMask& mask);
+SInt32 HozinZip5_MarkJiscode(GSearch& g, const ZipMask& mask);
 // With a null callback: 1 at the first matching record.
 using A34Callback = void (*)(GSearch& g, UInt32 code);
 SInt32 LNZIP_MarkA34Code(ShareFILE* records, const ZipTable& table, const ZipMask& mask, GSearch* g,
                          A34Callback callback, LErr* err);
 
 // Results (Results.cpp).
+// Romaji of a level (1 prefecture, 2 municipality, 3 town, 4 block) with its suffix set off.
+std::string convert_roma(const std::string& source, size_t size, int kind);
 void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b);
 void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b);
 void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b);

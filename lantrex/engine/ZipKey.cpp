@@ -211,10 +211,7 @@ SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
 void ZipMask_Set(ZipMask& m, const char* text, UInt32 maxLength, UInt32 wildMode)
 {
     m = ZipMask{};
-    if (text) {
-        std::strncpy(m.text, text, 40);
-        m.text[39] = '\0';
-    }
+    if (text) std::memcpy(m.text, text, strnlen(text, 39));
     // Classification of the typed form.
     UInt32 head = 0, tail = 0;
     size_t i = digitlen(m.text, 0, head), hl = 0;
@@ -314,6 +311,23 @@ SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
         UInt32 n = z.records[offset + 3];
         if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
         for (UInt32 i = 0; i < n; ++i) GSearchMark_MarkJiscode_Zip5(g, endian::ReadLE16(&z.records[offset + 4 + 2 * i]));
+    }
+    return err->count;
+}
+
+SInt32 HozinZip5_MarkJiscode(GSearch& g, const ZipMask& mask)
+{
+    const OldZipTable& z = g.db->hozin.oldZip;
+    LErr* err = g.err;
+    for (UInt32 k = 0; k < z.count && err->count == 0; ++k) {
+        const UInt8* e = &z.index[k * 6];
+        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | endian::ReadLE16(e + 1);
+        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | endian::ReadLE16(e + 4);
+        if (!LZIP_WildMatch(code, mask, g.param->modes[2])) continue;
+        if (static_cast<UInt64>(offset) + 4 > z.records.size()) return Fail(err, kCauseRead);
+        UInt32 n = z.records[offset + 3];
+        if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
+        for (UInt32 i = 0; i < n; ++i) MarkJiscode_Zip7(g, endian::ReadLE16(&z.records[offset + 4 + 2 * i]));
     }
     return err->count;
 }

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/core/MacMemory.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/ImageCodecs.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/JpegCodec.h"
@@ -763,4 +764,31 @@ OSErr DecompressImage(Ptr data, ImageDescriptionHandle desc, PixMapHandle dst, c
     DoCopy(req);
     qd::DisposePixMapWithPixels(pm);
     return noErr;
+}
+
+OSErr GetGraphicsImporterForFile(const FSSpec* file, GraphicsImportComponent* gi)
+{
+    if (!file || !gi) return paramErr;
+    std::string path;
+    OSErr err = files::PathFromFSSpec(*file, path);
+    if (err) return err;
+    return GetGraphicsImporterForPath(path, gi);
+}
+
+ComponentResult GraphicsImportSetDataFile(GraphicsImportComponent gi, const FSSpec* file)
+{
+    if (!file) return paramErr;
+    std::string path;
+    OSErr err = files::PathFromFSSpec(*file, path);
+    if (err) return err;
+    return GraphicsImportSetDataFile(gi, path);
+}
+
+ComponentResult GraphicsExportSetOutputFile(GraphicsExportComponent ge, const FSSpec* file)
+{
+    if (!file) return paramErr;
+    std::string path;
+    OSErr err = files::PathFromFSSpec(*file, path);
+    if (err) return err;
+    return GraphicsExportSetOutputFile(ge, path);
 }

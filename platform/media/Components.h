@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/files/Files.h"
 #include "platform/qd/Pictures.h"
 #include "platform/qd/QuickDraw.h"
 
@@ -71,6 +72,9 @@ void TransformFixedPoint(const MatrixRecord* m, Fixed* x, Fixed* y);
 OSErr GetGraphicsImporterForPath(const std::string& path, GraphicsImportComponent* gi);
 ComponentResult GraphicsImportSetDataHandle(GraphicsImportComponent gi, Handle h);
 ComponentResult GraphicsImportSetDataFile(GraphicsImportComponent gi, const std::string& path);
+// The same through file specifications.
+OSErr GetGraphicsImporterForFile(const FSSpec* file, GraphicsImportComponent* gi);
+ComponentResult GraphicsImportSetDataFile(GraphicsImportComponent gi, const FSSpec* file);
 ComponentResult GraphicsImportGetNaturalBounds(GraphicsImportComponent gi, Rect* naturalBounds);
 ComponentResult GraphicsImportGetImageDescription(GraphicsImportComponent gi, ImageDescriptionHandle* desc);
 ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent gi, PicHandle* picture);
@@ -95,6 +99,7 @@ ComponentResult GraphicsExportSetInputPicture(GraphicsExportComponent ge, PicHan
 ComponentResult GraphicsExportSetCompressionQuality(GraphicsExportComponent ge, UInt32 codecQ);
 ComponentResult GraphicsExportSetResolution(GraphicsExportComponent ge, Fixed horizontal, Fixed vertical);
 ComponentResult GraphicsExportSetOutputFile(GraphicsExportComponent ge, const std::string& path);
+ComponentResult GraphicsExportSetOutputFile(GraphicsExportComponent ge, const FSSpec* file);
 ComponentResult GraphicsExportSetOutputHandle(GraphicsExportComponent ge, Handle h);
 // Writes the image; a file is replaced only once the new one is complete.
 ComponentResult GraphicsExportDoExport(GraphicsExportComponent ge, UInt32* actualSizeWritten);

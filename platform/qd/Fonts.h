@@ -50,6 +50,14 @@ SInt16 TextWidth(const void* textBuf, SInt16 firstByte, SInt16 byteCount);
 SInt16 StringWidth(ConstStr255Param s);
 SInt16 CharWidth(CharParameter ch);
 
+// Shortening text to a width with an ellipsis ("…"), on character boundaries. The result is
+// never longer than the text given, so it fits the caller's buffer.
+using TruncCode = SInt16;
+enum : TruncCode { truncEnd = 0, truncMiddle = 0x4000, smTruncEnd = 0, smTruncMiddle = 0x4000 };
+enum : SInt16 { smNotTruncated = 0, smTruncated = 1, smTruncErr = -1 };
+SInt16 TruncText(SInt16 width, Ptr textPtr, SInt16* length, TruncCode truncWhere);
+SInt16 TruncString(SInt16 width, Str255 theString, TruncCode truncWhere);
+
 namespace qd {
 
 // Width in pixels of Shift-JIS bytes in the current port's text settings (32-bit for long runs).

@@ -592,8 +592,10 @@ bool Player::Bits(UInt16 op)
     if (!direct && pixelSize != 1 && pixelSize != 2 && pixelSize != 4 && pixelSize != 8) return false;
     if (SInt64(rowBytes) * 8 < SInt64(w) * pixelSize && !(direct && pixelSize == 32 && packType == 2)) return false;
     if (SInt64(w) * h > qd::kMaxImagePixels) return false;
-    // Every row needs at least one byte of data: refuse sizes the remaining bytes cannot hold.
-    if (static_cast<size_t>(h) > mIn.Size() - mIn.Pos()) return false;
+    // Refuse sizes the remaining bytes cannot hold: every row takes at least a byte, and a
+    // PackBits pair expands to at most 128 bytes.
+    const size_t perRow = rowBytes < 8 ? static_cast<size_t>(rowBytes) : std::max<size_t>(1, static_cast<size_t>(rowBytes) / 128);
+    if (static_cast<size_t>(h) * perRow > mIn.Size() - mIn.Pos()) return false;
 
     CTabHandle ctab = nullptr;
     if (!direct) {

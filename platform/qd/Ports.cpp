@@ -591,3 +591,9 @@ void InvertColor(RGBColor* color)
 }
 
 Boolean RealColor(const RGBColor*) { return true; }
+
+void DeviceLoop(RgnHandle, DeviceLoopDrawingProcPtr drawingProc, RefCon userData, UInt32)
+{
+    GDHandle gd = MainDevice();
+    if (drawingProc) drawingProc(32, gd ? (**gd).gdFlags : 0, gd, userData);
+}

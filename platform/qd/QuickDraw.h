@@ -194,6 +194,10 @@ void CopyDeepMask(const BitMap* srcBits, const BitMap* maskBits, const BitMap* d
                   const Rect* maskRect, const Rect* dstRect, SInt16 mode, RgnHandle maskRgn);
 void ScrollRect(const Rect* r, SInt16 dh, SInt16 dv, RgnHandle updateRgn);
 
+// ---- device loop: one device here, 32 bits deep ----
+using DeviceLoopDrawingProcPtr = void (*)(SInt16 depth, SInt16 deviceFlags, GDHandle targetDevice, RefCon userData);
+void DeviceLoop(RgnHandle drawingRgn, DeviceLoopDrawingProcPtr drawingProc, RefCon userData, UInt32 flags);
+
 // ---- geometry ----
 void SetRect(Rect* r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom);
 void OffsetRect(Rect* r, SInt16 dh, SInt16 dv);

@@ -629,3 +629,78 @@ SInt16 CharWidth(CharParameter ch)
     char c = static_cast<char>(ch);
     return TextWidth(&c, 0, 1);
 }
+
+namespace {
+// Character boundaries of Shift-JIS bytes, including the end.
+std::vector<SInt32> Boundaries(const char* text, SInt32 length)
+{
+    std::vector<SInt32> b{0};
+    SInt32 i = 0;
+    while (i < length) {
+        i += (cp932::IsLeadByte(static_cast<UInt8>(text[i])) && i + 1 < length) ? 2 : 1;
+        b.push_back(i);
+    }
+    return b;
+}
+}  // namespace
+
+SInt16 TruncText(SInt16 width, Ptr textPtr, SInt16* length, TruncCode truncWhere)
+{
+    if (!textPtr || !length || *length < 0) return smTruncErr;
+    const SInt32 n = *length;
+    if (qd::MeasureText(textPtr, n) <= width) return smNotTruncated;
+    static const char kEllipsis[2] = {static_cast<char>(0x81), static_cast<char>(0x63)};  // …
+    const SInt32 ew = qd::MeasureText(kEllipsis, 2);
+    std::vector<SInt32> b = Boundaries(textPtr, n);
+    std::string out;
+    if (truncWhere == truncMiddle) {
+        // Grow head and tail in turn while they fit.
+        size_t head = 0, tail = b.size() - 1;  // keep [0, b[head]) and [b[tail], n)
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (int side = 0; side < 2; ++side) {
+                size_t h2 = head + (side == 0), t2 = tail - (side == 1);
+                if (h2 > t2) continue;
+                SInt32 keep = b[h2] + (n - b[t2]);
+                if (keep + 2 > n) continue;
+                SInt32 w = qd::MeasureText(textPtr, b[h2]) + ew + qd::MeasureText(textPtr + b[t2], n - b[t2]);
+                if (w <= width) {
+                    head = h2;
+                    tail = t2;
+                    grew = true;
+                }
+            }
+        }
+        out.assign(textPtr, static_cast<size_t>(b[head]));
+        out.append(kEllipsis, 2);
+        out.append(textPtr + b[tail], static_cast<size_t>(n - b[tail]));
+    } else {
+        size_t keep = 0;
+        for (size_t i = 1; i < b.size(); ++i) {
+            if (b[i] + 2 > n || qd::MeasureText(textPtr, b[i]) + ew > width) break;
+            keep = i;
+        }
+        out.assign(textPtr, static_cast<size_t>(b[keep]));
+        out.append(kEllipsis, 2);
+    }
+    if (static_cast<SInt32>(out.size()) > n || qd::MeasureText(out.data(), static_cast<SInt32>(out.size())) > width) {
+        // No room for the ellipsis: keep what fits without one.
+        size_t keep = 0;
+        for (size_t i = 1; i < b.size() && qd::MeasureText(textPtr, b[i]) <= width; ++i) keep = i;
+        *length = static_cast<SInt16>(b[keep]);
+        return smTruncated;
+    }
+    std::memcpy(textPtr, out.data(), out.size());
+    *length = static_cast<SInt16>(out.size());
+    return smTruncated;
+}
+
+SInt16 TruncString(SInt16 width, Str255 theString, TruncCode truncWhere)
+{
+    if (!theString) return smTruncErr;
+    SInt16 len = theString[0];
+    SInt16 r = TruncText(width, reinterpret_cast<Ptr>(theString + 1), &len, truncWhere);
+    if (r == smTruncated) theString[0] = static_cast<UInt8>(len);
+    return r;
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/MacMemory.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/Components.h"
 #include "platform/media/ImageCodecs.h"
 #include "platform/qd/GWorld.h"
@@ -308,4 +309,17 @@ TEST(ImageCompression, JpegRoundTripAndBufferLimits)
     DisposeHandle(dh);
     EXPECT_EQ(JpegQualityFor(codecNormalQuality), 53);
     EXPECT_EQ(JpegQualityFor(codecMaxQuality), 100);
+}
+
+TEST(GraphicsImport, OpensFilesBySpecification)
+{
+    FSSpec spec;
+    ASSERT_EQ(files::FSSpecFromPath(Fixture("quadrants.gif"), &spec), noErr);
+    GraphicsImportComponent gi = nullptr;
+    ASSERT_EQ(GetGraphicsImporterForFile(&spec, &gi), noErr);
+    ASSERT_NE(gi, nullptr);
+    Rect nb;
+    EXPECT_EQ(GraphicsImportGetNaturalBounds(gi, &nb), noErr);
+    EXPECT_EQ(nb, R(0, 0, 8, 6));
+    CloseComponent(gi);
 }

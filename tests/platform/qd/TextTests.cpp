@@ -222,3 +222,36 @@ TEST(TextDrawing, VerticalFormsDrawOtherGlyphsThanTheirCharacters)
     EXPECT_FALSE(qd::IsVerticalFormCode(0x8141));
     EXPECT_FALSE(qd::IsVerticalFormCode(0xED50));  // an extension kanji, not a shifted code
 }
+
+TEST(TextUtilities, TruncTextShortensOnCharacterBoundariesWithAnEllipsis)
+{
+    World w(32, 10, 10);
+    TextFont(FontNamed("IPAexゴシック"));
+    TextSize(12);
+    struct Case {
+        const char* text;
+        SInt16 width;
+        TruncCode where;
+        SInt16 result;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"山田太郎", 48, truncEnd, smNotTruncated, "山田太郎"},
+        {"山田太郎", 47, truncEnd, smTruncated, "山田…"},
+        {"山田太郎", 40, truncMiddle, smTruncated, "山…郎"},
+        {"山田太郎様方", 50, truncMiddle, smTruncated, "山田…方"},
+        {"山田", 5, truncEnd, smTruncated, ""},  // not even one character and the ellipsis fit
+    };
+    for (const Case& c : cases) {
+        std::string sj = SJ(c.text);
+        std::vector<char> buf(sj.begin(), sj.end());
+        SInt16 len = static_cast<SInt16>(buf.size());
+        EXPECT_EQ(TruncText(c.width, buf.data(), &len, c.where), c.result) << c.text << " " << c.width;
+        EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(len)), SJ(c.expect)) << c.text << " " << c.width;
+        EXPECT_LE(len, static_cast<SInt16>(sj.size()));
+        EXPECT_LE(Width(std::string(buf.data(), static_cast<size_t>(len))), c.width);
+    }
+    auto s = SJP("住所録の一覧");
+    EXPECT_EQ(TruncString(40, s, truncEnd), smTruncated);
+    EXPECT_EQ(StringWidth(s), 36);
+}
