@@ -251,6 +251,7 @@ void SetTextInputHook(RawHook hook) { S().textHook = std::move(hook); }
 void SetWheelHook(RawHook hook) { S().wheelHook = std::move(hook); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 bool QuitRequested() { return S().quit; }
+SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size()); }
 void ClearQuitRequest() { S().quit = false; }
 
 void Reset()
