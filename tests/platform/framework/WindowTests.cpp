@@ -217,3 +217,61 @@ TEST_F(FrameworkWindows, DemonstrationWindowFromResourcesMatchesItsReference)
 }
 
 }  // namespace
+
+#include "platform/framework/LMenuBar.h"
+#include "platform/toolbox/Menus.h"
+
+namespace {
+
+struct MenuApp : LApplication {
+    int opened = 0;
+    Boolean ObeyCommand(CommandT c, void* p) override
+    {
+        if (c == 500) {
+            ++opened;
+            return true;
+        }
+        return LApplication::ObeyCommand(c, p);
+    }
+    void FindCommandStatus(CommandT c, Boolean& en, Boolean& mark, UInt16& m, Str255 name) override
+    {
+        if (c == 500) en = true;
+        else LApplication::FindCommandStatus(c, en, mark, m, name);
+    }
+};
+
+TEST_F(WindowHarness, MenuShortcutsReachTheChainAndItemsFollowTheirStatus)
+{
+    MenuApp menuApp;
+    FieldBytes menu;
+    menu.S16(129).S16(0).S16(0).S16(0).S16(0).S32(-1).PStr("File");
+    for (const char* item : {"Open", "Save", "Quit"}) menu.PStr(item).U8(0).U8(static_cast<UInt8>(item[0])).U8(0).U8(0);
+    menu.U8(0);
+    AddResourceBytes('MENU', 129, menu);
+    AddResourceBytes('MBAR', 128, FieldBytes().S16(1).S16(129));
+    AddResourceBytes('Mcmd', 129, FieldBytes().S16(3).S32(500).S32(501).S32(cmd_Quit));
+
+    LMenuBar menuBar(128);
+    EXPECT_EQ(menuBar.FindCommand(129, 3), cmd_Quit);
+    EXPECT_EQ(menuBar.FindCommand(129, 9), LMenuBar::SyntheticCommand(129, 9));
+    ResIDT menuID = 0;
+    SInt16 item = 0;
+    EXPECT_TRUE(LMenuBar::IsSyntheticCommand(LMenuBar::SyntheticCommand(129, 9), menuID, item));
+    EXPECT_EQ(item, 9);
+
+    Script("key o cmd");
+    for (int i = 0; i < 20; ++i) menuApp.ProcessNextEvent();
+    EXPECT_EQ(menuApp.opened, 1);
+
+    LCommander::SetUpdateCommandStatus(true);
+    menuApp.ProcessNextEvent();
+    MenuHandle file = GetMenuHandle(129);
+    EXPECT_TRUE(IsMenuItemEnabled(file, 1));
+    EXPECT_FALSE(IsMenuItemEnabled(file, 2));  // nobody handles 501
+    Script("key q cmd");
+    for (int i = 0; i < 20 && menuApp.GetState() != programState_Quitting; ++i) menuApp.ProcessNextEvent();
+    EXPECT_EQ(menuApp.GetState(), programState_Quitting);
+    menus::Reset();
+}
+
+}  // namespace
