@@ -13,6 +13,26 @@ namespace lantrex {
 namespace fmt = format;
 using namespace lbase;
 
+// Romaji with the suffix of its level set off by a hyphen and a capital first letter.
+std::string convert_roma(const std::string& source, size_t size, int kind)
+{
+    std::string t = source.substr(0, size - 1);
+    static const char* const prefecture[] = {"ken", "to", "fu", "do", nullptr};
+    static const char* const municipality[] = {"shi", "ku", "gun", "cho", "mura", nullptr};
+    static const char* const town[] = {"chome", nullptr};
+    const char* const* list = kind == 1 ? prefecture : kind == 2 ? municipality : (kind == 3 || kind == 4) ? town : nullptr;
+    for (; list && *list; ++list) {
+        size_t n = std::strlen(*list);
+        if (t.size() < n || t.compare(t.size() - n, n, *list) != 0) continue;
+        size_t at = t.size() - n;
+        if ((kind == 3 || kind == 4) && (at == 0 || !issjdigit(static_cast<UInt8>(t[at - 1])))) continue;
+        if (size >= at + n + 2) t.insert(at, "-");  // only when the hyphen still fits
+        break;
+    }
+    if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+    return t;
+}
+
 namespace {
 
 struct Counters {
@@ -58,26 +78,6 @@ void PrintOldZip(UInt32 code, UInt8& has, UInt8& length, char* text, size_t size
     size_t n = std::min(std::strlen(t), size - 1);
     std::memcpy(text, t, n);
     length = static_cast<UInt8>(n);
-}
-
-// Romaji with the suffix of its level set off by a hyphen and a capital first letter.
-std::string convert_roma(const std::string& source, size_t size, int kind)
-{
-    std::string t = source.substr(0, size - 1);
-    static const char* const prefecture[] = {"ken", "to", "fu", "do", nullptr};
-    static const char* const municipality[] = {"shi", "ku", "gun", "cho", "mura", nullptr};
-    static const char* const town[] = {"chome", nullptr};
-    const char* const* list = kind == 1 ? prefecture : kind == 2 ? municipality : (kind == 3 || kind == 4) ? town : nullptr;
-    for (; list && *list; ++list) {
-        size_t n = std::strlen(*list);
-        if (t.size() < n || t.compare(t.size() - n, n, *list) != 0) continue;
-        size_t at = t.size() - n;
-        if ((kind == 3 || kind == 4) && (at == 0 || !issjdigit(static_cast<UInt8>(t[at - 1])))) continue;
-        if (size > at + n + 2) t.insert(at, "-");
-        break;
-    }
-    if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
-    return t;
 }
 
 UInt8 L2AddrtypeOf(const std::string& name)

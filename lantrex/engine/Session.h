@@ -232,6 +232,8 @@ SInt32 LNZIP_MarkA34Code(ShareFILE* records, const ZipTable& table, const ZipMas
                          A34Callback callback, LErr* err);
 
 // Results (Results.cpp).
+// Romaji of a level (1 prefecture, 2 municipality, 3 town, 4 block) with its suffix set off.
+std::string convert_roma(const std::string& source, size_t size, int kind);
 void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b);
 void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b);
 void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b);

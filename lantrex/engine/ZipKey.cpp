@@ -211,10 +211,7 @@ SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
 void ZipMask_Set(ZipMask& m, const char* text, UInt32 maxLength, UInt32 wildMode)
 {
     m = ZipMask{};
-    if (text) {
-        std::strncpy(m.text, text, 40);
-        m.text[39] = '\0';
-    }
+    if (text) std::memcpy(m.text, text, strnlen(text, 39));
     // Classification of the typed form.
     UInt32 head = 0, tail = 0;
     size_t i = digitlen(m.text, 0, head), hl = 0;

@@ -171,6 +171,13 @@ std::string Serialize(const Companion& companion)
         offset += order[i]->bytes.size();
     }
     for (const Entry* e : order) out += e->bytes;
+    // Mac OS X keeps extended attributes in the Finder info entry behind an "ATTR" header that
+    // records the size of the whole companion; it must match the companion as written now.
+    if (!order.empty() && order[0]->id == kFinderInfoEntry && order[0]->bytes.size() >= kFinderInfoSize + 2 + 12) {
+        std::size_t attr = kHeaderSize + order.size() * kEntryDescriptorSize + kFinderInfoSize + 2;
+        if (endian::ReadBE32(out.data() + attr) == 0x41545452)  // 'ATTR'
+            endian::WriteBE32(out.data() + attr + 8, static_cast<UInt32>(out.size()));
+    }
     return out;
 }
 

@@ -486,6 +486,29 @@ OSErr FillCatInfo(CInfoPBPtr pb, const std::string& path, const std::string& fol
     return noErr;
 }
 
+// Swaps two directory entries: atomically where the file system can, else through a third name.
+bool ExchangeEntries(const std::string& a, const std::string& b)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    std::string middle = ParentOf(a) + "/.qm-save-exchange-" + LeafOf(a).substr(0, 100);
+    if (::rename(a.c_str(), middle.c_str()) != 0) return false;
+    if (::rename(b.c_str(), a.c_str()) != 0) {
+        int err = errno;
+        ::rename(middle.c_str(), a.c_str());
+        errno = err;
+        return false;
+    }
+    if (::rename(middle.c_str(), b.c_str()) != 0) {
+        int err = errno;
+        ::rename(a.c_str(), b.c_str());
+        ::rename(middle.c_str(), a.c_str());
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 static_assert(offsetof(HFileInfo, ioFlAttrib) == offsetof(DirInfo, ioFlAttrib));
@@ -917,7 +940,7 @@ OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* dest)
     bool ea = false, eb = false;
     if (OSErr err = appledouble::Read(files::CompanionPath(a), ca, &ea)) return err;
     if (OSErr err = appledouble::Read(files::CompanionPath(b), cb, &eb)) return err;
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return ErrnoToOSErr(errno);
+    if (!ExchangeEntries(a, b)) return ErrnoToOSErr(errno);
     std::string forkA = ca.ResourceFork(), forkB = cb.ResourceFork();
     if (forkA != forkB) {
         ca.SetResourceFork(forkB);
@@ -926,7 +949,7 @@ OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* dest)
         if (!err) err = appledouble::Write(files::CompanionPath(b), cb);
         if (err) {
             // Put the data forks back so that each file stays whole.
-            ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+            ExchangeEntries(a, b);
             ca.SetResourceFork(forkA);
             if (ea) appledouble::Write(files::CompanionPath(a), ca);
             return err;

@@ -7,7 +7,11 @@
 
 LControl::LControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage, SInt32 inValue, SInt32 inMinValue,
                    SInt32 inMaxValue)
-    : LPane(inPaneInfo), mValueMessage(inValueMessage), mMinValue(inMinValue), mMaxValue(std::max(inMinValue, inMaxValue))
+    : LPane(inPaneInfo),
+      mValueMessage(inValueMessage),
+      mMinValue(inMinValue),
+      mMaxValue(std::max(inMinValue, inMaxValue)),
+      mInitialValue(inValue)
 {
     mValue = std::clamp(inValue, mMinValue, mMaxValue);
 }
@@ -16,6 +20,7 @@ LControl::LControl(LStream* inStream) : LPane(inStream)
 {
     SInt32 message = 0, value = 0, minValue = 0, maxValue = 0;
     *inStream >> message >> value >> minValue >> maxValue;
+    mInitialValue = value;
     mValueMessage = message;
     mMinValue = minValue;
     mMaxValue = std::max(minValue, maxValue);

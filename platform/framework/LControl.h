@@ -48,4 +48,5 @@ protected:
     SInt32 mMinValue = 0;
     SInt32 mMaxValue = 0;
     Boolean mPushed = false;
+    SInt32 mInitialValue = 0;  // as given, before pinning (pop-ups get their range later)
 };

@@ -18,8 +18,9 @@ void LDataStream::SetLength(SInt32 inLength) { LStream::SetLength(std::min(inLen
 ExceptionCode LDataStream::PutBytes(const void* inBuffer, SInt32& ioByteCount)
 {
     if (!mBuffer || ioByteCount <= 0 || !inBuffer) {
+        bool nothingAsked = ioByteCount == 0 && mBuffer;
         ioByteCount = 0;
-        return writErr;
+        return nothingAsked ? 0 : writErr;
     }
     SInt32 room = mLength - mMarker;
     SInt32 n = std::min(ioByteCount, room);

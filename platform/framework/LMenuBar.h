@@ -1,9 +1,11 @@
 #pragma once
-// The menu bar as commands: menu items map to command numbers and their status comes from the
-// commander chain. The Menu Manager draws and tracks the menus; until it is present a menu bar
-// knows its items and key equivalents on its own.
+// The menu bar as commands. The menus come from an 'MBAR' resource through the Menu Manager;
+// each menu's items get their command numbers from the 'Mcmd' resource of the menu's ID
+// (SInt16 count, then one SInt32 command per item, 0 for none). An item without a command
+// number answers the synthetic command -(menu ID << 16 | item).
 
-#include <string>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/FrameworkTypes.h"
@@ -11,37 +13,36 @@
 
 class LCommander;
 
-struct SMenuItemCommand {
-    ResIDT menuID = 0;
-    SInt16 item = 0;
-    CommandT command = cmd_Nothing;
-    UInt8 keyEquivalent = 0;  // with Command (Ctrl); 0 for none
-    Boolean enabled = true;
-    Boolean checked = false;
-    Str255 text{};
-};
-
 class LMenuBar {
 public:
-    LMenuBar();
+    // Installs the menus of 'MBAR' inMBARid (0: an empty bar).
+    explicit LMenuBar(ResIDT inMBARid = 0);
     virtual ~LMenuBar();
     LMenuBar(const LMenuBar&) = delete;
     LMenuBar& operator=(const LMenuBar&) = delete;
 
     static LMenuBar* GetCurrentMenuBar() { return sMenuBar; }
 
-    void AddItem(const SMenuItemCommand& inItem);
-    const std::vector<SMenuItemCommand>& GetItems() const { return mItems; }
-    const SMenuItemCommand* FindItemForCommand(CommandT inCommand) const;
+    // Adds 'MENU' inMenuID (and its 'Mcmd') at the end of the bar.
+    void InstallMenu(ResIDT inMenuID);
+    const std::vector<ResIDT>& GetMenuIDs() const { return mMenuIDs; }
+
+    CommandT FindCommand(ResIDT inMenuID, SInt16 inItem) const;
+    // False when no item has the command.
+    Boolean FindMenuItem(CommandT inCommand, ResIDT& outMenuID, SInt16& outItem) const;
+    void SetCommand(ResIDT inMenuID, SInt16 inItem, CommandT inCommand);
+    static CommandT SyntheticCommand(ResIDT inMenuID, SInt16 inItem);
+    static Boolean IsSyntheticCommand(CommandT inCommand, ResIDT& outMenuID, SInt16& outItem);
 
     // The command of a Command-key event, or cmd_Nothing.
     virtual CommandT FindKeyCommand(const EventRecord& inKeyEvent) const;
     // Tracks a click in the menu bar; the command chosen, or cmd_Nothing.
     virtual CommandT MenuCommandSelection(const EventRecord& inMouseDown);
-    // Enables, marks and names every item from the chain's FindCommandStatus.
+    // Enables, marks and names every item from the commander chain's FindCommandStatus.
     virtual void UpdateMenuStatus(LCommander* inTarget);
 
 private:
-    std::vector<SMenuItemCommand> mItems;
+    std::vector<ResIDT> mMenuIDs;
+    std::map<std::pair<ResIDT, SInt16>, CommandT> mCommands;
     static LMenuBar* sMenuBar;
 };

@@ -1,48 +1,46 @@
 #pragma once
-// The items of a pop-up's menu. Until the Menu Manager takes menus of its own this keeps them
-// here: texts (Shift-JIS), enabled flags and marks; an item whose text starts with "(-" (or is
-// "-") is a separator line.
-
-#include <string>
-#include <vector>
+// The menu behind a pop-up: a Menu Manager menu, loaded from a 'MENU' resource or made empty.
+// The Parts may change it through the Menu Manager (GetMacMenuH) and then call SetMenuMinMax;
+// the wrappers here do both. An item "(-" is a separator line.
 
 #include "platform/framework/FrameworkTypes.h"
-
-struct SPopupItem {
-    std::string text;  // Shift-JIS bytes
-    Boolean enabled = true;
-    UInt8 mark = 0;
-    Boolean IsSeparator() const { return text == "-" || text.rfind("(-", 0) == 0; }
-};
+#include "platform/toolbox/Menus.h"
 
 class LMenuController {
 public:
     LMenuController() = default;
-    virtual ~LMenuController() = default;
+    LMenuController(const LMenuController&) = delete;
+    LMenuController& operator=(const LMenuController&) = delete;
+    virtual ~LMenuController();
 
-    // Reads a 'MENU' resource (standard layout); false when missing or damaged.
+    // Loads 'MENU' inMenuID; false (and an empty menu) when it is missing.
     Boolean LoadMenu(ResIDT inMenuID);
+    MenuHandle GetMacMenuH();
+    // Uses inMenuH from now on; the controller disposes of it when it owns it.
+    void SetMacMenuH(MenuHandle inMenuH, Boolean inOwnsMenu = true);
     ResIDT GetMenuID() const { return mMenuID; }
 
-    SInt16 CountMenuItems() const { return static_cast<SInt16>(mItems.size()); }
-    // 1-based; after 0 inserts at the top, after CountMenuItems() appends.
+    SInt16 CountMenuItems() const;
+    // 1-based; after 0 inserts at the top, after CountMenuItems() appends. The text is taken
+    // as it is, except that "(-" makes a separator.
     virtual void InsertMenuItem(ConstStringPtr inItemText, SInt16 inAfterItem, Boolean inEnabled = true);
-    virtual void AppendMenuItem(ConstStringPtr inItemText, Boolean inEnabled = true);
+    void AppendMenuItem(ConstStringPtr inItemText, Boolean inEnabled = true);
     virtual void DeleteMenuItem(SInt16 inItem);
-    virtual void DeleteAllMenuItems();
+    void DeleteAllMenuItems();
     virtual void SetMenuItemText(SInt16 inItem, ConstStringPtr inItemText);
     StringPtr GetMenuItemText(SInt16 inItem, Str255 outItemText) const;
     virtual void EnableItem(SInt16 inItem);
     virtual void DisableItem(SInt16 inItem);
     Boolean IsItemEnabled(SInt16 inItem) const;
     void SetItemMark(SInt16 inItem, UInt8 inMark);
-    const std::vector<SPopupItem>& GetItems() const { return mItems; }
+
+    // The range follows the item count after the menu changed behind the controller's back.
+    virtual void SetMenuMinMax() { MenuChanged(); }
 
 protected:
-    // Called after every change of the items.
     virtual void MenuChanged() {}
-    const SPopupItem* Item(SInt16 inItem) const;
 
     ResIDT mMenuID = 0;
-    std::vector<SPopupItem> mItems;
+    MenuHandle mMenuH = nullptr;
+    Boolean mOwnsMenu = false;
 };

@@ -33,9 +33,3 @@ public:
     explicit LStdPopupMenu(LStream* inStream);
 };
 
-namespace framework {
-// Shows items under (or over) inAnchor (port coordinates of the focused port) and tracks the
-// mouse until it goes up; the item chosen, or 0.
-SInt16 TrackPopupItems(const std::vector<SPopupItem>& inItems, const Rect& inAnchor, SInt16 inCurrentItem,
-                       ResIDT inTextTraitsID);
-}

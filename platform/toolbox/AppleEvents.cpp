@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/core/Ticks.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
 #include "platform/toolbox/EventSources.h"
 
 struct AEDescData {
@@ -118,9 +120,8 @@ OSErr CoerceBytes(DescType fromType, const std::string& bytes, DescType toType, 
         data.bytes = bytes;
         tmp.dataHandle = &data;
         if (!ae::PathFromDesc(tmp, &path)) return errAECoercionFail;
-        if (!S().fileSpecMaker) return errAECoercionFail;
         std::string spec;
-        OSErr err = S().fileSpecMaker(path, toType, &spec);
+        OSErr err = S().fileSpecMaker ? S().fileSpecMaker(path, toType, &spec) : ae::DefaultFileSpec(path, toType, &spec);
         if (err != noErr) return err;
         return AECreateDesc(toType, spec.data(), static_cast<Size>(spec.size()), result);
     }
@@ -534,6 +535,23 @@ void PostLaunchEvents(const std::vector<std::string>& paths)
 }
 
 void SetFileSpecMaker(FileSpecMaker maker) { S().fileSpecMaker = std::move(maker); }
+
+OSErr DefaultFileSpec(const std::string& path, DescType toType, std::string* out)
+{
+    if (toType == typeFSS) {
+        FSSpec spec;
+        const OSErr err = files::FSSpecFromPath(path, &spec);
+        if (err != noErr) return err;
+        out->assign(reinterpret_cast<const char*>(&spec), sizeof spec);
+        return noErr;
+    }
+    FSRef ref;
+    Boolean isFolder = false;
+    const OSErr err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder);
+    if (err != noErr) return err;
+    out->assign(reinterpret_cast<const char*>(&ref), sizeof ref);
+    return noErr;
+}
 
 void Reset()
 {

@@ -145,10 +145,11 @@ OSErr CreateFileDesc(const std::string& path, AEDesc* result);
 // The POSIX path of a file descriptor ('furl' or UTF-8 path text).
 bool PathFromDesc(const AEDesc& desc, std::string* path);
 
-// How a path becomes a file specification (installed by the File Manager glue): fills `out`
-// with `outSize` bytes or answers an error.
+// How a path becomes a file specification (typeFSS: an FSSpec; typeFSRef: an FSRef), as the
+// bytes of the record; the File Manager's by default, replaceable for tests.
 using FileSpecMaker = std::function<OSErr(const std::string& path, DescType toType, std::string* out)>;
 void SetFileSpecMaker(FileSpecMaker maker);
+OSErr DefaultFileSpec(const std::string& path, DescType toType, std::string* out);
 
 // Drops queued events and handlers, for tests.
 void Reset();

@@ -31,6 +31,7 @@ struct State {
     bool quit = false;
     events::RawHook textHook;
     events::RawHook wheelHook;
+    events::RawHook keyHook;
     std::function<void()> presenter;
     events::sources::Source activate, update, highLevel;
     std::function<Point(Point)> globalToLocal;
@@ -156,6 +157,7 @@ void Take(const toolbox::RawEvent& raw)
         const bool down = raw.kind == toolbox::RawEvent::KeyDown;
         SyncModifierKeys(raw.modifiers);
         SetKey(raw.keyCode & 0x7F, down);
+        if (s.keyHook && s.keyHook(raw)) break;
         if (raw.charCode == 0) break;  // typed text arrives as TextInput
         EventKind what = down ? (raw.repeat ? autoKey : keyDown) : keyUp;
         Enqueue(Make(what, (static_cast<UInt32>(raw.keyCode) << 8) | raw.charCode, s.mouse));
@@ -249,6 +251,8 @@ void Pump(bool pace)
 SInt32 ClickCount() { return S().clickCount; }
 void SetTextInputHook(RawHook hook) { S().textHook = std::move(hook); }
 void SetWheelHook(RawHook hook) { S().wheelHook = std::move(hook); }
+void SetKeyHook(RawHook hook) { S().keyHook = std::move(hook); }
+void TakeRaw(const toolbox::RawEvent& raw) { Take(raw); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 bool QuitRequested() { return S().quit; }
 void ClearQuitRequest() { S().quit = false; }

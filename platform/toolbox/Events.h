@@ -158,6 +158,11 @@ void Pump(bool pace = false);
 using RawHook = std::function<bool(const toolbox::RawEvent&)>;
 void SetTextInputHook(RawHook hook);
 void SetWheelHook(RawHook hook);
+// Key-downs and key-ups go to this first; a hook that answers true swallows the key (the input
+// method owns some keys while it composes).
+void SetKeyHook(RawHook hook);
+// Takes one raw event as if the back end had delivered it (a scripted input method).
+void TakeRaw(const toolbox::RawEvent& raw);
 
 // Called at the top of every WaitNextEvent and tracking poll to bring the screen up to date.
 void SetPresenter(std::function<void()> presenter);

@@ -178,3 +178,42 @@ TEST(JString, FontsWithoutAVerticalShiftGiveTheDefault)
     EXPECT_NE(GetFontFamilyResource(kFontIDJapaneseGothic, &h), noErr);
     EXPECT_EQ(h, nullptr);
 }
+
+#include "Headers/UGWorldGuards.h"
+
+TEST(Guards, PixelLockerKeepsPixelsLockedThatWereLocked)
+{
+    LGWorld image(Rect{0, 0, 8, 8});
+    PixMapHandle pm = image.GetPixMap();
+    const GWorldFlags unlocked = GetPixelsState(pm);
+    {
+        CPixelLocker lock(image);
+        EXPECT_EQ(static_cast<PixMapHandle>(lock), pm);
+        SetPixelsState(pm, pixelsLocked);  // whatever happens inside
+    }
+    EXPECT_EQ(GetPixelsState(pm), unlocked);
+    SetPixelsState(pm, pixelsLocked);
+    {
+        CPixelLocker lock(image);
+        SetPixelsState(pm, 0);
+    }
+    EXPECT_EQ(GetPixelsState(pm), GWorldFlags{pixelsLocked});
+}
+
+TEST(Guards, GWorldBuilderDrawsIntoTheImageForABlock)
+{
+    OffscreenPort port;
+    LGWorld image(Rect{0, 0, 8, 8});
+    CGrafPtr before;
+    GDHandle device;
+    GetGWorld(&before, &device);
+    {
+        CGWorldBuilder builder(image);
+        CGrafPtr now;
+        GetGWorld(&now, &device);
+        EXPECT_EQ(now, image.GetMacGWorld());
+    }
+    CGrafPtr after;
+    GetGWorld(&after, &device);
+    EXPECT_EQ(after, before);
+}

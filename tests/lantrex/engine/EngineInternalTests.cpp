@@ -62,6 +62,22 @@ TEST(ZipMask, MatchesStoredCodes)
     EXPECT_FALSE(LNZIP_WildMatch(600052, m, 0x22));
 }
 
+TEST(PublicRecords, RomajiGetsItsSuffixSetOff)
+{
+    struct Case {
+        const char* source;
+        size_t size;
+        int kind;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"tokyoto", 81, 1, "Tokyo-to"},     {"hokkaido", 81, 1, "Hokkai-do"}, {"chiyodaku", 81, 2, "Chiyoda-ku"},
+        {"1chome", 81, 3, "1-chome"},       {"chome", 81, 3, "Chome"},        {"tokyoto", 8, 1, "Tokyoto"}, {"tokyoto", 9, 1, "Tokyo-to"},
+        {"marunouchi", 81, 3, "Marunouchi"}, {"", 81, 1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(convert_roma(c.source, c.size, c.kind), c.out) << c.source;
+}
+
 TEST(L34Reader, OverlongNamesAreCutForThatRecordOnly)
 {
     // A version 5 town record: a 100-byte kanji name (50 letters), a kana name, the code.

@@ -349,6 +349,45 @@ TEST_F(LantrexSearch, ModesDispatch)
     EXPECT_EQ(l.Result(), 0);
 }
 
+TEST_F(LantrexSearch, TreeReopensAtTheGivenPositions)
+{
+    Lookup l(dir->path());
+    KestraSearch& b = l.rec.search;
+    b.mode = 1;
+    auto names = [&](int level) {
+        std::vector<std::string> out;
+        auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, b.level[level].list));
+        for (UInt16 i = 0; list && i < V(b.level[level].count); ++i) {
+            auto* e = static_cast<const KestraElement*>(Lantrex_Resolve(&l.rec, list[i]));
+            out.push_back(e ? std::string(e->kanjiBuffer, e->kanjiLength) : "<null>");
+        }
+        return out;
+    };
+    // Every 7-digit code with a 0: the pattern starts with a wildcard, so the whole section is
+    // scanned. (Asterisks alone would be no key at all.)
+    b.zipKind = 2;
+    b.zipLength = 3;
+    std::memset(b.zip, 0, sizeof b.zip);
+    std::memcpy(b.zip, "*0*", 3);
+    ASSERT_EQ(Lantrex_Search(&l.rec), 0);
+    ASSERT_EQ(l.Result(), kLantrexResultOK);
+    EXPECT_EQ(names(0), (std::vector<std::string>{SJ("北海道"), SJ("東京都"), SJ("山梨県")}));
+    EXPECT_EQ(names(1), (std::vector<std::string>{SJ("札幌市中央区"), SJ("札幌市北区")}));
+    // Open the second prefecture: its municipalities, and the towns of the first of them.
+    b.requestKind = 2;
+    b.level[0].position = 1;
+    b.level[1].position = 0;
+    b.level[2].position = 0;
+    ASSERT_EQ(Lantrex_Search(&l.rec), 0);
+    EXPECT_EQ(names(1), (std::vector<std::string>{SJ("千代田区"), SJ("大島町"), SJ("利島村")}));
+    EXPECT_EQ(names(2).size(), 7u);
+    EXPECT_EQ(V(b.level[0].position), 1);
+    // A position past the level's elements is a bad level request.
+    b.level[0].position = 5;
+    ASSERT_EQ(Lantrex_Search(&l.rec), 0);
+    EXPECT_EQ(l.Result(), kLantrexResultBadLevel);
+}
+
 TEST_F(LantrexSearch, AnswersWithoutAnAddressAnalysis)
 {
     Lookup l(dir->path());

@@ -109,6 +109,19 @@ TEST(AppleDouble, CompanionAsMacOSXWritesItIsReadAndKeptWhole)
     ASSERT_EQ(entry.size(), finderEntry.size());
     EXPECT_EQ(entry.substr(0, 4), "TEXT");
     EXPECT_EQ(entry.substr(4), finderEntry.substr(4));
+
+    // A grown resource fork keeps the attribute header's record of the companion's size true.
+    SInt16 rw = 0;
+    ASSERT_EQ(FSpOpenRF(&spec, fsRdWrPerm, &rw), noErr);
+    SetFPos(rw, fsFromLEOF, 0);
+    SInt32 n = 100;
+    std::string more(100, 'm');
+    ASSERT_EQ(FSWrite(rw, &n, more.data()), noErr);
+    ASSERT_EQ(FSClose(rw), noErr);
+    std::string grown = ReadAll(dir / "._Address");
+    EXPECT_EQ(grown.size(), fixture.size() + 100);
+    EXPECT_EQ(grown.substr(0x32 + 34, 4), "ATTR");
+    EXPECT_EQ(endian::ReadBE32(grown.data() + 0x32 + 34 + 8), grown.size());
 }
 
 TEST(AppleDouble, DamagedCompanionsAreErrorsNotCrashes)

@@ -136,3 +136,142 @@ TEST_F(FrameworkWindows, DialogHandlerHearsItsButtonsFromClicksAndKeys)
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/backend/headless/PNGFile.h"
+#include "platform/framework/LPopupButton.h"
+#include "platform/framework/LScrollBar.h"
+#include "platform/framework/LScrollerView.h"
+
+namespace {
+
+// The screen's pixels inside a global rectangle, as x, R, G, B rows.
+std::vector<UInt8> ScreenArea(const headless::HeadlessBackend& screen, const Rect& area)
+{
+    auto px = screen.Screen();
+    std::vector<UInt8> out;
+    for (SInt16 v = area.top; v < area.bottom; ++v) {
+        const UInt8* row = px.base + v * px.rowBytes + area.left * 4;
+        out.insert(out.end(), row, row + (area.right - area.left) * 4);
+    }
+    return out;
+}
+
+TEST_F(FrameworkWindows, DemonstrationWindowFromResourcesMatchesItsReference)
+{
+    const std::string resPath = std::string(QM_BINARY_DIR) + "/tests/platform/framework/demo-window.rsrc";
+    FSRef ref;
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(resPath.c_str()), &ref, nullptr), noErr);
+    ResFileRefNum demo = kResFileNotOpened;
+    ASSERT_EQ(FSOpenResourceFile(&ref, 0, nullptr, fsRdPerm, &demo), noErr);
+
+    LWindow* window = LWindow::CreateWindow(1000, &app);
+    ASSERT_NE(window, nullptr);
+    auto* popup = dynamic_cast<LPopupButton*>(window->FindPaneByID(5));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMaxValue(), 4);  // from 'MENU' 300
+    auto* scroller = dynamic_cast<LScrollerView*>(window->FindPaneByID(7));
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_NE(scroller->GetVerticalBar(), nullptr);
+    EXPECT_EQ(scroller->GetHorizontalBar(), nullptr);
+    EXPECT_EQ(scroller->GetScrollingView(), window->FindPaneByID(8));
+    EXPECT_EQ(scroller->GetVerticalBar()->GetMaxValue(), 240 - 98);
+    Turns(5);
+
+    // One click on the bar's down arrow scrolls the list by its unit.
+    Rect barFrame;
+    scroller->GetVerticalBar()->CalcPortFrameRect(barFrame);
+    Point arrow{static_cast<SInt16>(barFrame.bottom - 5), static_cast<SInt16>(barFrame.left + 8)};
+    window->PortToGlobalPoint(arrow);
+    Script("click " + std::to_string(arrow.h) + " " + std::to_string(arrow.v));
+    Turns(30);
+    EXPECT_EQ(scroller->GetVerticalBar()->GetValue(), 20);
+
+    Rect area;
+    GetWindowBounds(window->GetMacWindow(), kWindowStructureRgn, &area);
+    const std::vector<UInt8> shot = ScreenArea(screen, area);
+    const SInt32 width = area.right - area.left, height = area.bottom - area.top;
+    const std::string outPath = std::string(QM_BINARY_DIR) + "/tests/platform/framework/demo-window.png";
+    ASSERT_TRUE(headless::WritePNG(outPath, shot.data(), width * 4, width, height));
+
+    const std::string refPath = std::string(QM_SOURCE_DIR) + "/tests/fixtures/framework/demo-window.png";
+    if (std::getenv("QM_UPDATE_REFERENCES")) std::filesystem::copy_file(outPath, refPath, std::filesystem::copy_options::overwrite_existing);
+    std::vector<UInt8> expected;
+    SInt32 refWidth = 0, refHeight = 0;
+    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &refWidth, &refHeight)) << refPath;
+    ASSERT_EQ(refWidth, width);
+    ASSERT_EQ(refHeight, height);
+    // Glyph edges may differ by a shade between font builds; shapes and colours may not.
+    SInt32 differing = 0;
+    for (size_t i = 0; i < shot.size(); i += 4) {
+        for (int c = 1; c < 4; ++c)
+            if (std::abs(int(shot[i + c]) - int(expected[i + c])) > 64) {
+                ++differing;
+                break;
+            }
+    }
+    EXPECT_LE(differing, width * height / 200) << "see " << outPath;
+    CloseResFile(demo);
+}
+
+}  // namespace
+
+#include "platform/framework/LMenuBar.h"
+#include "platform/toolbox/Menus.h"
+
+namespace {
+
+struct MenuApp : LApplication {
+    int opened = 0;
+    Boolean ObeyCommand(CommandT c, void* p) override
+    {
+        if (c == 500) {
+            ++opened;
+            return true;
+        }
+        return LApplication::ObeyCommand(c, p);
+    }
+    void FindCommandStatus(CommandT c, Boolean& en, Boolean& mark, UInt16& m, Str255 name) override
+    {
+        if (c == 500) en = true;
+        else LApplication::FindCommandStatus(c, en, mark, m, name);
+    }
+};
+
+TEST_F(WindowHarness, MenuShortcutsReachTheChainAndItemsFollowTheirStatus)
+{
+    MenuApp menuApp;
+    FieldBytes menu;
+    menu.S16(129).S16(0).S16(0).S16(0).S16(0).S32(-1).PStr("File");
+    for (const char* item : {"Open", "Save", "Quit"}) menu.PStr(item).U8(0).U8(static_cast<UInt8>(item[0])).U8(0).U8(0);
+    menu.U8(0);
+    AddResourceBytes('MENU', 129, menu);
+    AddResourceBytes('MBAR', 128, FieldBytes().S16(1).S16(129));
+    AddResourceBytes('Mcmd', 129, FieldBytes().S16(3).S32(500).S32(501).S32(cmd_Quit));
+
+    LMenuBar menuBar(128);
+    EXPECT_EQ(menuBar.FindCommand(129, 3), cmd_Quit);
+    EXPECT_EQ(menuBar.FindCommand(129, 9), LMenuBar::SyntheticCommand(129, 9));
+    ResIDT menuID = 0;
+    SInt16 item = 0;
+    EXPECT_TRUE(LMenuBar::IsSyntheticCommand(LMenuBar::SyntheticCommand(129, 9), menuID, item));
+    EXPECT_EQ(item, 9);
+
+    Script("key o cmd");
+    for (int i = 0; i < 20; ++i) menuApp.ProcessNextEvent();
+    EXPECT_EQ(menuApp.opened, 1);
+
+    LCommander::SetUpdateCommandStatus(true);
+    menuApp.ProcessNextEvent();
+    MenuHandle file = GetMenuHandle(129);
+    EXPECT_TRUE(IsMenuItemEnabled(file, 1));
+    EXPECT_FALSE(IsMenuItemEnabled(file, 2));  // nobody handles 501
+    Script("key q cmd");
+    for (int i = 0; i < 20 && menuApp.GetState() != programState_Quitting; ++i) menuApp.ProcessNextEvent();
+    EXPECT_EQ(menuApp.GetState(), programState_Quitting);
+    menus::Reset();
+}
+
+}  // namespace

@@ -105,3 +105,31 @@ TEST_F(AppleEventTest, FileDescriptorsRoundTripAwkwardPaths)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppleEventTest, FileItemsBecomeRealFileSpecsOfTheNamedFiles)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir / "年賀状.qmcd";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    AEDesc file;
+    ae::CreateFileDesc(path, &file);
+    FSSpec spec{};
+    DescType t;
+    Size actual = 0;
+    AEDescList list;
+    AECreateList(nullptr, 0, false, &list);
+    AEPutDesc(&list, 0, &file);
+    ASSERT_EQ(AEGetNthPtr(&list, 1, typeFSS, nullptr, &t, &spec, sizeof spec, &actual), noErr);
+    EXPECT_EQ(actual, static_cast<Size>(sizeof spec));
+    std::string back;
+    ASSERT_EQ(files::PathFromFSSpec(spec, back), noErr);
+    EXPECT_EQ(back, path);
+    AEDisposeDesc(&list);
+    AEDisposeDesc(&file);
+}
+
+}  // namespace

@@ -8,11 +8,16 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Ticks.h"
+#include "platform/core/MacMemory.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
+#include "platform/resources/Resources.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Windows.h"
+#include "tests/support/TestSupport.h"
 
 namespace toolbox_test {
 
@@ -75,6 +80,35 @@ protected:
     }
 
     headless::HeadlessBackend screen{Point{480, 640}};
+};
+
+// A headless test with a fresh resource file open for the resources it adds.
+class ResourceTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        FSSpec spec;
+        files::FSSpecFromPath(dir / "test.rsrc", &spec);
+        FSpCreateResFile(&spec, 'QM05', 'rsrc', 0);
+        refNum = FSpOpenResFile(&spec, fsRdWrPerm);
+        ASSERT_GT(refNum, 0);
+    }
+    void TearDown() override
+    {
+        CloseResFile(refNum);
+        HeadlessTest::TearDown();
+    }
+    void Add(ResType type, SInt16 id, const std::string& bytes)
+    {
+        Handle h = NewHandle(static_cast<Size>(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        UseResFile(refNum);
+        AddResource(h, type, id, reinterpret_cast<ConstStr255Param>("\0"));
+        ASSERT_EQ(ResError(), noErr);
+    }
+    testing_support::TempDir dir;
+    SInt16 refNum = 0;
 };
 
 }  // namespace toolbox_test

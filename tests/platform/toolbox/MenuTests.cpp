@@ -33,30 +33,8 @@ std::string MenuBytes(SInt16 id, const std::string& title, UInt32 flags,
     return b;
 }
 
-class MenuTest : public toolbox_test::HeadlessTest {
+class MenuTest : public toolbox_test::ResourceTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        FSSpec spec;
-        files::FSSpecFromPath(dir / "menus.rsrc", &spec);
-        FSpCreateResFile(&spec, 'QM05', 'rsrc', 0);
-        refNum = FSpOpenResFile(&spec, fsRdWrPerm);
-        ASSERT_GT(refNum, 0);
-    }
-    void TearDown() override
-    {
-        CloseResFile(refNum);
-        HeadlessTest::TearDown();
-    }
-    void Add(ResType type, SInt16 id, const std::string& bytes)
-    {
-        Handle h = NewHandle(static_cast<Size>(bytes.size()));
-        std::memcpy(*h, bytes.data(), bytes.size());
-        UseResFile(refNum);
-        AddResource(h, type, id, reinterpret_cast<ConstStr255Param>("\0"));
-        ASSERT_EQ(ResError(), noErr);
-    }
     // A File menu with Open (Ctrl+O), a disabled Close (Ctrl+W), a separator and Quit (Ctrl+Q).
     MenuHandle FileMenu()
     {
@@ -67,8 +45,6 @@ protected:
         DrawMenuBar();
         return m;
     }
-    testing_support::TempDir dir;
-    SInt16 refNum = 0;
 };
 
 TEST_F(MenuTest, MenuResourceGivesItemsKeysMarksAndEnabling)
