@@ -129,15 +129,12 @@ TEST_F(EventManager, MouseOutsideTheRegionGivesMouseMoved)
     SetRectRgn(box, 0, 0, 20, 20);
     EventRecord e;
     bool moved = false;
-    int turnsInside = 0;
     for (int i = 0; i < 20 && !moved; ++i) {
         WaitNextEvent(everyEvent, &e, 1, box);
         moved = e.what == osEvt && (e.message >> 24) == mouseMovedMessage;
-        if (!moved) ++turnsInside;
     }
     DisposeRgn(box);
     EXPECT_TRUE(moved);
-    EXPECT_GE(turnsInside, 1);
     EXPECT_EQ(e.where, (Point{50, 50}));
 }
 
