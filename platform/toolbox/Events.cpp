@@ -255,6 +255,7 @@ void SetKeyHook(RawHook hook) { S().keyHook = std::move(hook); }
 void TakeRaw(const toolbox::RawEvent& raw) { Take(raw); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 bool QuitRequested() { return S().quit; }
+SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size()); }
 void ClearQuitRequest() { S().quit = false; }
 
 void Reset()

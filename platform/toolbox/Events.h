@@ -167,6 +167,9 @@ void TakeRaw(const toolbox::RawEvent& raw);
 // Called at the top of every WaitNextEvent and tracking poll to bring the screen up to date.
 void SetPresenter(std::function<void()> presenter);
 
+// Input events waiting in the queue (mouse and keys), not yet taken by the program.
+SInt32 PendingInputCount();
+
 // The window system asked to quit (its window was closed).
 bool QuitRequested();
 void ClearQuitRequest();
