@@ -3,7 +3,7 @@
 
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/qd/QDTypes.h"
-#include "platform/toolbox/Theme.h"  // the justification constants
+#include "platform/toolbox/TextJustification.h"
 
 // The layout of a 'Txtr' resource (big-endian): SInt16 size, SInt16 style, SInt16
 // justification, SInt16 transfer mode, RGBColor colour, SInt16 font number, Str255 font name
@@ -19,7 +19,6 @@ struct TextTraitsRecord {
 };
 
 inline constexpr ResIDT Txtr_SystemFont = 0;
-
 
 class UTextTraits {
 public:
