@@ -143,9 +143,16 @@ std::string MediaNameForSize(double w, double h)
 {
     for (const PaperSize& p : StandardPapers())
         if (std::fabs(p.width - w) < 0.5 && std::fabs(p.height - h) < 0.5) return p.pwgName;
-    char name[64];
-    std::snprintf(name, sizeof name, "custom_%.2fx%.2fmm", w / kPointsPerMM, h / kPointsPerMM);
-    return name;
+    // A custom size in the PWG form custom_<name>_<width>x<height>mm.
+    const auto mm = [](double points) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", points / kPointsPerMM);
+        std::string s = buf;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "custom_paper_" + mm(w) + "x" + mm(h) + "mm";
 }
 
 std::vector<PrinterDescription> Printers()
