@@ -365,7 +365,8 @@ TEST_F(PrintingManager, StandardPapersIncludeThePostcard)
     EXPECT_NEAR(card->width, 283.46456692913387, 1e-9);
     EXPECT_NEAR(card->height, 419.5275590551181, 1e-9);
     EXPECT_EQ(pm::MediaNameForSize(kPostcardW, kPostcardH), "jpn_hagaki_100x148mm");
-    EXPECT_EQ(pm::MediaNameForSize(90 * pm::kPointsPerMM, 50 * pm::kPointsPerMM), "custom_90.00x50.00mm");
+    EXPECT_EQ(pm::MediaNameForSize(90 * pm::kPointsPerMM, 50 * pm::kPointsPerMM), "custom_paper_90x50mm");
+    EXPECT_EQ(pm::MediaNameForSize(90.5 * pm::kPointsPerMM, 50 * pm::kPointsPerMM), "custom_paper_90.5x50mm");
 }
 
 // ---- the dialogs' seam ----

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/SysBeep.h"
+#include "platform/qd/QuickDraw.h"
 #include "tests/support/TestSupport.h"
 #include "tests/platform/toolbox/Harness.h"
 
@@ -124,13 +125,15 @@ TEST_F(EventManager, FlushRemovesOnlyTheMaskUpToTheStopEvent)
 TEST_F(EventManager, MouseOutsideTheRegionGivesMouseMoved)
 {
     Script("move 5 5\nmove 50 50\n");
-    auto inBox = [](Point p) { return p.h < 20 && p.v < 20; };
+    RgnHandle box = NewRgn();
+    SetRectRgn(box, 0, 0, 20, 20);
     EventRecord e;
     bool moved = false;
     for (int i = 0; i < 20 && !moved; ++i) {
-        WaitNextEventIn(everyEvent, &e, 1, inBox);
+        WaitNextEvent(everyEvent, &e, 1, box);
         moved = e.what == osEvt && (e.message >> 24) == mouseMovedMessage;
     }
+    DisposeRgn(box);
     EXPECT_TRUE(moved);
     EXPECT_EQ(e.where, (Point{50, 50}));
 }
