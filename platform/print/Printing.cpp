@@ -106,9 +106,10 @@ PrinterDescription FilePrinter()
     p.id = "file";
     p.utf8Name = "PDF";
     p.isFile = true;
-    p.resolutions = {{72, 72}, {150, 150}, {300, 300}, {600, 600}, {1200, 1200}};
+    // More than 600 dpi would make every page a very large picture for little gain.
+    p.resolutions = {{72, 72}, {150, 150}, {300, 300}, {600, 600}};
     p.hasMaxSquare = true;
-    p.maxSquare = {1200, 1200};
+    p.maxSquare = {600, 600};
     p.defaultResolution = {300, 300};
     return p;
 }

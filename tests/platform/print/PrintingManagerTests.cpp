@@ -213,12 +213,12 @@ TEST_F(PrintingManager, PrinterResolutionsAsReported)
     EXPECT_EQ(r.vRes, 720);
     EXPECT_EQ(PMPrinterGetPrinterResolution(printer, kPMDefaultResolution, &r), kPMNoSuchEntry);
 
-    // The file printer offers square resolutions up to 1200 dpi.
+    // The file printer offers square resolutions up to 600 dpi.
     ASSERT_EQ(PMSessionSetCurrentPrinter(session, "file"), noErr);
     PMSessionGetCurrentPrinter(session, &printer);
     EXPECT_TRUE(PMPrinterIsFile(printer));
     EXPECT_EQ(PMPrinterGetPrinterResolution(printer, kPMMaxSquareResolution, &r), noErr);
-    EXPECT_EQ(r.hRes, 1200);
+    EXPECT_EQ(r.hRes, 600);
     EXPECT_EQ(PMSessionSetCurrentPrinter(session, "no such printer"), kPMInvalidParameter);
 }
 
@@ -230,14 +230,14 @@ TEST_F(PrintingManager, ValidationBringsAResolutionAboveThePrintersDown)
     ASSERT_EQ(PMSessionValidatePageFormat(session, format, &changed), noErr);
     EXPECT_TRUE(changed);
     PMGetResolution(format, &r);
-    EXPECT_EQ(r.hRes, 1200);
+    EXPECT_EQ(r.hRes, 600);
     ASSERT_EQ(PMSessionValidatePageFormat(session, format, &changed), noErr);
     EXPECT_FALSE(changed);
 
     PMResolution bad{0, 300};
     EXPECT_EQ(PMSetResolution(format, &bad), kPMValueOutOfRange);
     PMGetResolution(format, &r);
-    EXPECT_EQ(r.hRes, 1200);
+    EXPECT_EQ(r.hRes, 600);
 }
 
 TEST_F(PrintingManager, PageRangeKeepsTheChosenPagesInside)
