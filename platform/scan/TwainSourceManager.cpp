@@ -6,6 +6,8 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/scan/SaneDevice.h"
+#include "platform/scan/SourceChooser.h"
+#include "platform/toolbox/Backend.h"
 #include "platform/scan/Twain.h"
 #include "platform/text/CP932.h"
 
@@ -67,7 +69,9 @@ struct Source {
 struct Manager {
     bool open = false;
     TW_IDENTITY app;
-    std::unique_ptr<scan::SaneLibrary> sane;
+    // SANE stays initialised for the rest of the run once it is: it reads its configuration
+    // once a process anyway, and its backends may still hold memory when they are unloaded.
+    scan::SaneLibrary* sane = nullptr;
     TW_UINT16 condition = TWCC_SUCCESS;
     std::vector<Known> sources;
     size_t nextIndex = 0;
@@ -356,6 +360,14 @@ TW_UINT16 MemXfer(Source& s, TW_IMAGEMEMXFER& xfer)
     xfer.YOffset = static_cast<TW_UINT32>(s.rowsDone);
     xfer.BytesWritten = static_cast<TW_UINT32>(rows) * row;
     s.rowsDone += rows;
+    if (s.rowsDone >= f.lines && !s.ended) {
+        // Read on to the device's end of the image, so that it finishes the scan itself.
+        UInt8 rest[256];
+        for (int i = 0; i < 64 && !s.ended; ++i) {
+            SInt32 n = 0;
+            if (s.device->Read(rest, sizeof rest, n) != scan::kGood || n == 0) s.ended = true;
+        }
+    }
     return (s.rowsDone >= f.lines || s.ended) ? TWRC_XFERDONE : TWRC_SUCCESS;
 }
 
@@ -500,9 +512,12 @@ TW_UINT16 ManagerEntry(pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT, TW_UIN
     if (DAT == DAT_PARENT) {
         if (MSG == MSG_OPENDSM) {
             if (m.open) return Fail(m.condition, TWCC_SEQERROR);
-            auto sane = std::make_unique<scan::SaneLibrary>();
-            if (!sane->ok()) return Fail(m.condition, TWCC_BUMMER);
-            m.sane = std::move(sane);
+            if (!m.sane) m.sane = new scan::SaneLibrary;
+            if (!m.sane->ok()) {
+                delete m.sane;
+                m.sane = nullptr;
+                return Fail(m.condition, TWCC_BUMMER);
+            }
             m.open = true;
             if (pOrigin) {
                 if (pOrigin->Id == 0) pOrigin->Id = 0x10000;
@@ -513,7 +528,6 @@ TW_UINT16 ManagerEntry(pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT, TW_UIN
         if (MSG == MSG_CLOSEDSM) {
             if (!m.open || !m.opened.empty()) return Fail(m.condition, TWCC_SEQERROR);
             m.sources.clear();
-            m.sane.reset();
             m.open = false;
             return TWRC_SUCCESS;
         }
@@ -545,7 +559,10 @@ TW_UINT16 ManagerEntry(pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT, TW_UIN
             list.push_back(m.sources[i].identity);
             if (identity->Id != 0 && m.sources[i].identity.Id == identity->Id) current = static_cast<int>(i);
         }
-        const int chosen = gChooser ? gChooser(list, current) : current;
+        // Without a screen to ask on, the current (or first) source is the choice.
+        SourceChooserFunc chooser = gChooser;
+        if (chooser == nullptr && toolbox::CurrentBackend() != nullptr) chooser = &RunSourceChooser;
+        const int chosen = chooser ? chooser(list, current) : current;
         if (chosen < 0 || chosen >= static_cast<int>(list.size())) return TWRC_CANCEL;
         *identity = list[static_cast<size_t>(chosen)];
         return TWRC_SUCCESS;

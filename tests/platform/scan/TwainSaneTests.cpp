@@ -8,6 +8,12 @@
 #include "platform/scan/Twain.h"
 #include "tests/support/TestSupport.h"
 
+// SANE's test device does not free the read buffers of its scans; that is not ours to report.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libsane-test.so\n";
+}
+
 namespace {
 
 // The scanners are SANE's test device, configured from a folder of our own.
