@@ -200,7 +200,7 @@ bool GSearchMark_MarkA34Code_Zip7(GSearch& g, UInt32 code)
     ++m.keyMarkCount;
     SetHitField(m.hit[j], kHitZip7, 1);
     SetHitField(m.hit[j], kHitLevel, 1);
-    LErr_Log(g.err, "  mark: and ji %d a34code %lx\n", static_cast<int>(j), static_cast<unsigned long>(code));
+    LErr_Log(g.err, "  mark: and ji %d a34code %x\n", static_cast<int>(j), static_cast<unsigned>(code));
     return true;
 }
 

@@ -143,12 +143,19 @@ void LEventDispatcher::EventOS(const EventRecord& inMacEvent)
     if (kind == mouseMovedMessage) {
         AdjustCursor(inMacEvent);
     } else if (kind == suspendResumeMessage) {
-        LWindow* front = LWindow::FetchWindowObject(FrontNonFloatingWindow());
-        if (front) {
-            if (inMacEvent.message & resumeFlag) front->Activate();
-            else front->Deactivate();
-        }
+        if (inMacEvent.message & resumeFlag) EventResume(inMacEvent);
+        else EventSuspend(inMacEvent);
     }
+}
+
+void LEventDispatcher::EventSuspend(const EventRecord&)
+{
+    if (LWindow* front = LWindow::FetchWindowObject(FrontNonFloatingWindow())) front->Deactivate();
+}
+
+void LEventDispatcher::EventResume(const EventRecord&)
+{
+    if (LWindow* front = LWindow::FetchWindowObject(FrontNonFloatingWindow())) front->Activate();
 }
 
 void LEventDispatcher::EventHighLevel(const EventRecord& inMacEvent)

@@ -38,6 +38,8 @@ protected:
     virtual void EventActivate(const EventRecord& inMacEvent);
     virtual void EventOS(const EventRecord& inMacEvent);
     virtual void EventHighLevel(const EventRecord& inMacEvent);
+    virtual void EventSuspend(const EventRecord& inMacEvent);
+    virtual void EventResume(const EventRecord& inMacEvent);
     virtual void ClickMenuBar(const EventRecord& inMacEvent);
     // A command key: answers whether a menu item took it.
     virtual Boolean HandleMenuKey(const EventRecord& inMacEvent);

@@ -20,7 +20,7 @@ SInt16 LScrollBar::FindHotSpot(Point inPoint) const
     if (mMaxValue <= mMinValue) return 0;
     Rect frame;
     CalcLocalFrameRect(frame);
-    return ucontrol::ScrollBarPart(frame, IsVertical(), mValue, mMinValue, mMaxValue, 0, inPoint);
+    return ucontrol::ScrollBarPart(frame, IsVertical(), mValue, mMinValue, mMaxValue, mViewSize, inPoint);
 }
 
 Boolean LScrollBar::PointInHotSpot(Point inPoint, SInt16 inHotSpot) const
@@ -38,7 +38,7 @@ SInt32 LScrollBar::ValueForThumbAt(Point inLocal, SInt32 inGrabOffset) const
 {
     Rect frame;
     CalcLocalFrameRect(frame);
-    const Rect thumb = ucontrol::ScrollBarThumb(frame, IsVertical(), mMinValue, mMinValue, mMaxValue, 0);
+    const Rect thumb = ucontrol::ScrollBarThumb(frame, IsVertical(), mMinValue, mMinValue, mMaxValue, mViewSize);
     const SInt32 thumbLength = IsVertical() ? thumb.bottom - thumb.top : thumb.right - thumb.left;
     const SInt32 trackStart = (IsVertical() ? frame.top : frame.left) + ucontrol::kScrollBarWidth;
     const SInt32 track = (IsVertical() ? frame.bottom - frame.top : frame.right - frame.left) -
@@ -54,7 +54,7 @@ Boolean LScrollBar::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
     if (inHotSpot == kControlIndicatorPart) {
         Rect frame;
         CalcLocalFrameRect(frame);
-        const Rect thumb = ucontrol::ScrollBarThumb(frame, IsVertical(), mValue, mMinValue, mMaxValue, 0);
+        const Rect thumb = ucontrol::ScrollBarThumb(frame, IsVertical(), mValue, mMinValue, mMaxValue, mViewSize);
         const SInt32 grab = IsVertical() ? inPoint.v - thumb.top : inPoint.h - thumb.left;
         mPressedPart = inHotSpot;
         if (FocusExposed()) Draw(nullptr);
@@ -107,6 +107,14 @@ Boolean LScrollBar::TrackHotSpot(SInt16 inHotSpot, Point inPoint, SInt16)
     return true;
 }
 
+void LScrollBar::SetViewSize(SInt32 inViewSize)
+{
+    inViewSize = std::max<SInt32>(0, inViewSize);
+    if (inViewSize == mViewSize) return;
+    mViewSize = inViewSize;
+    Refresh();
+}
+
 void LScrollBar::HotSpotResult(SInt16) { BroadcastMessage(msg_ControlClicked, this); }
 
 void LScrollBar::SimulateHotSpotClick(SInt16 inHotSpot)
@@ -121,5 +129,5 @@ void LScrollBar::DrawSelf()
     StColorPenState savePen;
     Rect frame;
     CalcLocalFrameRect(frame);
-    ucontrol::DrawScrollBar(frame, IsVertical(), mValue, mMinValue, mMaxValue, 0, CurrentLook(), mPressedPart);
+    ucontrol::DrawScrollBar(frame, IsVertical(), mValue, mMinValue, mMaxValue, mViewSize, CurrentLook(), mPressedPart);
 }

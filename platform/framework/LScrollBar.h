@@ -33,6 +33,9 @@ public:
 
     Boolean IsVertical() const { return mFrameSize.height > mFrameSize.width; }
     Boolean GetLiveTracking() const { return mLiveTracking; }
+    // How much of the range shows at once; the thumb's length follows it (0: a fixed thumb).
+    SInt32 GetViewSize() const { return mViewSize; }
+    void SetViewSize(SInt32 inViewSize);
     void SetLiveTracking(Boolean inLive) { mLiveTracking = inLive; }
 
     SInt16 FindHotSpot(Point inPoint) const override;
@@ -48,4 +51,5 @@ protected:
 
     Boolean mLiveTracking = true;
     SInt16 mPressedPart = 0;
+    SInt32 mViewSize = 0;
 };

@@ -98,10 +98,12 @@ void LScrollerView::AdjustScrollBars()
     if (mVerticalBar) {
         mVerticalBar->SetMaxValue(std::max<SInt32>(std::max<SInt32>(0, image.height - frame.height), pos.v));
         mVerticalBar->SetValue(pos.v);
+        mVerticalBar->SetViewSize(frame.height);
     }
     if (mHorizontalBar) {
         mHorizontalBar->SetMaxValue(std::max<SInt32>(std::max<SInt32>(0, image.width - frame.width), pos.h));
         mHorizontalBar->SetValue(pos.h);
+        mHorizontalBar->SetViewSize(frame.width);
     }
     mAdjusting = false;
 }

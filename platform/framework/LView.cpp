@@ -293,6 +293,29 @@ LPane* LView::FindPaneByID(PaneIDT inPaneID)
     return nullptr;
 }
 
+SInt32 LView::GetValueForPaneID(PaneIDT inPaneID)
+{
+    LPane* pane = FindPaneByID(inPaneID);
+    return pane ? pane->GetValue() : 0;
+}
+
+void LView::SetValueForPaneID(PaneIDT inPaneID, SInt32 inValue)
+{
+    if (LPane* pane = FindPaneByID(inPaneID)) pane->SetValue(inValue);
+}
+
+StringPtr LView::GetDescriptorForPaneID(PaneIDT inPaneID, Str255 outDescriptor)
+{
+    outDescriptor[0] = 0;
+    if (LPane* pane = FindPaneByID(inPaneID)) pane->GetDescriptor(outDescriptor);
+    return outDescriptor;
+}
+
+void LView::SetDescriptorForPaneID(PaneIDT inPaneID, ConstStringPtr inDescriptor)
+{
+    if (LPane* pane = FindPaneByID(inPaneID)) pane->SetDescriptor(inDescriptor);
+}
+
 LPane* LView::FindSubPaneHitBy(SInt32 inHorizPort, SInt32 inVertPort) const
 {
     for (auto it = mSubPanes.rbegin(); it != mSubPanes.rend(); ++it)

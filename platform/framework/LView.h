@@ -67,6 +67,11 @@ public:
     // Moves the sub-pane at 1-based inFrom to inTo (drawing order).
     void MoveSubPane(SInt32 inFrom, SInt32 inTo);
     LPane* FindPaneByID(PaneIDT inPaneID) override;
+    // Value and text of the pane inPaneID below this view (0 and empty when it is missing).
+    SInt32 GetValueForPaneID(PaneIDT inPaneID);
+    void SetValueForPaneID(PaneIDT inPaneID, SInt32 inValue);
+    StringPtr GetDescriptorForPaneID(PaneIDT inPaneID, Str255 outDescriptor);
+    void SetDescriptorForPaneID(PaneIDT inPaneID, ConstStringPtr inDescriptor);
     virtual LPane* FindSubPaneHitBy(SInt32 inHorizPort, SInt32 inVertPort) const;
     virtual LPane* FindDeepSubPaneContaining(SInt32 inHorizPort, SInt32 inVertPort) const;
 

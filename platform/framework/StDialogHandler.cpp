@@ -1,5 +1,7 @@
 #include "platform/framework/StDialogHandler.h"
 
+#include <algorithm>
+
 #include "platform/core/SysBeep.h"
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
@@ -15,9 +17,17 @@ StDialogHandler::StDialogHandler(ResIDT inDialogResID, LCommander* inSuper) : LC
 
 StDialogHandler::~StDialogHandler()
 {
-    // The window is our sub commander; deleting it here keeps the order clear.
-    delete mDialog;
+    // The window may have closed itself already (its close box); it is gone from our sub
+    // commanders then.
+    const auto& subs = GetSubCommanders();
+    if (std::find(subs.begin(), subs.end(), static_cast<LCommander*>(mDialog)) != subs.end()) delete mDialog;
     mDialog = nullptr;
+}
+
+LWindow* StDialogHandler::GetDialog() const
+{
+    const auto& subs = GetSubCommanders();
+    return std::find(subs.begin(), subs.end(), static_cast<LCommander*>(mDialog)) != subs.end() ? mDialog : nullptr;
 }
 
 void StDialogHandler::SetMouseRgn(RgnHandle inRgn)
@@ -55,7 +65,8 @@ void StDialogHandler::ListenToMessage(MessageT inMessage, void*)
 
 Boolean StDialogHandler::ClickBlockedByModal(WindowPtr inWindow)
 {
-    if (mDialog && inWindow != mDialog->GetMacWindow()) {
+    LWindow* dialog = GetDialog();
+    if (dialog && inWindow != dialog->GetMacWindow()) {
         SysBeep(1);
         return true;
     }

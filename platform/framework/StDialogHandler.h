@@ -16,7 +16,8 @@ public:
 
     // One turn of the modal loop; msg_Nothing when no control spoke.
     virtual MessageT DoDialog();
-    LWindow* GetDialog() const { return mDialog; }
+    // Null once the window has closed itself.
+    LWindow* GetDialog() const;
     UInt32 GetSleepTime() const { return mSleepTime; }
     void SetSleepTime(UInt32 inTicks) { mSleepTime = inTicks; }
     void SetMouseRgn(RgnHandle inRgn);

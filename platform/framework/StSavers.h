@@ -219,3 +219,23 @@ private:
     StRegion mSavedClip;
     bool mClipped = false;
 };
+
+// The per-device drawing loop: the screen is one 32-bit colour device, so the body runs once.
+class StColorDrawLoop {
+public:
+    explicit StColorDrawLoop(const Rect& inLocalRect) : mRect(inLocalRect) {}
+    StColorDrawLoop(const StColorDrawLoop&) = delete;
+    StColorDrawLoop& operator=(const StColorDrawLoop&) = delete;
+    Boolean NextDepth(SInt16& outDepth)
+    {
+        if (mDone) return false;
+        mDone = true;
+        outDepth = 32;
+        return true;
+    }
+    const Rect& GetRect() const { return mRect; }
+
+private:
+    Rect mRect;
+    Boolean mDone = false;
+};

@@ -1,6 +1,6 @@
 #include "platform/framework/UCursor.h"
 
-#include "platform/toolbox/Backend.h"
+#include "platform/toolbox/Cursors.h"
 
 namespace {
 ResIDT sCurrentID = crsr_Arrow;
@@ -9,16 +9,13 @@ ResIDT sCurrentID = crsr_Arrow;
 void UCursor::Set(ResIDT inCursorID)
 {
     sCurrentID = inCursorID;
-    using Shape = toolbox::Backend::SystemCursor;
-    Shape shape = Shape::Arrow;
-    switch (inCursorID) {
-    case crsr_IBeam: shape = Shape::IBeam; break;
-    case crsr_Cross: shape = Shape::Cross; break;
-    case crsr_Plus: shape = Shape::Plus; break;
-    case crsr_Watch: shape = Shape::Watch; break;
-    default: break;
+    if (inCursorID == crsr_Arrow) {
+        InitCursor();
+        return;
     }
-    if (toolbox::Backend* backend = toolbox::CurrentBackend()) backend->SetCursor(shape);
+    // The standard shapes and the program's 'CURS' resources; a missing one leaves the arrow.
+    if (CursHandle cursor = GetCursor(inCursorID)) SetCursor(*cursor);
+    else InitCursor();
 }
 
 ResIDT UCursor::GetCurrentID() { return sCurrentID; }

@@ -3,6 +3,7 @@
 
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/qd/QDTypes.h"
+#include "platform/toolbox/TextJustification.h"
 
 // The layout of a 'Txtr' resource (big-endian): SInt16 size, SInt16 style, SInt16
 // justification, SInt16 transfer mode, RGBColor colour, SInt16 font number, Str255 font name
@@ -18,8 +19,6 @@ struct TextTraitsRecord {
 };
 
 inline constexpr ResIDT Txtr_SystemFont = 0;
-
-enum : SInt16 { teFlushDefault = 0, teCenter = 1, teFlushRight = -1, teFlushLeft = -2 };
 
 class UTextTraits {
 public:

@@ -14,7 +14,9 @@
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
 #include "platform/print/PrintBackend.h"
+#include "platform/print/PrintDialogs.h"
 #include "platform/qd/GWorld.h"
+#include "platform/toolbox/Backend.h"
 
 struct PMObject {
     int refs = 1;
@@ -104,28 +106,29 @@ PrinterDescription FilePrinter()
     p.id = "file";
     p.utf8Name = "PDF";
     p.isFile = true;
-    p.resolutions = {{72, 72}, {150, 150}, {300, 300}, {600, 600}, {1200, 1200}};
+    // More than 600 dpi would make every page a very large picture for little gain.
+    p.resolutions = {{72, 72}, {150, 150}, {300, 300}, {600, 600}};
     p.hasMaxSquare = true;
-    p.maxSquare = {1200, 1200};
+    p.maxSquare = {600, 600};
     p.defaultResolution = {300, 300};
     return p;
 }
 
-const PaperSize kA4{"iso_a4_210x297mm", "A4", 210 * kPointsPerMM, 297 * kPointsPerMM};
+const PaperSize kA4{"iso_a4_210x297mm", "A4 (210 x 297 mm)", 210 * kPointsPerMM, 297 * kPointsPerMM};
 
 }  // namespace
 
 const std::vector<PaperSize>& StandardPapers()
 {
     static const std::vector<PaperSize> papers = {
-        {"jpn_hagaki_100x148mm", "\xE3\x81\xAF\xE3\x81\x8C\xE3\x81\x8D" /* はがき */, 100 * kPointsPerMM,
+        {"jpn_hagaki_100x148mm", "はがき (100 x 148 mm)", 100 * kPointsPerMM,
          148 * kPointsPerMM},
-        {"jpn_oufuku_148x200mm", "\xE5\xBE\x80\xE5\xBE\xA9\xE3\x81\xAF\xE3\x81\x8C\xE3\x81\x8D" /* 往復はがき */,
+        {"jpn_oufuku_148x200mm", "往復はがき (148 x 200 mm)",
          148 * kPointsPerMM, 200 * kPointsPerMM},
         kA4,
-        {"iso_a5_148x210mm", "A5", 148 * kPointsPerMM, 210 * kPointsPerMM},
-        {"jis_b5_182x257mm", "B5", 182 * kPointsPerMM, 257 * kPointsPerMM},
-        {"na_letter_8.5x11in", "Letter", 612, 792},
+        {"iso_a5_148x210mm", "A5 (148 x 210 mm)", 148 * kPointsPerMM, 210 * kPointsPerMM},
+        {"jis_b5_182x257mm", "B5 (182 x 257 mm)", 182 * kPointsPerMM, 257 * kPointsPerMM},
+        {"na_letter_8.5x11in", "Letter (8.5 x 11 in)", 612, 792},
     };
     return papers;
 }
@@ -141,9 +144,16 @@ std::string MediaNameForSize(double w, double h)
 {
     for (const PaperSize& p : StandardPapers())
         if (std::fabs(p.width - w) < 0.5 && std::fabs(p.height - h) < 0.5) return p.pwgName;
-    char name[64];
-    std::snprintf(name, sizeof name, "custom_%.2fx%.2fmm", w / kPointsPerMM, h / kPointsPerMM);
-    return name;
+    // A custom size in the PWG form custom_<name>_<width>x<height>mm.
+    const auto mm = [](double points) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", points / kPointsPerMM);
+        std::string s = buf;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "custom_paper_" + mm(w) + "x" + mm(h) + "mm";
 }
 
 std::vector<PrinterDescription> Printers()
@@ -913,9 +923,12 @@ OSStatus PMSessionPageSetupDialog(PMPrintSession session, PMPageFormat format, B
 {
     if (session == nullptr || format == nullptr || outAccepted == nullptr) return kPMInvalidParameter;
     *outAccepted = false;
-    if (pm::gPageSetupDialog == nullptr) return kPMNotImplemented;
+    pm::PageSetupDialogFunc dialog = pm::gPageSetupDialog;
+    // Without a screen there is nobody to ask.
+    if (dialog == nullptr && toolbox::CurrentBackend() != nullptr) dialog = &pm::RunPageSetupDialog;
+    if (dialog == nullptr) return kPMNotImplemented;
     pm::PageSetupChoice choice = pm::CurrentPageSetupChoice(format);
-    if (!pm::gPageSetupDialog(choice)) return noErr;
+    if (!dialog(choice)) return noErr;
     OSStatus err = pm::ApplyPageSetupChoice(format, choice);
     if (err == noErr) err = PMSessionValidatePageFormat(session, format, nullptr);
     *outAccepted = err == noErr;
@@ -928,9 +941,11 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, 
     if (session == nullptr || settings == nullptr || format == nullptr || outAccepted == nullptr)
         return kPMInvalidParameter;
     *outAccepted = false;
-    if (pm::gPrintDialog == nullptr) return kPMNotImplemented;
+    pm::PrintDialogFunc dialog = pm::gPrintDialog;
+    if (dialog == nullptr && toolbox::CurrentBackend() != nullptr) dialog = &pm::RunPrintDialog;
+    if (dialog == nullptr) return kPMNotImplemented;
     pm::PrintChoice choice = pm::CurrentPrintChoice(session, settings);
-    if (!pm::gPrintDialog(choice, settings->rangeMin, settings->rangeMax)) {
+    if (!dialog(choice, settings->rangeMin, settings->rangeMax)) {
         session->error = kPMCancel;
         return noErr;
     }

@@ -172,7 +172,8 @@ void RemoveAddedPrinters();
 // Whether CUPS queues are looked up at all (tests turn it off to see only their printers).
 void SetUseCups(Boolean use);
 
-// The two dialogs, as the platform draws them; tests and the headless build replace them.
+// The two dialogs. Without one given here the platform's own run (PrintDialogs.h) when there is
+// a screen; without a screen the dialog calls answer kPMNotImplemented.
 struct PageSetupChoice {
     std::string paperPWG;
     PMOrientation orientation = kPMPortrait;

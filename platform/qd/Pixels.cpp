@@ -15,8 +15,11 @@ namespace {
 SInt32 gNextSeed = 1024;
 
 struct InverseTable {
+    // Recent answers, direct-mapped: drawing asks for the same few colours over and over.
+    std::array<UInt32, 4096> recentKey{};
+    std::array<UInt8, 4096> recentIndex{};
     std::unordered_map<UInt32, UInt8> exact;
-    std::vector<UInt8> nearest;  // by 15-bit colour, built on first need
+    std::vector<UInt16> nearest;  // by 15-bit colour; 0xFFFF until worked out
 };
 std::unordered_map<SInt32, std::unique_ptr<InverseTable>> gInverse;
 
@@ -43,35 +46,49 @@ InverseTable& InverseFor(CTabHandle ctab)
     gInverse[seed] = std::move(inv);
     return ref;
 }
+UInt32 NearestByTable(InverseTable& inv, CTabHandle ctab, UInt32 rgb);
 }  // namespace
 
 UInt32 NearestIndex(CTabHandle ctab, UInt32 rgb)
 {
     if (!ctab || !*ctab) return 0;
     InverseTable& inv = InverseFor(ctab);
-    auto e = inv.exact.find(rgb & 0xFFFFFF);
-    if (e != inv.exact.end()) return e->second;
-    SInt32 n = std::min<SInt32>((**ctab).ctSize + 1, 256);
-    if (inv.nearest.empty()) {
-        inv.nearest.resize(32768);
-        std::vector<UInt32> colors(static_cast<size_t>(n));
-        for (SInt32 i = 0; i < n; ++i) colors[static_cast<size_t>(i)] = PackRGB((**ctab).ctTable[i].rgb);
-        for (UInt32 c = 0; c < 32768; ++c) {
-            UInt32 q = (Expand5((c >> 10) & 31) << 16) | (Expand5((c >> 5) & 31) << 8) | Expand5(c & 31);
-            UInt32 best = 0, bestD = 0xFFFFFFFF;
-            for (SInt32 i = 0; i < n; ++i) {
-                UInt32 d = Distance(q, colors[static_cast<size_t>(i)]);
-                if (d < bestD) {
-                    bestD = d;
-                    best = static_cast<UInt32>(i);
-                }
-            }
-            inv.nearest[c] = static_cast<UInt8>(best);
+    rgb &= 0xFFFFFF;
+    const size_t slot = (rgb * 2654435761u) >> 20;
+    if (inv.recentKey[slot] == rgb + 1) return inv.recentIndex[slot];
+    UInt32 index;
+    auto e = inv.exact.find(rgb);
+    if (e != inv.exact.end()) {
+        index = e->second;
+    } else {
+        index = NearestByTable(inv, ctab, rgb);
+    }
+    inv.recentKey[slot] = rgb + 1;
+    inv.recentIndex[slot] = static_cast<UInt8>(index);
+    return index;
+}
+
+namespace {
+// Nearest colour by 15-bit cell, each cell worked out the first time it is asked for.
+UInt32 NearestByTable(InverseTable& inv, CTabHandle ctab, UInt32 rgb)
+{
+    if (inv.nearest.empty()) inv.nearest.assign(32768, 0xFFFF);
+    const UInt32 key = (((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) | ((rgb >> 3) & 31);
+    if (inv.nearest[key] != 0xFFFF) return inv.nearest[key];
+    const SInt32 n = std::min<SInt32>((**ctab).ctSize + 1, 256);
+    const UInt32 q = (Expand5((key >> 10) & 31) << 16) | (Expand5((key >> 5) & 31) << 8) | Expand5(key & 31);
+    UInt32 best = 0, bestD = 0xFFFFFFFF;
+    for (SInt32 i = 0; i < n; ++i) {
+        UInt32 d = Distance(q, PackRGB((**ctab).ctTable[i].rgb));
+        if (d < bestD) {
+            bestD = d;
+            best = static_cast<UInt32>(i);
         }
     }
-    UInt32 key = (((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) | ((rgb >> 3) & 31);
-    return inv.nearest[key];
+    inv.nearest[key] = static_cast<UInt16>(best);
+    return best;
 }
+}  // namespace
 
 UInt32 Surface::Get(SInt32 x, SInt32 y) const
 {

@@ -90,10 +90,12 @@ void FillRegion(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 
 void HiliteRegion(GrafPtr port, const Region32& shape);
 
 // The shapes as regions in local coordinates.
-Region32 OvalRegion(const Rect& r);
-Region32 RoundRectRegion(const Rect& r, SInt32 ovalWidth, SInt32 ovalHeight);
-Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Region32& shape);
-Region32 PolygonRegion(const std::vector<Point>& points);
+// limit, when given, is the only part that matters (the clip, widened by the pen): shapes far
+// larger than any port are built only there.
+Region32 OvalRegion(const Rect& r, const pixman_box32_t* limit = nullptr);
+Region32 RoundRectRegion(const Rect& r, SInt32 ovalWidth, SInt32 ovalHeight, const pixman_box32_t* limit = nullptr);
+Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Region32& shape, const pixman_box32_t* limit = nullptr);
+Region32 PolygonRegion(const std::vector<Point>& points, const pixman_box32_t* limit = nullptr);
 Region32 LineRegion(Point from, Point to, Point penSize);
 Region32 FrameOf(const Region32& shape, SInt32 penWidth, SInt32 penHeight);
 

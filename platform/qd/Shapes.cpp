@@ -34,12 +34,12 @@ double EllipseHalf(double a, double b, double dy)
 
 }  // namespace
 
-Region32 OvalRegion(const Rect& r)
+Region32 OvalRegion(const Rect& r, const pixman_box32_t* limit)
 {
-    return RoundRectRegion(r, r.right - r.left, r.bottom - r.top);
+    return RoundRectRegion(r, r.right - r.left, r.bottom - r.top, limit);
 }
 
-Region32 RoundRectRegion(const Rect& r, SInt32 ow, SInt32 oh)
+Region32 RoundRectRegion(const Rect& r, SInt32 ow, SInt32 oh, const pixman_box32_t* limit)
 {
     SInt32 w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return Region32();
@@ -48,7 +48,12 @@ Region32 RoundRectRegion(const Rect& r, SInt32 ow, SInt32 oh)
     if (ow == 0 || oh == 0) return Region32(r);
     double a = ow / 2.0, b = oh / 2.0;
     SpanBuilder spans;
-    for (SInt32 y = 0; y < h; ++y) {
+    SInt32 y0 = 0, y1 = h;
+    if (limit) {
+        y0 = std::max<SInt32>(0, limit->y1 - r.top);
+        y1 = std::min<SInt32>(h, limit->y2 - r.top);
+    }
+    for (SInt32 y = y0; y < y1; ++y) {
         double yc = y + 0.5;
         double dy = 0;
         if (yc < b) dy = b - yc;
@@ -61,7 +66,7 @@ Region32 RoundRectRegion(const Rect& r, SInt32 ow, SInt32 oh)
     return spans.Build();
 }
 
-Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Region32& shape)
+Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Region32& shape, const pixman_box32_t* limit)
 {
     if (arcAngle == 0 || shape.Empty()) return Region32();
     if (arcAngle >= 360 || arcAngle <= -360) return shape;
@@ -73,6 +78,12 @@ Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Regi
     double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     double hw = std::max(1.0, (r.right - r.left) / 2.0), hh = std::max(1.0, (r.bottom - r.top) / 2.0);
     pixman_box32_t e = shape.Extents();
+    if (limit) {
+        e.x1 = std::max(e.x1, limit->x1);
+        e.y1 = std::max(e.y1, limit->y1);
+        e.x2 = std::min(e.x2, limit->x2);
+        e.y2 = std::min(e.y2, limit->y2);
+    }
     SpanBuilder spans;
     for (SInt32 y = e.y1; y < e.y2; ++y) {
         SInt32 runStart = -1;
@@ -98,13 +109,17 @@ Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Regi
     return wedge;
 }
 
-Region32 PolygonRegion(const std::vector<Point>& pts)
+Region32 PolygonRegion(const std::vector<Point>& pts, const pixman_box32_t* limit)
 {
     if (pts.size() < 3) return Region32();
     SInt32 minY = pts[0].v, maxY = pts[0].v;
     for (const Point& p : pts) {
         minY = std::min<SInt32>(minY, p.v);
         maxY = std::max<SInt32>(maxY, p.v);
+    }
+    if (limit) {
+        minY = std::max(minY, limit->y1);
+        maxY = std::min(maxY, limit->y2);
     }
     SpanBuilder spans;
     std::vector<double> xs;
@@ -253,14 +268,28 @@ void HiliteRegion(GrafPtr port, const Region32& shape)
 
 namespace {
 
-Region32 ShapeRegion(UInt8 kind, const Rect& r, SInt16 a, SInt16 b)
+Region32 ShapeRegion(UInt8 kind, const Rect& r, SInt16 a, SInt16 b, const pixman_box32_t* limit = nullptr)
 {
     switch (kind) {
-    case kShapeRRect: return RoundRectRegion(r, a, b);
+    case kShapeRRect: return RoundRectRegion(r, a, b, limit);
     case kShapeOval:
-    case kShapeArc: return OvalRegion(r);
+    case kShapeArc: return OvalRegion(r, limit);
     default: return Region32(r);
     }
+}
+
+// The clip's extents widened by the pen: all of a shape that can show.
+bool DrawingLimit(GrafPtr port, pixman_box32_t& box)
+{
+    Region32 clip = DrawingClip(port);
+    if (clip.Empty()) return false;
+    box = clip.Extents();
+    SInt32 grow = std::max<SInt32>(port->pnSize.h, port->pnSize.v) + 2;
+    box.x1 -= grow;
+    box.y1 -= grow;
+    box.x2 += grow;
+    box.y2 += grow;
+    return true;
 }
 
 bool ConsumeHiliteMode()
@@ -297,14 +326,16 @@ void DoShape(Verb verb, UInt8 kind, const Rect* rp, SInt16 a, SInt16 b, const Pa
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (verb == Verb::Frame && port->rgnSave && kind != kShapeArc) RecordRegionShape(port, ShapeRegion(kind, r, a, b));
     if (port->pnVis < 0) return;
-    Region32 shape = ShapeRegion(kind, r, a, b);
+    pixman_box32_t limit;
+    if (!DrawingLimit(port, limit)) return;
+    Region32 shape = ShapeRegion(kind, r, a, b, &limit);
     if (verb == Verb::Frame) {
         Region32 frame = FrameOf(shape, port->pnSize.h, port->pnSize.v);
-        if (kind == kShapeArc) frame = ArcRegion(r, a, b, frame);
+        if (kind == kShapeArc) frame = ArcRegion(r, a, b, frame, &limit);
         FillRegion(port, frame, port->pnPat, port->pnMode);
         return;
     }
-    if (kind == kShapeArc) shape = ArcRegion(r, a, b, shape);
+    if (kind == kShapeArc) shape = ArcRegion(r, a, b, shape, &limit);
     DrawRegionVerb(port, verb, shape, pat);
 }
 
@@ -349,7 +380,9 @@ void DoPoly(Verb verb, PolyHandle poly, const Pattern* pat)
         return;
     }
     if (port->pnVis < 0) return;
-    DrawRegionVerb(port, verb, PolygonRegion(pts), pat);
+    pixman_box32_t limit;
+    if (!DrawingLimit(port, limit)) return;
+    DrawRegionVerb(port, verb, PolygonRegion(pts, &limit), pat);
 }
 
 }  // namespace

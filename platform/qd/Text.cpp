@@ -9,6 +9,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -52,6 +53,15 @@ struct FontFile {
     SInt32 size = 0;
     std::unordered_map<UInt32, UInt32> vertical;  // code point -> vertical glyph
     std::unordered_map<UInt64, Glyph> glyphs;
+    size_t cachedBytes = 0;
+    // Called between runs only: a run holds pointers into the cache.
+    void Trim()
+    {
+        if (glyphs.size() > 20000 || cachedBytes > (64u << 20)) {
+            glyphs.clear();
+            cachedBytes = 0;
+        }
+    }
     ~FontFile()
     {
         if (hb) hb_font_destroy(hb);
@@ -73,6 +83,17 @@ std::map<std::string, SInt16> gFamilyByName;
 SInt16 gNextFamily = 1024;
 bool gMeasureInstalled = false;
 
+// Fontconfig keeps its configuration until FcFini; release it at exit so leak checkers stay quiet.
+bool FontconfigReady()
+{
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    return ready;
+}
+
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 std::string Lower(std::string s)
@@ -84,7 +105,7 @@ std::string Lower(std::string s)
 // The installed family whose name is exactly this one, or empty.
 std::string InstalledFamily(const std::string& utf8)
 {
-    if (utf8.empty() || !FcInit()) return {};
+    if (utf8.empty() || !FontconfigReady()) return {};
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -108,7 +129,7 @@ std::string InstalledFamily(const std::string& utf8)
 
 std::string FontPathFor(const std::string& family)
 {
-    if (!FcInit()) return {};
+    if (!FontconfigReady()) return {};
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -255,7 +276,7 @@ const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
                             bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, static_cast<size_t>(g.width));
         }
     }
-    if (f->glyphs.size() > 20000) f->glyphs.clear();
+    f->cachedBytes += g.coverage.size() + sizeof(Glyph);
     return &f->glyphs.emplace(key, std::move(g)).first->second;
 }
 
@@ -298,6 +319,7 @@ TextState StateOf(GrafPtr port)
 SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector<PlacedChar>* out)
 {
     if (!st.file || !bytes || length <= 0) return 0;
+    st.file->Trim();
     std::string_view text(bytes, static_cast<size_t>(length));
     SInt32 pen = 0;
     const SInt32 extra = FaceExtra(st.face);
@@ -371,16 +393,33 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
         minY -= pad;
         maxX += pad;
         maxY += pad;
+        // Only the part the clip lets through is composed (long or huge runs stay cheap).
+        Region32 visible = DrawingClip(port);
+        if (visible.Empty()) {
+            port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
+            return;
+        }
+        const pixman_box32_t ce = visible.Extents();
+        minX = std::max(minX, ce.x1 - pen.h - pad);
+        maxX = std::min(maxX, ce.x2 - pen.h + pad);
+        minY = std::max(minY, ce.y1 - pen.v - pad);
+        maxY = std::min(maxY, ce.y2 - pen.v + pad);
+        if (minX >= maxX || minY >= maxY) {
+            port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
+            return;
+        }
         const SInt32 cw = maxX - minX, ch = maxY - minY;
         std::vector<UInt8> cov(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
         auto at = [&](SInt32 x, SInt32 y) -> UInt8& { return cov[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)]; };
         for (const PlacedChar& c : chars) {
             const Glyph& g = *c.glyph;
+            if (c.x + g.left >= maxX || c.x + g.left + g.width <= minX) continue;
             for (SInt32 y = 0; y < g.height; ++y)
                 for (SInt32 x = 0; x < g.width; ++x) {
                     UInt8 v = g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)];
-                    if (v) {
-                        UInt8& d = at(c.x + g.left + x, y - g.top);
+                    const SInt32 cx = c.x + g.left + x, cy = y - g.top;
+                    if (v && cx >= minX && cx < maxX && cy >= minY && cy < maxY) {
+                        UInt8& d = at(cx, cy);
                         d = std::max(d, v);
                     }
                 }
@@ -409,7 +448,8 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
                 }
         }
         if (st.face & underline) {
-            for (SInt32 x = 0; x < width && x < maxX; ++x) at(x, 1) = 255;
+            if (1 >= minY && 1 < maxY)
+                for (SInt32 x = std::max<SInt32>(0, minX); x < width && x < maxX; ++x) at(x, 1) = 255;
         }
 
         Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));

@@ -27,8 +27,9 @@ const Cursor kArrow = {
 // Cursor handles by ID, kept for the run as a resource would be.
 std::map<SInt16, Cursor**>& Loaded()
 {
-    static std::map<SInt16, Cursor**> m;
-    return m;
+    // Never destroyed, so the handles stay reachable until the process ends.
+    static auto* m = new std::map<SInt16, Cursor**>;
+    return *m;
 }
 
 // A handle that marks a system cursor: its record is the arrow's, and the ID says which.

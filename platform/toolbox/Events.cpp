@@ -9,6 +9,8 @@
 #include "platform/core/SysBeep.h"
 #include "platform/core/Ticks.h"
 #include "platform/text/CP932.h"
+#include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/EventSources.h"
 
 namespace {
@@ -173,6 +175,12 @@ void Take(const toolbox::RawEvent& raw)
         if (s.wheelHook) s.wheelHook(raw);
         break;
     case toolbox::RawEvent::Quit:
+        if (!s.quit) {
+            AppleEvent quit;
+            AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, nullptr, kAutoGenerateReturnID, 0, &quit);
+            AESend(&quit, nullptr, kAENoReply, kAENormalPriority, 0, nullptr, nullptr);
+            AEDisposeDesc(&quit);
+        }
         s.quit = true;
         break;
     case toolbox::RawEvent::Suspend:
@@ -255,6 +263,7 @@ void SetKeyHook(RawHook hook) { S().keyHook = std::move(hook); }
 void TakeRaw(const toolbox::RawEvent& raw) { Take(raw); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 bool QuitRequested() { return S().quit; }
+SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size()); }
 void ClearQuitRequest() { S().quit = false; }
 
 void Reset()
@@ -300,6 +309,12 @@ Boolean WaitNextEventIn(EventMask mask, EventRecord* theEvent, UInt32 sleep,
     }
     e = Make(nullEvent, 0, S().mouse);
     return false;
+}
+
+Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn)
+{
+    if (!mouseRgn || EmptyRgn(mouseRgn)) return WaitNextEventIn(mask, theEvent, sleep, {});
+    return WaitNextEventIn(mask, theEvent, sleep, [mouseRgn](Point p) { return PtInRgn(p, mouseRgn) != 0; });
 }
 
 Boolean GetNextEvent(EventMask mask, EventRecord* theEvent) { return WaitNextEventIn(mask, theEvent, 0, {}); }

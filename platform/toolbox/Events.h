@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/MacTypes.h"
+#include "platform/qd/QDTypes.h"
 #include "platform/toolbox/Backend.h"
 
 using EventKind = UInt16;
@@ -119,8 +120,10 @@ enum : UInt8 {
 // One bit per virtual key code: bit (code & 7) of byte (code >> 3).
 using KeyMap = UInt32[4];
 
-// `inMouseRegion` answers whether a global point lies in the caller's mouse region; leaving it
-// makes a mouse-moved event. The region form is declared with the Window Manager.
+// The next event of the mask, waiting up to `sleep` ticks; a mouse outside `mouseRgn` (global;
+// null for none) makes a mouse-moved event. Answers false with a null event when none came.
+Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn);
+// The same with the mouse region as a test of a global point.
 Boolean WaitNextEventIn(EventMask mask, EventRecord* theEvent, UInt32 sleep,
                         const std::function<bool(Point)>& inMouseRegion);
 Boolean GetNextEvent(EventMask mask, EventRecord* theEvent);
@@ -167,7 +170,11 @@ void TakeRaw(const toolbox::RawEvent& raw);
 // Called at the top of every WaitNextEvent and tracking poll to bring the screen up to date.
 void SetPresenter(std::function<void()> presenter);
 
-// The window system asked to quit (its window was closed).
+// Input events waiting in the queue (mouse and keys), not yet taken by the program.
+SInt32 PendingInputCount();
+
+// The window system asked to quit (its window was closed). A Quit Application event is sent to
+// the program as well, so its usual quit path runs; modal loops see the request and end.
 bool QuitRequested();
 void ClearQuitRequest();
 

@@ -138,6 +138,16 @@ SInt32 WidthOf(const TextStyle& st, const char* bytes, SInt32 len)
 
 // ---- the record ----
 
+// Width of the character at bytes as the record shows it.
+SInt32 ShownWidth(const TERec& te, const TextStyle& st, const char* bytes, SInt32 len)
+{
+    if (te.maskChar) {
+        const char m = static_cast<char>(te.maskChar);
+        return WidthOf(st, &m, 1);
+    }
+    return WidthOf(st, bytes, len);
+}
+
 std::string_view TextOf(const TERec& te)
 {
     if (!te.hText || !*te.hText || te.teLength <= 0) return {};
@@ -227,7 +237,7 @@ SInt32 SpanWidth(const TERec& te, SInt32 from, SInt32 to)
     for (SInt32 i = from; i < to;) {
         while (te.styled && run + 1 < te.runs.size() && te.runs[run + 1].start <= i) st = StyleOfRun(te, ++run);
         const SInt32 n = CharLen(text, i);
-        if (text[static_cast<size_t>(i)] != '\r') w += WidthOf(st, text.data() + i, n);
+        if (text[static_cast<size_t>(i)] != '\r') w += ShownWidth(te, st, text.data() + i, n);
         i += n;
     }
     return w;
@@ -295,7 +305,7 @@ void Layout(TERec& te)
             }
             while (te.styled && run + 1 < te.runs.size() && te.runs[run + 1].start <= i) st = StyleOfRun(te, ++run);
             const SInt32 n = CharLen(text, i);
-            const SInt32 w = WidthOf(st, text.data() + i, n);
+            const SInt32 w = ShownWidth(te, st, text.data() + i, n);
             if (wrap && c != ' ' && i > s && x + w > width) {
                 if (lastBreak > s) i = lastBreak;
                 break;
@@ -450,7 +460,13 @@ void DrawLine(const TERec& te, SInt32 line, const RGBColor& fore)
         if (te.styled) RGBForeColor(&st.tsColor);
         else RGBForeColor(&fore);
         MoveTo(static_cast<SInt16>(std::clamp<SInt32>(h, -32767, 32767)), static_cast<SInt16>(baseline));
-        DrawText(text.data(), static_cast<SInt16>(i), static_cast<SInt16>(runEnd - i));
+        if (te.maskChar) {
+            std::string masks;
+            for (SInt32 k = i; k < runEnd; k += CharLen(text, k)) masks += static_cast<char>(te.maskChar);
+            DrawText(masks.data(), 0, static_cast<SInt16>(masks.size()));
+        } else {
+            DrawText(text.data(), static_cast<SInt16>(i), static_cast<SInt16>(runEnd - i));
+        }
         h += SpanWidth(te, i, runEnd);
         i = runEnd;
         if (i < end) ++run;
@@ -708,7 +724,7 @@ SInt32 OffsetAtX(const TERec& te, SInt32 line, SInt32 h)
     for (SInt32 i = start; i < end;) {
         while (te.styled && run + 1 < te.runs.size() && te.runs[run + 1].start <= i) st = StyleOfRun(te, ++run);
         const SInt32 n = CharLen(text, i);
-        const SInt32 w = WidthOf(st, text.data() + i, n);
+        const SInt32 w = ShownWidth(te, st, text.data() + i, n);
         if (h < x + w / 2) return i;
         x += w;
         i += n;

@@ -12,6 +12,7 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/qd/QDTypes.h"
+#include "platform/toolbox/TextJustification.h"
 
 inline constexpr SInt32 kTEMaxLength = 32767;
 
@@ -36,10 +37,6 @@ enum : SInt16 {
 
 // Alignment.
 enum : SInt16 {
-    teFlushDefault = 0,
-    teCenter = 1,
-    teFlushRight = -1,
-    teFlushLeft = -2,
     teJustLeft = 0,
     teJustCenter = 1,
     teJustRight = -1,
@@ -113,6 +110,7 @@ struct TERec {
     std::vector<SInt16> lineHeights;
     std::vector<SInt16> lineAscents;
 
+    UInt8 maskChar = 0;  // when set, every character shows as this one (password fields)
     UInt32 features = 0;  // bits of the TEFeatureFlag features
     UInt8 pendingLead = 0;  // the first byte of a double-byte character typed with TEKey
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/TextJustification.h"
 
 using ThemeDrawState = UInt32;
 using ThemeButtonKind = UInt16;
@@ -241,7 +242,6 @@ void UseThemeFont(ThemeFontID inFontID, ScriptCode inScript);
 // Draws Shift-JIS text in a box, clipped to it; justification -1 right, 0 left, 1 centre.
 OSStatus DrawThemeTextBox(const unsigned char* sjis, SInt32 length, ThemeFontID inFontID, ThemeDrawState inState,
                           Boolean inWrapToWidth, const Rect* inBoundingBox, SInt16 inJust, void* inContext);
-enum : SInt16 { teFlushDefault = 0, teCenter = 1, teFlushRight = -1, teFlushLeft = -2 };
 
 namespace theme {
 

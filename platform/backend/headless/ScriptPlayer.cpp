@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Ticks.h"
+#include "platform/toolbox/Events.h"
 
 namespace headless {
 
@@ -47,6 +48,8 @@ void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWri
             ++mNext;
             continue;
         case ScriptStep::Screenshot: {
+            // The picture shows the input before it once the program has taken all of it.
+            if (events::PendingInputCount() > 0) return;
             std::string path = s.path;
             if (!path.empty() && path[0] != '/' && !mShotFolder.empty()) path = mShotFolder + "/" + path;
             if (!screenshot || !screenshot(path)) mFailedShots.push_back(path);

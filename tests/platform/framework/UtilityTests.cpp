@@ -95,3 +95,34 @@ TEST(GWorld, DrawsOffscreenAndCopiesIntoAPort)
 }
 
 }  // namespace
+
+#include "platform/framework/LString.h"
+
+namespace {
+
+TEST(Strings, CapacityIsNeverExceededAndComparisonIsByteWise)
+{
+    LStr31 shortString("0123456789012345678901234567890123456789");
+    EXPECT_EQ(shortString.Length(), 31);
+    shortString += "more";
+    EXPECT_EQ(shortString.Length(), 31);
+
+    LStr255 number(SInt32(-1234));
+    EXPECT_EQ(number.View(), "-1234");
+    EXPECT_EQ(SInt32(number), -1234);
+    LStr255 text("abc");
+    text += '-';
+    text += LStr255(SInt32(7));
+    EXPECT_EQ(text.View(), "abc-7");
+    EXPECT_EQ(text.Find(LStr255("-7")), 4);
+    EXPECT_EQ(text.Find(LStr255("x")), 0);
+
+    EXPECT_TRUE(LStr255("ab") < LStr255("abc"));
+    EXPECT_TRUE(LStr255("\x82\xA0") == LStr255("\x82\xA0"));
+    EXPECT_LT(LStr255("\x82\xA0").CompareTo(LStr255("\x82\xA2")), 0);
+    LStr63 copy = text;
+    copy = copy;  // self-assignment keeps the text
+    EXPECT_EQ(copy.View(), "abc-7");
+}
+
+}  // namespace

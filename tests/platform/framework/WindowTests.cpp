@@ -102,7 +102,7 @@ TEST_F(FrameworkWindows, WindowFromAViewResourceWithNestedViewsDrawsAndFollowsRe
 TEST_F(FrameworkWindows, DialogHandlerHearsItsButtonsFromClicksAndKeys)
 {
     ViewResourceBuilder r;
-    FieldBytes dialog = WindowData("Ask", Rect{120, 100, 220, 320}, 5, 0x0FD2);
+    FieldBytes dialog = WindowData("Ask", Rect{120, 100, 220, 320}, 5, 0x0FD3);
     dialog.S32(1).S32(2);
     r.Object('dlog', dialog)
         .Begin()
@@ -133,6 +133,10 @@ TEST_F(FrameworkWindows, DialogHandlerHearsItsButtonsFromClicksAndKeys)
     dialogBox->FindPaneByID(1)->Disable();
     Script("key return");
     EXPECT_EQ(run(20), msg_Nothing);  // a disabled default button is not pressed
+
+    dialogBox->ProcessCommand(cmd_Close);  // the window closes itself; the handler copes
+    EXPECT_EQ(handler.GetDialog(), nullptr);
+    EXPECT_EQ(run(3), msg_Nothing);
 }
 
 }  // namespace

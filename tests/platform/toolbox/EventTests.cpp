@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/SysBeep.h"
+#include "platform/qd/QuickDraw.h"
 #include "tests/support/TestSupport.h"
 #include "tests/platform/toolbox/Harness.h"
 
@@ -124,13 +125,15 @@ TEST_F(EventManager, FlushRemovesOnlyTheMaskUpToTheStopEvent)
 TEST_F(EventManager, MouseOutsideTheRegionGivesMouseMoved)
 {
     Script("move 5 5\nmove 50 50\n");
-    auto inBox = [](Point p) { return p.h < 20 && p.v < 20; };
+    RgnHandle box = NewRgn();
+    SetRectRgn(box, 0, 0, 20, 20);
     EventRecord e;
     bool moved = false;
     for (int i = 0; i < 20 && !moved; ++i) {
-        WaitNextEventIn(everyEvent, &e, 1, inBox);
+        WaitNextEvent(everyEvent, &e, 1, box);
         moved = e.what == osEvt && (e.message >> 24) == mouseMovedMessage;
     }
+    DisposeRgn(box);
     EXPECT_TRUE(moved);
     EXPECT_EQ(e.where, (Point{50, 50}));
 }
@@ -156,6 +159,56 @@ TEST_F(EventManager, WaitNextEventSleepsOnTheClockAndWindowCloseAsksToQuit)
     Script("quit\n");
     WaitNextEventIn(everyEvent, &e, 5, {});
     EXPECT_TRUE(events::QuitRequested());
+}
+
+}  // namespace
+
+#include "platform/toolbox/CarbonEvents.h"
+
+namespace {
+
+struct Wheel {
+    std::vector<std::tuple<UInt16, SInt32, Point, UInt32>> seen;
+    bool handle = true;
+};
+
+OSStatus OnWheel(EventHandlerCallRef, EventRef e, void* ud)
+{
+    auto* w = static_cast<Wheel*>(ud);
+    UInt16 axis = 9;
+    SInt32 delta = 0;
+    Point where;
+    UInt32 mods = 0;
+    GetEventParameter(e, kEventParamMouseWheelAxis, typeMouseWheelAxis, nullptr, sizeof axis, nullptr, &axis);
+    GetEventParameter(e, kEventParamMouseWheelDelta, typeLongInteger, nullptr, sizeof delta, nullptr, &delta);
+    GetEventParameter(e, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof where, nullptr, &where);
+    GetEventParameter(e, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+    w->seen.emplace_back(axis, delta, where, mods);
+    return w->handle ? OSStatus{noErr} : OSStatus{eventNotHandledErr};
+}
+
+TEST_F(EventManager, WheelReachesItsHandlersNewestFirst)
+{
+    Wheel first, second;
+    second.handle = false;  // passes the event on
+    EventTypeSpec spec{kEventClassMouse, kEventMouseWheelMoved};
+    EventHandlerRef a, b;
+    ASSERT_EQ(InstallEventHandler(GetApplicationEventTarget(), OnWheel, 1, &spec, &first, &a), noErr);
+    ASSERT_EQ(InstallEventHandler(GetApplicationEventTarget(), OnWheel, 1, &spec, &second, &b), noErr);
+    Script("wheel 2 -3 100 120 option\n");
+    EventRecord e;
+    for (int i = 0; i < 3; ++i) WaitNextEventIn(everyEvent, &e, 1, {});
+    ASSERT_EQ(first.seen.size(), 2u);  // the vertical step, then the horizontal one
+    EXPECT_EQ(second.seen.size(), 2u);
+    const auto& [axis, delta, where, mods] = first.seen[0];
+    EXPECT_EQ(axis, kEventMouseWheelAxisY);
+    EXPECT_EQ(delta, -3);
+    EXPECT_EQ(where, (Point{120, 100}));
+    EXPECT_TRUE(mods & optionKey);
+    EXPECT_EQ(std::get<0>(first.seen[1]), kEventMouseWheelAxisX);
+    RemoveEventHandler(b);
+    RemoveEventHandler(a);
+    EXPECT_EQ(RemoveEventHandler(a), paramErr);
 }
 
 }  // namespace

@@ -6,7 +6,32 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/qd/GWorld.h"
+#include "platform/qd/Fonts.h"
 #include "platform/qd/Pictures.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_HAVE_LSAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define QM_HAVE_LSAN 1
+#endif
+#ifdef QM_HAVE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// Fontconfig's configuration lives until exit; load it once, outside the leak checks.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+#ifdef QM_HAVE_LSAN
+    __lsan_disable();
+#endif
+    qd::FontFilePath(systemFont);
+#ifdef QM_HAVE_LSAN
+    __lsan_enable();
+#endif
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

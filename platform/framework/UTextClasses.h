@@ -1,0 +1,4 @@
+#pragma once
+// Registers the framework's text classes: 'edit', 'etxt' and 'txtv'.
+
+void RegisterTextClasses();

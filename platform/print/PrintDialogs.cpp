@@ -1,0 +1,287 @@
+#include "platform/print/PrintDialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/Endian.h"
+#include "platform/core/MacMemory.h"
+#include "platform/core/SysBeep.h"
+#include "platform/qd/QuickDraw.h"
+#include "platform/text/CP932.h"
+#include "platform/toolbox/Dialogs.h"
+
+namespace pm {
+
+namespace {
+
+// A dialog's item list made in memory; items are numbered from 1 in the order added.
+class ItemList {
+public:
+    DialogItemIndex Add(DialogItemType type, Rect box, const std::string& utf8)
+    {
+        mItems.push_back({type, box, cp932::FromUTF8(utf8, true).substr(0, 255)});
+        return static_cast<DialogItemIndex>(mItems.size());
+    }
+    Handle Make() const
+    {
+        std::string b(2, '\0');
+        endian::WriteBE16(&b[0], static_cast<UInt16>(mItems.size() - 1));
+        for (const Item& it : mItems) {
+            std::string rec(14, '\0');
+            auto* p = reinterpret_cast<UInt8*>(&rec[4]);
+            endian::WriteBE16(p, static_cast<UInt16>(it.box.top));
+            endian::WriteBE16(p + 2, static_cast<UInt16>(it.box.left));
+            endian::WriteBE16(p + 4, static_cast<UInt16>(it.box.bottom));
+            endian::WriteBE16(p + 6, static_cast<UInt16>(it.box.right));
+            p[8] = static_cast<UInt8>(it.type);
+            p[9] = static_cast<UInt8>(it.data.size());
+            rec += it.data;
+            if (it.data.size() & 1) rec += '\0';
+            b += rec;
+        }
+        Handle h = NewHandle(static_cast<Size>(b.size()));
+        if (h) std::memcpy(*h, b.data(), b.size());
+        return h;
+    }
+
+private:
+    struct Item {
+        DialogItemType type;
+        Rect box;
+        std::string data;
+    };
+    std::vector<Item> mItems;
+};
+
+// The dialog, centred on the main screen, disposed of at the end of the scope.
+class StDialog {
+public:
+    StDialog(const ItemList& items, SInt16 width, SInt16 height)
+    {
+        const Rect screen = GetMainScreenBounds();
+        const SInt16 left = static_cast<SInt16>((screen.left + screen.right - width) / 2);
+        const SInt16 top = static_cast<SInt16>(std::max<int>(screen.top + 40, (screen.top + screen.bottom - height) / 3));
+        const Rect bounds{top, left, static_cast<SInt16>(top + height), static_cast<SInt16>(left + width)};
+        Handle list = items.Make();
+        if (list) mDialog = NewDialog(nullptr, &bounds, nullptr, true, movableDBoxProc, kFirstWindowOfClass, false, 0, list);
+        if (mDialog) {
+            SetDialogDefaultItem(mDialog, ok);
+            SetDialogCancelItem(mDialog, cancel);
+        }
+    }
+    ~StDialog()
+    {
+        if (mDialog) DisposeDialog(mDialog);
+    }
+    StDialog(const StDialog&) = delete;
+    StDialog& operator=(const StDialog&) = delete;
+    DialogPtr get() const { return mDialog; }
+
+    void SetValue(DialogItemIndex item, SInt16 value)
+    {
+        ControlHandle c = nullptr;
+        if (GetDialogItemAsControl(mDialog, item, &c) == noErr && c) SetControlValue(c, value);
+    }
+    SInt16 Value(DialogItemIndex item) const
+    {
+        ControlHandle c = nullptr;
+        return GetDialogItemAsControl(mDialog, item, &c) == noErr && c ? GetControlValue(c) : 0;
+    }
+    // One radio button of first..last on.
+    void Choose(DialogItemIndex first, DialogItemIndex last, DialogItemIndex on)
+    {
+        for (DialogItemIndex i = first; i <= last; ++i) SetValue(i, i == on ? 1 : 0);
+    }
+    std::string Text(DialogItemIndex item) const
+    {
+        Str255 t{};
+        GetDialogItemText(mDialog, item, t);
+        return cp932::ToUTF8(std::string_view(reinterpret_cast<const char*>(t + 1), t[0]));
+    }
+    void SetText(DialogItemIndex item, const std::string& utf8)
+    {
+        const std::string sjis = cp932::FromUTF8(utf8, true).substr(0, 255);
+        Str255 t{};
+        t[0] = static_cast<UInt8>(sjis.size());
+        std::memcpy(t + 1, sjis.data(), sjis.size());
+        SetDialogItemText(mDialog, item, t);
+    }
+
+private:
+    DialogPtr mDialog = nullptr;
+};
+
+constexpr SInt16 kRow = 22;
+
+Rect Box(int top, int left, int height, int width)
+{
+    return Rect{static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(top + height),
+                static_cast<SInt16>(left + width)};
+}
+
+bool ParseNumber(const std::string& text, UInt32& out)
+{
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    out = static_cast<UInt32>(std::strtoul(text.c_str(), nullptr, 10));
+    return true;
+}
+
+std::string DefaultPdfPath()
+{
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/print.pdf";
+}
+
+}  // namespace
+
+bool ReadPrintDialogFields(const PrintDialogFields& f, UInt32 minPage, UInt32 maxPage, PrintChoice& out,
+                           std::string* whyNot)
+{
+    const auto refuse = [&](const char* why) {
+        if (whyNot) *whyNot = why;
+        return false;
+    };
+    PrintChoice c;
+    c.printerID = f.printerID;
+    if (!ParseNumber(f.copies, c.copies) || c.copies < 1 || c.copies > 999)
+        return refuse("部数は 1 から 999 まで");
+    if (f.allPages) {
+        c.firstPage = std::max<UInt32>(minPage, 1);
+        c.lastPage = kPMPrintAllPages;
+    } else {
+        if (!ParseNumber(f.fromPage, c.firstPage) || !ParseNumber(f.toPage, c.lastPage) || c.firstPage < minPage ||
+            c.lastPage > maxPage || c.firstPage < 1 || c.lastPage < c.firstPage)
+            return refuse("ページの範囲が正しくありません");
+    }
+    c.toFile = f.toFile;
+    if (c.toFile) {
+        if (f.filePath.empty() || f.filePath.back() == '/')
+            return refuse("保存先のファイル名がありません");
+        c.filePath = f.filePath;
+    }
+    out = c;
+    return true;
+}
+
+bool RunPageSetupDialog(PageSetupChoice& ioChoice)
+{
+    const std::vector<PaperSize>& papers = StandardPapers();
+    ItemList items;
+    const int width = 320;
+    const int buttonsTop = 44 + static_cast<int>(papers.size()) * kRow + 64;
+    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 90, 20, 76), "OK");
+    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 186, 20, 86), "キャンセル");
+    items.Add(statText | itemDisable, Box(14, 16, 18, 100), "用紙");
+    const DialogItemIndex firstPaper = static_cast<DialogItemIndex>(items.Add(ctrlItem | radCtrl, Box(36, 32, 18, 260), papers[0].utf8Name));
+    for (size_t i = 1; i < papers.size(); ++i)
+        items.Add(ctrlItem | radCtrl, Box(36 + static_cast<int>(i) * kRow, 32, 18, 260), papers[i].utf8Name);
+    const DialogItemIndex lastPaper = static_cast<DialogItemIndex>(firstPaper + papers.size() - 1);
+    const int orientTop = 36 + static_cast<int>(papers.size()) * kRow + 8;
+    items.Add(statText | itemDisable, Box(orientTop, 16, 18, 60), "方向");
+    const DialogItemIndex portrait = items.Add(ctrlItem | radCtrl, Box(orientTop, 80, 18, 80), "縦");
+    const DialogItemIndex landscape = items.Add(ctrlItem | radCtrl, Box(orientTop, 170, 18, 80), "横");
+
+    StDialog dialog(items, width, static_cast<SInt16>(buttonsTop + 34));
+    if (!dialog.get()) return false;
+    DialogItemIndex paper = firstPaper;
+    for (size_t i = 0; i < papers.size(); ++i)
+        if (papers[i].pwgName == ioChoice.paperPWG) paper = static_cast<DialogItemIndex>(firstPaper + i);
+    dialog.Choose(firstPaper, lastPaper, paper);
+    bool land = ioChoice.orientation == kPMLandscape || ioChoice.orientation == kPMReverseLandscape;
+    dialog.Choose(portrait, landscape, land ? landscape : portrait);
+
+    for (;;) {
+        DialogItemIndex hit = 0;
+        ModalDialog(nullptr, &hit);
+        if (hit == cancel) return false;
+        if (hit == ok) break;
+        if (hit >= firstPaper && hit <= lastPaper) dialog.Choose(firstPaper, lastPaper, paper = hit);
+        if (hit == portrait || hit == landscape) dialog.Choose(portrait, landscape, hit), land = hit == landscape;
+    }
+    ioChoice.paperPWG = papers[static_cast<size_t>(paper - firstPaper)].pwgName;
+    ioChoice.orientation = land ? kPMLandscape : kPMPortrait;
+    return true;
+}
+
+bool RunPrintDialog(PrintChoice& ioChoice, UInt32 minPage, UInt32 maxPage)
+{
+    std::vector<PrinterDescription> printers = Printers();
+    if (printers.size() > 8) printers.resize(8);
+    const int width = 440;
+    ItemList items;
+    int y = 14;
+    const int printersTop = y + kRow;
+    const int rangeTop = printersTop + static_cast<int>(printers.size()) * kRow + 10;
+    const int fileTop = rangeTop + 3 * kRow + 10;
+    const int buttonsTop = fileTop + 2 * kRow + 16;
+    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 90, 20, 76), "印刷");
+    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 186, 20, 86), "キャンセル");
+    items.Add(statText | itemDisable, Box(y, 16, 18, 120), "プリンタ");
+    const DialogItemIndex firstPrinter = static_cast<DialogItemIndex>(items.Add(ctrlItem | radCtrl, Box(printersTop, 32, 18, 380), printers[0].utf8Name));
+    for (size_t i = 1; i < printers.size(); ++i)
+        items.Add(ctrlItem | radCtrl, Box(printersTop + static_cast<int>(i) * kRow, 32, 18, 380), printers[i].utf8Name);
+    const DialogItemIndex lastPrinter = static_cast<DialogItemIndex>(firstPrinter + printers.size() - 1);
+    items.Add(statText | itemDisable, Box(rangeTop, 16, 18, 60), "部数");
+    const DialogItemIndex copies = items.Add(editText, Box(rangeTop, 80, 20, 50), std::to_string(ioChoice.copies));
+    items.Add(statText | itemDisable, Box(rangeTop + kRow, 16, 18, 60), "ページ");
+    const DialogItemIndex all = items.Add(ctrlItem | radCtrl, Box(rangeTop + kRow, 80, 18, 90), "すべて");
+    const DialogItemIndex range = items.Add(ctrlItem | radCtrl, Box(rangeTop + 2 * kRow, 80, 18, 60), "範囲");
+    const bool someOnly = ioChoice.lastPage != kPMPrintAllPages;
+    const DialogItemIndex from = items.Add(editText, Box(rangeTop + 2 * kRow, 150, 20, 50), std::to_string(someOnly ? ioChoice.firstPage : std::max<UInt32>(minPage, 1)));
+    items.Add(statText | itemDisable, Box(rangeTop + 2 * kRow, 206, 18, 20), "〜");
+    const DialogItemIndex to = items.Add(editText, Box(rangeTop + 2 * kRow, 230, 20, 50),
+                                         std::to_string(someOnly ? ioChoice.lastPage : maxPage == kPMPrintAllPages ? std::max<UInt32>(minPage, 1) : maxPage));
+    const DialogItemIndex toFile = items.Add(ctrlItem | chkCtrl, Box(fileTop, 16, 18, 300), "PDF ファイルに保存");
+    const DialogItemIndex path = items.Add(editText, Box(fileTop + kRow, 32, 20, width - 48),
+                                           ioChoice.filePath.empty() ? DefaultPdfPath() : ioChoice.filePath);
+    const DialogItemIndex message = items.Add(statText | itemDisable, Box(buttonsTop, 16, 34, width - 210), "");
+
+    StDialog dialog(items, width, static_cast<SInt16>(buttonsTop + 34));
+    if (!dialog.get()) return false;
+    DialogItemIndex printer = firstPrinter;
+    for (size_t i = 0; i < printers.size(); ++i)
+        if (printers[i].id == ioChoice.printerID) printer = static_cast<DialogItemIndex>(firstPrinter + i);
+    dialog.Choose(firstPrinter, lastPrinter, printer);
+    dialog.Choose(all, range, someOnly ? range : all);
+    const auto fileOnly = [&] { return printers[static_cast<size_t>(printer - firstPrinter)].isFile; };
+    dialog.SetValue(toFile, ioChoice.toFile || fileOnly() ? 1 : 0);
+
+    for (;;) {
+        DialogItemIndex hit = 0;
+        ModalDialog(nullptr, &hit);
+        if (hit == cancel) return false;
+        if (hit >= firstPrinter && hit <= lastPrinter) {
+            dialog.Choose(firstPrinter, lastPrinter, printer = hit);
+            if (fileOnly()) dialog.SetValue(toFile, 1);
+        } else if (hit == all || hit == range) {
+            dialog.Choose(all, range, hit);
+        } else if (hit == from || hit == to) {
+            dialog.Choose(all, range, range);
+        } else if (hit == toFile) {
+            // The file printer writes files only.
+            dialog.SetValue(toFile, fileOnly() ? 1 : dialog.Value(toFile) ? 0 : 1);
+        } else if (hit == ok) {
+            PrintDialogFields f;
+            f.printerID = printers[static_cast<size_t>(printer - firstPrinter)].id;
+            f.copies = dialog.Text(copies);
+            f.allPages = dialog.Value(all) != 0;
+            f.fromPage = dialog.Text(from);
+            f.toPage = dialog.Text(to);
+            f.toFile = dialog.Value(toFile) != 0;
+            f.filePath = dialog.Text(path);
+            std::string why;
+            if (ReadPrintDialogFields(f, minPage, maxPage, ioChoice, &why)) return true;
+            SysBeep(1);
+            dialog.SetText(message, why);
+            GrafPtr save;
+            GetPort(&save);
+            SetPort(GetDialogPort(dialog.get()));
+            DrawDialog(dialog.get());
+            SetPort(save);
+        }
+    }
+}
+
+}  // namespace pm

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "platform/files/FileSystem.h"
+#include "platform/toolbox/Navigation.h"
+#include "tests/platform/toolbox/Harness.h"
+
+namespace {
+
+class NavigationTest : public toolbox_test::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        Touch("年賀.qmcd");
+        Touch("memo.txt");
+        ::mkdir((dir / "sub").c_str(), 0700);
+        Touch("sub/inner.qmcd");
+        nav::SetStartFolder(dir.path());
+    }
+    void Touch(const std::string& name)
+    {
+        FILE* f = std::fopen((dir / name).c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
+    static std::string Chosen(NavReplyRecord& reply)
+    {
+        FSSpec spec;
+        DescType t;
+        Size n;
+        if (AEGetNthPtr(&reply.selection, 1, typeFSS, nullptr, &t, &spec, sizeof spec, &n) != noErr) return "<none>";
+        std::string path;
+        files::PathFromFSSpec(spec, path);
+        NavDisposeReply(&reply);
+        return path;
+    }
+    OSErr Open(NavReplyRecord* reply)
+    {
+        struct {
+            NavTypeList list;
+        } types{};
+        types.list.osTypeCount = 1;
+        types.list.osType[0] = 'QMCD';
+        NavTypeList* p = &types.list;
+        return NavGetFile(nullptr, reply, nullptr, nullptr, nullptr, nullptr, &p, nullptr);
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(NavigationTest, OpenListsFoldersAndFilesOfTheTypeAndWorksFromTheKeyboard)
+{
+    NavReplyRecord reply;
+    Script("key down\nkey return\n");  // the folder comes first, the card file second
+    ASSERT_EQ(Open(&reply), noErr);
+    EXPECT_TRUE(reply.validRecord);
+    EXPECT_EQ(Chosen(reply), dir / "年賀.qmcd");
+    Script("key return\nkey return\n");  // into the folder, then its file
+    ASSERT_EQ(Open(&reply), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "sub/inner.qmcd");
+    Script("key escape\n");
+    EXPECT_EQ(Open(&reply), userCanceledErr);
+    EXPECT_FALSE(reply.validRecord);
+    EXPECT_EQ(FrontWindow(), nullptr);
+}
+
+TEST_F(NavigationTest, DoubleClickOnARowOpensIt)
+{
+    // The dialog is centred: its list's rows start 41 pixels into the content at (80, 50).
+    nav::SetStartFolder(dir.path());
+    Script("click 180 118 count 2\n");
+    NavReplyRecord reply;
+    ASSERT_EQ(Open(&reply), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "年賀.qmcd");
+}
+
+TEST_F(NavigationTest, SaveTakesATypedJapaneseNameAndAsksBeforeReplacing)
+{
+    NavReplyRecord reply;
+    Script("type \"住所録.csv\"\nkey return\n");
+    ASSERT_EQ(NavPutFile(nullptr, &reply, nullptr, nullptr, 'TEXT', 'QM05', nullptr), noErr);
+    EXPECT_FALSE(reply.replacing);
+    EXPECT_EQ(Chosen(reply), dir / "住所録.csv");
+    // An existing name: the replace question, answered with Replace (the default).
+    NavDialogOptions options;
+    NavGetDefaultDialogOptions(&options);
+    std::memcpy(options.savedFileName, "\x08memo.txt", 9);
+    Script("key return\nwait 2\nkey return\n");
+    ASSERT_EQ(NavPutFile(nullptr, &reply, &options, nullptr, 'TEXT', 'QM05', nullptr), noErr);
+    EXPECT_TRUE(reply.replacing);
+    EXPECT_EQ(Chosen(reply), dir / "memo.txt");
+    // A name the disk cannot take is refused and the dialog stays.
+    Script("key backspace repeat 8\ntype \".hidden\"\nkey return\nwait 2\nkey return\nwait 2\nkey escape\n");
+    EXPECT_EQ(NavPutFile(nullptr, &reply, &options, nullptr, 'TEXT', 'QM05', nullptr), userCanceledErr);
+}
+
+}  // namespace
