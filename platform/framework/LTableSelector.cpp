@@ -114,17 +114,13 @@ void LTableSingleSelector::RemoveCols(UInt32 inHowMany, TableIndexT inFromCol)
 
 // ---- one row
 
-namespace {
-
-void RedrawRows(LTableView* inTable, TableIndexT inFirst, TableIndexT inLast)
+static void RedrawRows(LTableView* inTable, TableIndexT inFirst, TableIndexT inLast)
 {
     TableIndexT rows = 0, cols = 0;
     inTable->GetTableSize(rows, cols);
     if (inFirst == 0 || cols == 0) return;
     inTable->RedrawCellRange(STableCell(inFirst, 1), STableCell(inLast, cols));
 }
-
-}  // namespace
 
 Boolean LTableSingleRowSelector::CellIsSelected(const STableCell& inCell) const
 {
@@ -235,10 +231,15 @@ Boolean LTableMultiRowSelector::SelectOnly(TableIndexT inFrom, TableIndexT inTo,
     return changed;
 }
 
+void LTableMultiRowSelector::RedrawRows(TableIndexT inFirstRow, TableIndexT inLastRow)
+{
+    ::RedrawRows(mTableView, inFirstRow, inLastRow);
+}
+
 void LTableMultiRowSelector::Changed(TableIndexT inFirstChanged, TableIndexT inLastChanged)
 {
     if (inFirstChanged == 0) return;
-    RedrawRows(mTableView, inFirstChanged, inLastChanged);
+    RedrawRows(inFirstChanged, inLastChanged);
     mTableView->SelectionChanged();
 }
 

@@ -122,7 +122,9 @@ protected:
                     TableIndexT& ioLastChanged);
     // Unselects everything but the rows inFrom..inTo, which it selects.
     Boolean SelectOnly(TableIndexT inFrom, TableIndexT inTo, TableIndexT& ioFirstChanged, TableIndexT& ioLastChanged);
-    // Redraws the rows that changed and tells the table.
+    // Draws rows as they are now.
+    void RedrawRows(TableIndexT inFirstRow, TableIndexT inLastRow);
+    // Redraws the rows that changed (none when inFirstChanged is 0) and tells the table.
     void Changed(TableIndexT inFirstChanged, TableIndexT inLastChanged);
 
     std::vector<bool> mRows;  // one per table row

@@ -1,6 +1,7 @@
 #include "platform/framework/LTextTableView.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/framework/FrameworkGeometry.h"
 #include "platform/framework/LStream.h"
@@ -9,6 +10,7 @@
 #include "platform/framework/UTextTraits.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
+#include "platform/text/CP932.h"
 #include "platform/toolbox/Events.h"
 
 using framework::Clamp16;
@@ -129,7 +131,27 @@ Boolean LTextTableView::CellIsSelectable(const STableCell& inCell) const
 
 // ---- drawing
 
-void LTextTableView::DrawTextInCell(const Rect& inCellRect, const UInt8* inText, SInt16 inLength, SInt16 inJustification)
+SInt16 LTableCellSizer::TruncText(Ptr ioText, SInt16 inLength, SInt16 inWidth)
+{
+    SInt16 length = inLength;
+    ::TruncText(inWidth, ioText, &length, truncEnd);
+    return length;
+}
+
+SInt16 LTableCellSizer::TruncatedLength(Ptr inText, SInt16 inLength, SInt16 inWidth)
+{
+    const std::string_view text(inText, static_cast<size_t>(std::max<SInt16>(inLength, 0)));
+    size_t fits = 0;
+    while (fits < text.size()) {
+        const size_t next = fits + cp932::CharLength(text, fits);
+        if (TextWidth(inText, 0, static_cast<SInt16>(next)) > inWidth) break;
+        fits = next;
+    }
+    return static_cast<SInt16>(fits);
+}
+
+void LTextTableView::DrawTextInCell(const Rect& inCellRect, const UInt8* inText, SInt16 inLength, SInt16 inJustification,
+                                    LTableCellSizer* inSizer)
 {
     if (inLength <= 0) return;
     Rect box = inCellRect;
@@ -140,7 +162,12 @@ void LTextTableView::DrawTextInCell(const Rect& inCellRect, const UInt8* inText,
     inLength = std::min<SInt16>(inLength, 255);
     std::copy(inText, inText + inLength, text);
     SInt16 length = inLength;
-    TruncText(static_cast<SInt16>(box.right - box.left), reinterpret_cast<Ptr>(text), &length, truncEnd);
+    const SInt16 width0 = static_cast<SInt16>(box.right - box.left);
+    if (inSizer) {
+        length = std::clamp<SInt16>(inSizer->TruncText(reinterpret_cast<Ptr>(text), inLength, width0), 0, inLength);
+    } else {
+        TruncText(width0, reinterpret_cast<Ptr>(text), &length, truncEnd);
+    }
     const SInt16 width = TextWidth(text, 0, length);
     SInt16 h = box.left;
     if (inJustification == teFlushRight) h = static_cast<SInt16>(box.right - width);
@@ -168,7 +195,7 @@ void LTextTableView::DrawCell(const STableCell& inCell, const Rect& inLocalRect)
     GetBackColor(&back);
     const SInt16 justification = UTextTraits::SetPortTextTraits(mTextTraitsID);
     RGBBackColor(&back);
-    DrawTextInCell(inLocalRect, text, static_cast<SInt16>(length), justification);
+    DrawTextInCell(inLocalRect, text, static_cast<SInt16>(length), justification, mCellSizer.get());
 }
 
 void LTextTableView::DrawFrozenCell(const STableCell& inCell, const Rect& inLocalRect)
@@ -185,7 +212,7 @@ void LTextTableView::DrawFrozenCell(const STableCell& inCell, const Rect& inLoca
     Rect box = inLocalRect;
     box.left = Clamp16(box.left + 2);
     box.right = Clamp16(box.right - 2);
-    DrawTextInCell(box, text, static_cast<SInt16>(length), justification);
+    DrawTextInCell(box, text, static_cast<SInt16>(length), justification, mCellSizer.get());
 }
 
 void LTextTableView::DrawSelf()

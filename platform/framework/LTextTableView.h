@@ -11,6 +11,17 @@
 
 struct EventRecord;
 
+// How a text table fits a cell's text into its width. The text table's own (without a sizer)
+// cuts the end with an ellipsis.
+class LTableCellSizer {
+public:
+    virtual ~LTableCellSizer() = default;
+    // Shortens the text in place so that it fits the width; answers its new length.
+    virtual SInt16 TruncText(Ptr ioText, SInt16 inLength, SInt16 inWidth);
+    // How many bytes of the text fit the width whole (never inside a double-byte character).
+    virtual SInt16 TruncatedLength(Ptr inText, SInt16 inLength, SInt16 inWidth);
+};
+
 struct STextTableInfo {
     ResIDT textTraitsID = 0;
     MessageT singleClickMessage = msg_Nothing;  // broadcast with the table as parameter
@@ -34,6 +45,10 @@ public:
     void SetSingleClickMessage(MessageT inMessage) { mSingleClickMessage = inMessage; }
     MessageT GetDoubleClickMessage() const { return mDoubleClickMessage; }
     void SetDoubleClickMessage(MessageT inMessage) { mDoubleClickMessage = inMessage; }
+
+    // The table owns its sizer; null gives the ellipsis at the end.
+    void SetCellSizer(LTableCellSizer* inSizer) { mCellSizer.reset(inSizer); }
+    LTableCellSizer* GetCellSizer() const { return mCellSizer.get(); }
 
     // Frozen rows: the first rows of the table, pinned to the frame's top.
     UInt16 GetFrozenRows() const { return mFrozenRows; }
@@ -64,7 +79,8 @@ public:
     // Draws Shift-JIS bytes in a cell in the port's text settings: inset 2 pixels left and
     // right, centred vertically, cut with an ellipsis when too wide, justified (teFlushRight
     // right, teCenter centred, anything else left).
-    static void DrawTextInCell(const Rect& inCellRect, const UInt8* inText, SInt16 inLength, SInt16 inJustification);
+    static void DrawTextInCell(const Rect& inCellRect, const UInt8* inText, SInt16 inLength, SInt16 inJustification,
+                               LTableCellSizer* inSizer = nullptr);
 
 protected:
     void DrawSelf() override;
@@ -82,6 +98,7 @@ protected:
     UInt16 mFrozenRows = 0;
     SInt16 mFrozenRowGap = 0;
     Boolean mFrozenRowsSelectable = false;
+    std::unique_ptr<LTableCellSizer> mCellSizer;
 
 private:
     void InitTextTable(const STextTableInfo& inInfo);

@@ -9,6 +9,7 @@
 #include "platform/framework/LListener.h"
 #include "platform/framework/LScrollBar.h"
 #include "platform/framework/LScrollerView.h"
+#include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace {
@@ -404,6 +405,35 @@ TEST_F(ThousandRows, SelectedRowsDrawOnTheHiliteColourWhileActiveAndOutlinedWhil
     table->UnselectAllCells();
     port.root->FocusDraw();
     EXPECT_EQ(port.Pixel(h, v), 0xFFFFFFu);
+}
+
+// ---- fitting text
+
+TEST(TableCellSizer, FitsWholeCharactersAndTheTableDrawsThroughIt)
+{
+    OffscreenRoot port;
+    port.root->FocusDraw();
+    TextFont(0);
+    TextSize(12);
+    std::string text = SJ("山田太郎");
+    const SInt16 two = TextWidth(text.data(), 0, 4);
+    LTableCellSizer sizer;
+    EXPECT_EQ(sizer.TruncatedLength(text.data(), 8, static_cast<SInt16>(two + 1)), 4);
+    EXPECT_EQ(sizer.TruncatedLength(text.data(), 8, static_cast<SInt16>(two - 1)), 2);
+    EXPECT_EQ(sizer.TruncatedLength(text.data(), 8, 1000), 8);
+
+    struct FirstCharacter : LTableCellSizer {
+        int calls = 0;
+        SInt16 TruncText(Ptr, SInt16, SInt16) override { return ++calls, 2; }
+    };
+    auto* first = new FirstCharacter;
+    CountingTable table(PaneAt(1, 0, 0, 200, 100, port.root.get()), TableViewInfo(),
+                        RowTableInfo(STableInfo::selector_None, 2, 1), STextTableInfo{}, nullptr);
+    table.SetCellSizer(first);
+    table.SetCellData(STableCell(1, 1), text.data(), static_cast<UInt32>(text.size()));
+    port.root->Refresh();
+    port.root->UpdatePort();
+    EXPECT_EQ(first->calls, 1);  // the empty row has nothing to fit
 }
 
 // ---- column view and list box
