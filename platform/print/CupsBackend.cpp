@@ -10,8 +10,9 @@ namespace pm::backend {
 
 namespace {
 
-// Page pixels are 16-bit coordinates: above this a large sheet would not fit.
-constexpr double kHighestResolution = 1200.0;
+// Pages are drawn as pixel maps of the whole page: above this a page costs more memory and time
+// than it gains on paper.
+constexpr double kHighestResolution = 600.0;
 
 class StDests {
 public:
@@ -45,7 +46,9 @@ void ReadResolutions(cups_dest_t* dest, PrinterDescription& p)
                 h = std::round(h * 2.54);
                 v = std::round(v * 2.54);
             }
-            if (h <= 0 || v <= 0 || h > kHighestResolution || v > kHighestResolution) continue;
+            if (h <= 0 || v <= 0) continue;
+            h = std::min(h, kHighestResolution);
+            v = std::min(v, kHighestResolution);
             p.resolutions.push_back({h, v});
         }
     }
@@ -72,7 +75,16 @@ std::vector<PrinterDescription> CupsPrinters(const std::vector<PaperSize>&)
         const char* info = cupsGetOption("printer-info", d->num_options, d->options);
         p.utf8Name = (info && *info) ? info : d->name;
         ReadResolutions(d, p);
-        if (p.resolutions.empty()) p.resolutions = {{300, 300}, {600, 600}};
+        // The job is a PDF: a page drawn at any square resolution up to the printer's best prints.
+        double best = 300;
+        for (const PMResolution& r : p.resolutions) best = std::max({best, r.hRes, r.vRes});
+        for (double r : {150.0, 300.0, 600.0}) {
+            const bool listed = std::any_of(p.resolutions.begin(), p.resolutions.end(),
+                                            [&](const PMResolution& x) { return x.hRes == r && x.vRes == r; });
+            if (r <= best && !listed) p.resolutions.push_back({r, r});
+        }
+        std::sort(p.resolutions.begin(), p.resolutions.end(),
+                  [](const PMResolution& a, const PMResolution& b) { return a.hRes * a.vRes < b.hRes * b.vRes; });
         if (p.defaultResolution.hRes <= 0) p.defaultResolution = p.resolutions.front();
         out.push_back(std::move(p));
     }

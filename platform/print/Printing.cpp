@@ -106,9 +106,10 @@ PrinterDescription FilePrinter()
     p.id = "file";
     p.utf8Name = "PDF";
     p.isFile = true;
-    p.resolutions = {{72, 72}, {150, 150}, {300, 300}, {600, 600}, {1200, 1200}};
+    // More than 600 dpi would make every page a very large picture for little gain.
+    p.resolutions = {{72, 72}, {150, 150}, {300, 300}, {600, 600}};
     p.hasMaxSquare = true;
-    p.maxSquare = {1200, 1200};
+    p.maxSquare = {600, 600};
     p.defaultResolution = {300, 300};
     return p;
 }
@@ -143,9 +144,16 @@ std::string MediaNameForSize(double w, double h)
 {
     for (const PaperSize& p : StandardPapers())
         if (std::fabs(p.width - w) < 0.5 && std::fabs(p.height - h) < 0.5) return p.pwgName;
-    char name[64];
-    std::snprintf(name, sizeof name, "custom_%.2fx%.2fmm", w / kPointsPerMM, h / kPointsPerMM);
-    return name;
+    // A custom size in the PWG form custom_<name>_<width>x<height>mm.
+    const auto mm = [](double points) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", points / kPointsPerMM);
+        std::string s = buf;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "custom_paper_" + mm(w) + "x" + mm(h) + "mm";
 }
 
 std::vector<PrinterDescription> Printers()

@@ -259,7 +259,8 @@ inline double FromFix32(TW_FIX32 f) { return f.Whole + f.Frac / 65536.0; }
 TW_FIX32 ToFix32(double v);
 
 // The source chooser for MSG_USERSELECT: the index of the chosen source, or -1 when the user
-// cancelled. Without one the default (first) source is taken.
+// cancelled. Without one the platform's chooser (SourceChooser.h) runs when there is a screen;
+// without a screen the current source (the first when none is) is taken.
 using SourceChooserFunc = int (*)(const std::vector<TW_IDENTITY>& sources, int defaultIndex);
 void SetSourceChooser(SourceChooserFunc chooser);
 

@@ -6,6 +6,8 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/scan/SaneDevice.h"
+#include "platform/scan/SourceChooser.h"
+#include "platform/toolbox/Backend.h"
 #include "platform/scan/Twain.h"
 #include "platform/text/CP932.h"
 
@@ -557,7 +559,10 @@ TW_UINT16 ManagerEntry(pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT, TW_UIN
             list.push_back(m.sources[i].identity);
             if (identity->Id != 0 && m.sources[i].identity.Id == identity->Id) current = static_cast<int>(i);
         }
-        const int chosen = gChooser ? gChooser(list, current) : current;
+        // Without a screen to ask on, the current (or first) source is the choice.
+        SourceChooserFunc chooser = gChooser;
+        if (chooser == nullptr && toolbox::CurrentBackend() != nullptr) chooser = &RunSourceChooser;
+        const int chosen = chooser ? chooser(list, current) : current;
         if (chosen < 0 || chosen >= static_cast<int>(list.size())) return TWRC_CANCEL;
         *identity = list[static_cast<size_t>(chosen)];
         return TWRC_SUCCESS;

@@ -213,12 +213,12 @@ TEST_F(PrintingManager, PrinterResolutionsAsReported)
     EXPECT_EQ(r.vRes, 720);
     EXPECT_EQ(PMPrinterGetPrinterResolution(printer, kPMDefaultResolution, &r), kPMNoSuchEntry);
 
-    // The file printer offers square resolutions up to 1200 dpi.
+    // The file printer offers square resolutions up to 600 dpi.
     ASSERT_EQ(PMSessionSetCurrentPrinter(session, "file"), noErr);
     PMSessionGetCurrentPrinter(session, &printer);
     EXPECT_TRUE(PMPrinterIsFile(printer));
     EXPECT_EQ(PMPrinterGetPrinterResolution(printer, kPMMaxSquareResolution, &r), noErr);
-    EXPECT_EQ(r.hRes, 1200);
+    EXPECT_EQ(r.hRes, 600);
     EXPECT_EQ(PMSessionSetCurrentPrinter(session, "no such printer"), kPMInvalidParameter);
 }
 
@@ -230,14 +230,14 @@ TEST_F(PrintingManager, ValidationBringsAResolutionAboveThePrintersDown)
     ASSERT_EQ(PMSessionValidatePageFormat(session, format, &changed), noErr);
     EXPECT_TRUE(changed);
     PMGetResolution(format, &r);
-    EXPECT_EQ(r.hRes, 1200);
+    EXPECT_EQ(r.hRes, 600);
     ASSERT_EQ(PMSessionValidatePageFormat(session, format, &changed), noErr);
     EXPECT_FALSE(changed);
 
     PMResolution bad{0, 300};
     EXPECT_EQ(PMSetResolution(format, &bad), kPMValueOutOfRange);
     PMGetResolution(format, &r);
-    EXPECT_EQ(r.hRes, 1200);
+    EXPECT_EQ(r.hRes, 600);
 }
 
 TEST_F(PrintingManager, PageRangeKeepsTheChosenPagesInside)
@@ -365,7 +365,8 @@ TEST_F(PrintingManager, StandardPapersIncludeThePostcard)
     EXPECT_NEAR(card->width, 283.46456692913387, 1e-9);
     EXPECT_NEAR(card->height, 419.5275590551181, 1e-9);
     EXPECT_EQ(pm::MediaNameForSize(kPostcardW, kPostcardH), "jpn_hagaki_100x148mm");
-    EXPECT_EQ(pm::MediaNameForSize(90 * pm::kPointsPerMM, 50 * pm::kPointsPerMM), "custom_90.00x50.00mm");
+    EXPECT_EQ(pm::MediaNameForSize(90 * pm::kPointsPerMM, 50 * pm::kPointsPerMM), "custom_paper_90x50mm");
+    EXPECT_EQ(pm::MediaNameForSize(90.5 * pm::kPointsPerMM, 50 * pm::kPointsPerMM), "custom_paper_90.5x50mm");
 }
 
 // ---- the dialogs' seam ----

@@ -1,6 +1,8 @@
 // Pixel copies: scaling, clipping, masks, depths and scrolling.
 
 #include "QDTestSupport.h"
+#include "platform/core/MacMemory.h"
+#include "platform/qd/Pictures.h"
 
 using namespace qdtest;
 
@@ -154,4 +156,74 @@ TEST(QuickDrawCopyBits, OverlappingCopyInOneMapUsesTheOriginalPixels)
     EXPECT_EQ(w.rgb(1, 0), 0x110000u);
     EXPECT_EQ(w.rgb(2, 0), 0x220000u);
     EXPECT_EQ(w.rgb(3, 0), 0x330000u);
+}
+
+TEST(QuickDrawWorlds, UpdateMovesOrStretchesAndNothingLeaks)
+{
+    { World warm(32, 1, 1); }  // the screen device is made once, on first use
+    SInt32 before = memtest::LiveBlocks();
+    {
+        World w(32, 8, 8);
+        Rect dot = R(0, 0, 4, 4);
+        PaintRect(&dot);
+        GWorldPtr g = w.get();
+        Rect moved = R(100, 100, 108, 108);
+        EXPECT_EQ(UpdateGWorld(&g, 0, &moved, nullptr, nullptr, 0), 0u);
+        EXPECT_EQ(g, w.get());
+        EXPECT_EQ(qd::GetPixelRGB(GetPortBitMapForCopyBits(g), 101, 101), 0u);  // the pixels stay, the coordinates move
+    }
+    EXPECT_EQ(memtest::LiveBlocks(), before);
+    {
+        GWorldPtr g = nullptr;
+        Rect r = R(0, 0, 4, 4);
+        ASSERT_EQ(NewGWorld(&g, 8, &r, nullptr, nullptr, 0), noErr);
+        CGrafPtr save;
+        GDHandle dev;
+        GetGWorld(&save, &dev);
+        SetGWorld(g, nullptr);
+        Rect left = R(0, 0, 2, 4);
+        PaintRect(&left);
+        SetGWorld(save, dev);
+        Rect bigger = R(0, 0, 8, 8);
+        EXPECT_EQ(UpdateGWorld(&g, 32, &bigger, nullptr, nullptr, stretchPix), static_cast<GWorldFlags>(reallocPix));
+        EXPECT_EQ(GetPixDepth(GetGWorldPixMap(g)), 32);
+        EXPECT_EQ(qd::GetPixelRGB(GetPortBitMapForCopyBits(g), 3, 7), 0u);
+        EXPECT_EQ(qd::GetPixelRGB(GetPortBitMapForCopyBits(g), 4, 0), 0xFFFFFFu);
+        DisposeGWorld(g);
+    }
+    EXPECT_EQ(memtest::LiveBlocks(), before);
+    {
+        // A world over the caller's memory draws into it and leaves it to the caller.
+        std::vector<UInt8> pixels(4 * 4 * 4, 0xFF);
+        GWorldPtr g = nullptr;
+        Rect r = R(0, 0, 4, 4);
+        ASSERT_EQ(NewGWorldFromPtr(&g, k32ARGBPixelFormat, &r, nullptr, nullptr, 0, reinterpret_cast<Ptr>(pixels.data()), 16), noErr);
+        CGrafPtr save;
+        GDHandle dev;
+        GetGWorld(&save, &dev);
+        SetGWorld(g, nullptr);
+        Rect one = R(1, 1, 2, 2);
+        PaintRect(&one);
+        SetGWorld(save, dev);
+        DisposeGWorld(g);
+        EXPECT_EQ(pixels[16 + 4 + 1], 0);
+        EXPECT_EQ(pixels[0 + 1], 0xFF);
+        EXPECT_NE(NewGWorldFromPtr(&g, k32ARGBPixelFormat, &r, nullptr, nullptr, 0, reinterpret_cast<Ptr>(pixels.data()), 8), noErr);
+    }
+    EXPECT_EQ(memtest::LiveBlocks(), before);
+    {
+        World w(8, 10, 10);
+        Rect f = R(0, 0, 10, 10);
+        PicHandle pic = OpenPicture(&f);
+        FrameRect(&f);
+        Rgn rgn(R(2, 2, 5, 5));
+        PaintRgn(rgn);
+        ClosePicture();
+        DrawPicture(pic, &f);
+        PictInfo info;
+        GetPictInfo(pic, &info, returnColorTable, 0, systemMethod, 0);
+        DisposeCTable(info.theColorTable);
+        KillPicture(pic);
+    }
+    EXPECT_EQ(memtest::LiveBlocks(), before);
 }

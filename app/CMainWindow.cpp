@@ -1,0 +1,256 @@
+#include "app/CMainWindow.h"
+
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Panes/TPane.h"
+#include "PowerPlantLibX/Utilities/UFileUtils.h"
+#include "platform/core/MacMemory.h"
+#include "platform/core/PascalString.h"
+#include "platform/core/SysBeep.h"
+#include "platform/files/Folders.h"
+#include "platform/framework/LControl.h"
+#include "platform/framework/LException.h"
+#include "platform/framework/LFileStream.h"
+#include "platform/framework/UCursor.h"
+#include "platform/resources/Resources.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/Windows.h"
+
+namespace {
+
+constexpr ResIDT kPictureFolderStrings = 129;
+constexpr OSType kCardFileType = 'QMCD';
+constexpr PaneIDT kOrientationControl = 'Port';
+constexpr PaneIDT kSampleNamePane = 'sFil';
+constexpr SInt16 kSampleFolderDepth = 8;
+// ファイルが見つかりませんでした。
+constexpr std::string_view kFileNotFound =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x82\xC5"
+    "\x82\xB5\x82\xBD\x81\x42";
+
+bool sFirstActivation = true;
+
+void ShowFileNotFound()
+{
+    Str255 text;
+    pstr::Assign(text, kFileNotFound);
+    MessageBox(text);
+}
+
+// The card design view is the switched view of class 'NYCV'.
+LView* CardDesignView(CViewSwitcher& inSwitcher)
+{
+    LView* view = inSwitcher.GetCurrentView();
+    if (view == nullptr || inSwitcher.GetCurrentViewID() != kCardDesignViewID) return nullptr;
+    return dynamic_cast<LCommander*>(view) ? view : nullptr;
+}
+
+}  // namespace
+
+CMainWindow::CMainWindow(LStream* inStream) : LWindow(inStream) {}
+
+CMainWindow::~CMainWindow()
+{
+    // The views are sub-panes and go with the window; the switcher only forgets them.
+    mSwitcher.reset();
+}
+
+void CMainWindow::ResetFirstActivation() { sFirstActivation = true; }
+
+void CMainWindow::FinishCreateSelf()
+{
+    mSwitcher = std::make_unique<CViewSwitcher>(this, this);
+    if (!mSwitcher) Throw_(err_NilPointer);
+    mSwitcher->Add(kStartMenuViewID);
+    mSwitcher->Add(kAddressBookViewID);
+    mSwitcher->Add(kDesignStartViewID);
+    mSwitcher->Add(kCardDesignViewID);
+}
+
+void CMainWindow::ActivateSelf()
+{
+    LWindow::ActivateSelf();
+    if (sFirstActivation) {
+        sFirstActivation = false;
+        SwitchView(kStartMenuViewID);
+    }
+}
+
+void CMainWindow::SwitchView(SInt16 inViewID)
+{
+    UCursor::SetWatch();
+    mSwitcher->SwitchByViewID(inViewID, true);
+    if (LView* view = mSwitcher->GetCurrentView()) view->Show();
+    // Clicks and keys given during the switch are not for the new view. Only those: an update,
+    // an activation or a quit that arrives now must still be seen.
+    FlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask, 0);
+    UCursor::SetArrow();
+}
+
+Boolean CMainWindow::LeaveCardDesignView()
+{
+    if (auto* card = dynamic_cast<LCommander*>(CardDesignView(*mSwitcher))) {
+        if (!card->AttemptQuitSelf(kAEAsk)) return false;
+        UpdatePort();
+    }
+    return true;
+}
+
+Boolean CMainWindow::OpenFile(const FSSpec& inSpec)
+{
+    if (!LeaveCardDesignView()) return false;
+    LFileStream file(inSpec);
+    file.OpenDataFork(fsRdPerm);
+    SwitchView(kCardDesignViewID);
+    // Reading the card file is the card design view's; without it there is nothing to read into.
+    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+    return true;
+}
+
+void CMainWindow::ChooseAndOpenFile()
+{
+    if (!LeaveCardDesignView()) return;
+
+    AEDesc location;
+    bool haveLocation = false;
+    Str255 folderPath;
+    GetIndString(folderPath, kPictureFolderStrings, 1);
+    FSSpec folder;
+    if (folderPath[0] && FSMakeFSSpec(0, 0, folderPath, &folder) == noErr && ExistDirectory(folder)) {
+        haveLocation = AECreateDesc(typeFSS, &folder, sizeof folder, &location) == noErr;
+    } else {
+        SInt16 vRefNum = 0;
+        SInt32 dirID = 0;
+        if (FindFolder(kOnSystemDisk, kDesktopFolderType, kCreateFolder, &vRefNum, &dirID) == noErr &&
+            FSMakeFSSpec(vRefNum, dirID, nullptr, &folder) == noErr)
+            haveLocation = AECreateDesc(typeFSS, &folder, sizeof folder, &location) == noErr;
+    }
+
+    Handle typesHandle = NewHandleClear(sizeof(NavTypeList));
+    auto types = reinterpret_cast<NavTypeListHandle>(typesHandle);
+    (**types).osTypeCount = 1;
+    (**types).osType[0] = kCardFileType;
+    NavDialogOptions options;
+    NavGetDefaultDialogOptions(&options);
+    options.dialogOptionFlags &= ~kNavAllowMultipleFiles;
+    NavReplyRecord reply;
+    const OSErr err =
+        NavGetFile(haveLocation ? &location : nullptr, &reply, &options, nullptr, nullptr, nullptr, types, nullptr);
+    DisposeHandle(typesHandle);
+    if (haveLocation) AEDisposeDesc(&location);
+    if (err == userCanceledErr) return;
+    ThrowIfOSErr_(err);
+    FSSpec chosen;
+    AEKeyword keyword;
+    DescType type;
+    Size size = 0;
+    const OSErr got = reply.validRecord
+        ? AEGetNthPtr(&reply.selection, 1, typeFSS, &keyword, &type, &chosen, sizeof chosen, &size)
+        : OSErr(userCanceledErr);
+    NavDisposeReply(&reply);
+    if (got == userCanceledErr) return;
+    ThrowIfOSErr_(got);
+
+    LFileStream file(chosen);
+    file.OpenDataFork(fsRdPerm);
+    SwitchView(kCardDesignViewID);
+    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+}
+
+void CMainWindow::StartBlankDesign()
+{
+    TPane<LControl> orientation(this, kOrientationControl, false);
+    const SInt16 pageOrientation = orientation.Assigned() && orientation->GetValue() == 1 ? 0 : 1;
+    (void)pageOrientation;  // given to the card design view once it stands
+    SwitchView(kCardDesignViewID);
+    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+}
+
+void CMainWindow::StartSampleDesign()
+{
+    Str255 sample;
+    GetDescriptorForPaneID(kSampleNamePane, sample);
+    // The name comes from the view, but it is joined into a path: a separator would leave the
+    // picture folder.
+    for (UInt8 i = 1; i <= sample[0]; ++i)
+        if (sample[i] == ':' || sample[i] == '/') {
+            ShowFileNotFound();
+            return;
+        }
+
+    Str255 folderPath;
+    GetIndString(folderPath, kPictureFolderStrings, 1);
+    pstr::Append(folderPath, std::string_view(":"));
+    FSSpec folder;
+    if (sample[0] == 0 || FSMakeFSSpec(0, 0, folderPath, &folder) != noErr) {
+        ShowFileNotFound();
+        return;
+    }
+    CTArray<FSSpec> folders;
+    CDirIterator::MakeFileList(folders, folder, 'yyyy', 'xxxx', kSampleFolderDepth, true);
+    FSSpec found{};
+    bool haveFile = false;
+    for (SInt32 i = 0; i < static_cast<SInt32>(folders.GetCount()) && !haveFile; ++i) {
+        SInt32 dirID = 0;
+        if (!DirIDFromFSSpec(folders[i], dirID)) continue;
+        for (std::string_view ext : {std::string_view(".PNG"), std::string_view(".JPG")}) {
+            Str255 name;
+            pstr::Copy(name, sample);
+            pstr::Append(name, ext);
+            FSSpec candidate;
+            if (FSMakeFSSpec(folders[i].vRefNum, dirID, name, &candidate) == noErr && ExistFile(candidate)) {
+                found = candidate;
+                haveFile = true;
+                break;
+            }
+        }
+    }
+    if (!haveFile) {
+        ShowFileNotFound();
+        return;
+    }
+    SwitchView(kCardDesignViewID);
+    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+}
+
+Boolean CMainWindow::ObeyCommand(CommandT inCommand, void* ioParam)
+{
+    switch (inCommand) {
+    case cmd_Open: ChooseAndOpenFile(); return true;
+    case cmd_AddressBook: SwitchView(kAddressBookViewID); return true;
+    case cmd_StartMenu: SwitchView(kStartMenuViewID); return true;
+    case cmd_NewYearsCard: SwitchView(kDesignStartViewID); return true;
+    case cmd_BlankDesign: StartBlankDesign(); return true;
+    case cmd_SampleDesign: StartSampleDesign(); return true;
+    default: return LWindow::ObeyCommand(inCommand, ioParam);
+    }
+}
+
+void CMainWindow::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                    Str255 outName)
+{
+    switch (inCommand) {
+    case cmd_Open:
+        outEnabled = mSwitcher && mSwitcher->GetCurrentViewID() == kStartMenuViewID;
+        outUsesMark = false;
+        break;
+    case cmd_AddressBook:
+    case cmd_StartMenu:
+    case cmd_NewYearsCard:
+        outEnabled = true;
+        outUsesMark = false;
+        break;
+    default:
+        LWindow::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+        break;
+    }
+}
+
+void CMainWindow::ClickInContent(const EventRecord& inMacEvent)
+{
+    if (LWindow::FetchWindowObject(FrontWindow()) == nullptr) {
+        SysBeep(1);
+        return;
+    }
+    LWindow::ClickInContent(inMacEvent);
+}

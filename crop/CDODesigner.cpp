@@ -1,0 +1,11 @@
+#include "crop/CDODesigner.h"
+
+CDODesignerList CDODesignerList::sList;
+
+void CDODesignerList::Add(CDODesigner* inDesigner)
+{
+    std::unique_ptr<CDODesigner> owned(inDesigner);
+    if (owned) mDesigners.push_back(std::move(owned));
+}
+
+void CDODesignerList::Flush() { mDesigners.clear(); }
