@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Endian.h"
+#include "platform/core/MacMemory.h"
 #include "platform/core/Ticks.h"
+#include "platform/resources/Resources.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowRecord.h"
@@ -378,6 +381,23 @@ ControlHandle NewControl(WindowPtr owner, const Rect* bounds, ConstStr255Param t
     Table()[owner].push_back(std::move(c));
     if (visible) Draw1Control(h);
     return h;
+}
+
+ControlHandle GetNewControl(SInt16 resourceID, WindowPtr owner)
+{
+    Handle h = GetResource('CNTL', resourceID);
+    if (!h || GetHandleSize(h) < 23) return nullptr;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    const SInt32 size = GetHandleSize(h);
+    Rect r{static_cast<SInt16>(endian::ReadBE16(p)), static_cast<SInt16>(endian::ReadBE16(p + 2)),
+           static_cast<SInt16>(endian::ReadBE16(p + 4)), static_cast<SInt16>(endian::ReadBE16(p + 6))};
+    Str255 title{};
+    const UInt8 len = static_cast<UInt8>(std::min<SInt32>(p[22], size - 23));
+    title[0] = len;
+    std::memcpy(title + 1, p + 23, len);
+    return NewControl(owner, &r, title, p[10] != 0, static_cast<SInt16>(endian::ReadBE16(p + 8)),
+                      static_cast<SInt16>(endian::ReadBE16(p + 14)), static_cast<SInt16>(endian::ReadBE16(p + 12)),
+                      static_cast<SInt16>(endian::ReadBE16(p + 16)), static_cast<SInt32>(endian::ReadBE32(p + 18)));
 }
 
 void DisposeControl(ControlHandle c)

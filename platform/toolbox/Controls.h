@@ -84,6 +84,9 @@ enum : OSErr { errDataNotSupported = -30580, errInvalidPartCode = -30560, errCon
 ControlHandle NewControl(WindowPtr owningWindow, const Rect* boundsRect, ConstStr255Param controlTitle,
                          Boolean initiallyVisible, SInt16 initialValue, SInt16 minimumValue, SInt16 maximumValue,
                          SInt16 procID, RefCon controlReference);
+// A control from its 'CNTL' resource: Rect bounds, SInt16 value, Boolean visible, filler,
+// SInt16 maximum, SInt16 minimum, SInt16 procID, SInt32 refCon, Pascal-string title.
+ControlHandle GetNewControl(SInt16 resourceID, WindowPtr owningWindow);
 void DisposeControl(ControlHandle theControl);
 void KillControls(WindowPtr theWindow);
 

@@ -4,7 +4,10 @@
 #include <deque>
 #include <vector>
 
+#include "platform/core/Endian.h"
+#include "platform/core/MacMemory.h"
 #include "platform/core/SysBeep.h"
+#include "platform/resources/Resources.h"
 #include "platform/core/Ticks.h"
 #include "platform/qd/GWorld.h"
 #include "platform/toolbox/Backend.h"
@@ -513,6 +516,22 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
     SInt16 proc = windowClass == kDocumentWindowClass ? kWindowDocumentProc : kWindowModalDialogProc;
     *outWindow = Make(windowClass, attributes, *contentBounds, nullptr, false, kFirstWindowOfClass, 0, proc);
     return *outWindow ? noErr : memFullErr;
+}
+
+WindowPtr GetNewCWindow(SInt16 windowID, void* storage, WindowPtr behind)
+{
+    Handle h = GetResource('WIND', windowID);
+    if (!h || GetHandleSize(h) < 19) return nullptr;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    const SInt32 size = GetHandleSize(h);
+    Rect r{static_cast<SInt16>(endian::ReadBE16(p)), static_cast<SInt16>(endian::ReadBE16(p + 2)),
+           static_cast<SInt16>(endian::ReadBE16(p + 4)), static_cast<SInt16>(endian::ReadBE16(p + 6))};
+    Str255 title{};
+    const UInt8 len = static_cast<UInt8>(std::min<SInt32>(p[18], size - 19));
+    title[0] = len;
+    std::copy(p + 19, p + 19 + len, title + 1);
+    return NewCWindow(storage, &r, title, p[10] != 0, static_cast<SInt16>(endian::ReadBE16(p + 8)), behind, p[12] != 0,
+                      static_cast<SInt32>(endian::ReadBE32(p + 14)));
 }
 
 void DisposeWindow(WindowPtr w)

@@ -101,6 +101,9 @@ WindowPtr NewWindow(void* storage, const Rect* boundsRect, ConstStr255Param titl
                     WindowPtr behind, Boolean goAwayFlag, RefCon refCon);
 OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds,
                          WindowRef* outWindow);
+// A window from its 'WIND' resource: Rect bounds, SInt16 procID, Boolean visible, filler,
+// Boolean go-away, filler, SInt32 refCon, Pascal-string title. Null when missing or short.
+WindowPtr GetNewCWindow(SInt16 windowID, void* wStorage, WindowPtr behind);
 void DisposeWindow(WindowPtr window);
 
 // The window list, front to back.

@@ -10,6 +10,12 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Windows.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The window system's libraries keep allocations until the process ends; the toolbox's own
+// leaks are checked by the test binaries.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 namespace {
 
 bool gDone = false;

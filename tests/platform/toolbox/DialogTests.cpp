@@ -142,3 +142,40 @@ TEST_F(DialogTest, StandardAlertHasItsButtonsAndIcon)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, WindowAndControlResourcesGiveTheirFields)
+{
+    std::string wind = RectBytes(Rect{50, 60, 150, 260});
+    wind += std::string("\x00\x08\x01\x00\x01\x00\x00\x00\x00\x2A", 10);  // zoom document, visible, close box, refCon 42
+    wind += std::string("\x03" "Doc", 4);
+    Add('WIND', 128, wind);
+    Add('WIND', 129, wind.substr(0, 12));
+    WindowPtr w = GetNewCWindow(128, nullptr, kFirstWindowOfClass);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_EQ(GetWRefCon(w), 42);
+    Str255 t;
+    GetWTitle(w, t);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(t + 1), t[0]), "Doc");
+    WindowAttributes attrs;
+    GetWindowAttributes(w, &attrs);
+    EXPECT_TRUE(attrs & kWindowCloseBoxAttribute);
+    EXPECT_TRUE(attrs & kWindowFullZoomAttribute);
+    EXPECT_EQ(GetNewCWindow(129, nullptr, kFirstWindowOfClass), nullptr);
+
+    std::string cntl = RectBytes(Rect{10, 10, 26, 200});
+    cntl += std::string("\x00\x05\x01\x00\x00\x0A\x00\x01\x01\x80\x00\x00\x00\x07", 14);  // value 5, visible, max 10, min 1, procID 384, refCon 7
+    cntl += std::string("\x03" "Bar", 4);
+    Add('CNTL', 128, cntl);
+    ControlHandle c = GetNewControl(128, w);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(GetControlValue(c), 5);
+    EXPECT_EQ(GetControlMaximum(c), 10);
+    EXPECT_EQ(GetControlMinimum(c), 1);
+    EXPECT_EQ(GetControlProcID(c), kControlScrollBarProc);
+    EXPECT_EQ(GetControlReference(c), 7);
+}
+
+}  // namespace

@@ -162,3 +162,53 @@ TEST_F(EventManager, WaitNextEventSleepsOnTheClockAndWindowCloseAsksToQuit)
 }
 
 }  // namespace
+
+#include "platform/toolbox/CarbonEvents.h"
+
+namespace {
+
+struct Wheel {
+    std::vector<std::tuple<UInt16, SInt32, Point, UInt32>> seen;
+    bool handle = true;
+};
+
+OSStatus OnWheel(EventHandlerCallRef, EventRef e, void* ud)
+{
+    auto* w = static_cast<Wheel*>(ud);
+    UInt16 axis = 9;
+    SInt32 delta = 0;
+    Point where;
+    UInt32 mods = 0;
+    GetEventParameter(e, kEventParamMouseWheelAxis, typeMouseWheelAxis, nullptr, sizeof axis, nullptr, &axis);
+    GetEventParameter(e, kEventParamMouseWheelDelta, typeLongInteger, nullptr, sizeof delta, nullptr, &delta);
+    GetEventParameter(e, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof where, nullptr, &where);
+    GetEventParameter(e, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+    w->seen.emplace_back(axis, delta, where, mods);
+    return w->handle ? OSStatus{noErr} : OSStatus{eventNotHandledErr};
+}
+
+TEST_F(EventManager, WheelReachesItsHandlersNewestFirst)
+{
+    Wheel first, second;
+    second.handle = false;  // passes the event on
+    EventTypeSpec spec{kEventClassMouse, kEventMouseWheelMoved};
+    EventHandlerRef a, b;
+    ASSERT_EQ(InstallEventHandler(GetApplicationEventTarget(), OnWheel, 1, &spec, &first, &a), noErr);
+    ASSERT_EQ(InstallEventHandler(GetApplicationEventTarget(), OnWheel, 1, &spec, &second, &b), noErr);
+    Script("wheel 2 -3 100 120 option\n");
+    EventRecord e;
+    for (int i = 0; i < 3; ++i) WaitNextEventIn(everyEvent, &e, 1, {});
+    ASSERT_EQ(first.seen.size(), 2u);  // the vertical step, then the horizontal one
+    EXPECT_EQ(second.seen.size(), 2u);
+    const auto& [axis, delta, where, mods] = first.seen[0];
+    EXPECT_EQ(axis, kEventMouseWheelAxisY);
+    EXPECT_EQ(delta, -3);
+    EXPECT_EQ(where, (Point{120, 100}));
+    EXPECT_TRUE(mods & optionKey);
+    EXPECT_EQ(std::get<0>(first.seen[1]), kEventMouseWheelAxisX);
+    RemoveEventHandler(b);
+    RemoveEventHandler(a);
+    EXPECT_EQ(RemoveEventHandler(a), paramErr);
+}
+
+}  // namespace

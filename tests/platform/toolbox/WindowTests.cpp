@@ -173,3 +173,42 @@ TEST_F(WindowManager, CloseBoxTracksAndSelectingBehindAModalIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManager, GrowAndZoomChangeTheSizeAndAskForTheNewArea)
+{
+    Rect bounds{60, 50, 260, 250};
+    WindowPtr w = NewCWindow(nullptr, &bounds, nullptr, true, zoomDocProc, kFirstWindowOfClass, true, 0);
+    RunLoop();
+    Script("drag 245 255 295 305 steps 4\n");
+    EventRecord e;
+    ASSERT_TRUE(Next(&e, mDownMask));
+    WindowPtr hit;
+    ASSERT_EQ(FindWindow(e.where, &hit), inGrow);
+    Rect limits{100, 100, 400, 400};
+    const SInt32 size = GrowWindow(w, e.where, &limits);
+    EXPECT_EQ(size, (250 << 16) | 250);
+    SizeWindow(w, static_cast<SInt16>(size & 0xFFFF), static_cast<SInt16>(size >> 16), true);
+    RgnHandle upd = NewRgn();
+    GetWindowRegion(w, kWindowUpdateRgn, upd);
+    Point inNewStrip{280, 280};
+    EXPECT_TRUE(PtInRgn(inNewStrip, upd));
+    Point inOld{100, 100};
+    EXPECT_FALSE(PtInRgn(inOld, upd));  // what was there keeps its pixels
+    RunLoop();
+    Rect std{100, 100, 300, 400};
+    SetWindowStandardState(w, &std);
+    ZoomWindow(w, inZoomOut, false);
+    Rect c;
+    GetWindowBounds(w, kWindowContentRgn, &c);
+    EXPECT_EQ(c, std);
+    WindowPtr again;
+    EXPECT_EQ(FindWindow(Point{static_cast<SInt16>(c.top - 11), static_cast<SInt16>(c.right - 14)}, &again), inZoomIn);
+    ZoomWindow(w, inZoomIn, false);
+    GetWindowBounds(w, kWindowContentRgn, &c);
+    EXPECT_EQ(c, (Rect{60, 50, 310, 300}));
+    DisposeRgn(upd);
+}
+
+}  // namespace
