@@ -161,6 +161,10 @@ TEST_F(TextServicesTest, FixAndDeactivateConfirmAtOnce)
     im->Compose("か");
     FixTSMDocument(doc);
     EXPECT_EQ(owner.posts.back(), (Call{2, 8, 8, 8, 8, SJ("ABかなか")}));
+    // The same text later is new input.
+    ticks::Advance(60);
+    im->Commit("か");
+    EXPECT_EQ(Text(te), SJ("ABかなかか"));
 }
 
 TEST_F(TextServicesTest, ActivatingAnotherDocumentConfirmsTheFirst)
