@@ -963,7 +963,8 @@ void TEClick(Point pt, Boolean fExtend, TEHandle hTE)
     PortScope scope(*te);
     const SInt32 hit = OffsetAtPoint(*te, pt);
     const UInt32 now = TickCount();
-    const bool words = !fExtend && te->clickLoc == hit && now - te->clickTime <= GetDblTime();
+    // A double click: the Event Manager counted it, or the click repeats the last one here.
+    const bool words = !fExtend && (events::ClickCount() >= 2 || (te->clickLoc == hit && now - te->clickTime <= GetDblTime()));
     SInt32 anchorA, anchorB;
     if (words) {
         WordAt(*te, hit, &anchorA, &anchorB);

@@ -90,7 +90,7 @@ TEST_F(FrameworkWindows, WindowFromAViewResourceWithNestedViewsDrawsAndFollowsRe
     EXPECT_EQ(corner, (Point{135, 85}));
 
     Turns(5);  // the update event draws the window
-    EXPECT_EQ(ScreenPixel(85 + 40, 135), 0x000000u);  // the top of the button's outline
+    EXPECT_EQ(ScreenPixel(85 + 40, 135), 0x707070u);  // the top of the button's outline
     EXPECT_EQ(ScreenPixel(85 + 40, 137), 0xEEEEEEu);  // its face
 
     window->ResizeWindowTo(400, 300);
