@@ -91,6 +91,12 @@ StringPtr LPane::GetDescriptor(Str255 outDescriptor) const
     return outDescriptor;
 }
 
+void LPane::GetSelection(AEDesc& outDesc) const
+{
+    outDesc.descriptorType = typeNull;
+    outDesc.dataHandle = nullptr;
+}
+
 // ---- frame
 
 Boolean LPane::CalcPortFrameRect(Rect& outRect) const
