@@ -465,8 +465,6 @@ void SetMenuBarArea(const Rect& area)
     Recalc();
 }
 
-std::string TitleUTF8(WindowPtr w) { return w ? w->title : std::string(); }
-
 void RedrawFrame(WindowPtr w)
 {
     if (!IsValidWindowPtr(w) || !w->visible) return;
@@ -721,7 +719,7 @@ void MoveWindow(WindowPtr w, SInt16 h, SInt16 v, Boolean front)
     if (front) SelectWindow(w);
 }
 
-void SizeWindow(WindowPtr w, SInt16 width, SInt16 height, Boolean fUpdate)
+void SizeWindow(WindowPtr w, SInt16 width, SInt16 height, Boolean)
 {
     if (!IsValidWindowPtr(w) || width < 0 || height < 0) return;
     const Rect old = w->content;
@@ -747,10 +745,7 @@ void SizeWindow(WindowPtr w, SInt16 width, SInt16 height, Boolean fUpdate)
     DiffRgn(lost, keep, lost);
     Forget(lost);
     SectRgn(w->updateRgn, now, w->updateRgn);
-    if (!fUpdate) {
-        // Only the old content's pixels are valid; the new area still gets drawn by Recalc.
-    }
-    Recalc();
+    Recalc();  // the new area is erased and asked for with an update in any case
     if (IsResizable(w) && w->visible) {
         Rect local = w->port.portRect;
         Rect g{static_cast<SInt16>(local.bottom - kGrowSize), static_cast<SInt16>(local.right - kGrowSize),
