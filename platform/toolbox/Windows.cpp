@@ -407,7 +407,10 @@ void InitWindows()
     windows::DisposeAll();
     toolbox::Backend* b = toolbox::CurrentBackend();
     Point size = b ? b->ScreenSize() : Point{768, 1024};
-    qd::SetMainScreenSize(size.h, size.v);
+    // A new size reallocates the screen's pixels; ports opened before would lose them.
+    const Rect current = GetMainScreenBounds();
+    if (current.right - current.left != size.h || current.bottom - current.top != size.v || !qd::ScreenPixMap())
+        qd::SetMainScreenSize(size.h, size.v);
     s.screen = Rect{0, 0, size.v, size.h};
     s.menuBar = Rect{};
     if (s.screenPort) DisposePort(s.screenPort);
