@@ -500,18 +500,26 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
 {
     TownHit h;
     SInt32 j = mh.jindex;
-    if (HasAddrKey(g)) {
+    bool telKey = (g.key1 & 0x40) != 0;
+    if (HasAddrKey(g) || telKey) {
         const LZipParam& p = *g.param;
         bool zipKey = (g.key1 & 0x01) != 0;
+        const A34CodeBag& marked = g.marks.main.Main();
+        // The telephone key marks towns and blocks: they are what it matched.
+        auto telOk = [&](UInt32 pos) {
+            return !telKey || marked.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos);
+        };
         AddrOfRecord(g, mh.addr, h.addr, 3, TownKind(t.header.flags), !t.blocks.empty(), t.town);
         for (size_t k = 0; k < t.blocks.size(); ++k) {
             AddrLevel b;
             AddrOfRecord(g, h.addr, b, 4, 40, false, t.blocks[k]);
-            if (AddrMatched(g, b, false) && (!zipKey || ZipState(g, t.blocks[k]) == 3)) h.blocks.push_back(k);
+            if (AddrMatched(g, b, false) && (!zipKey || ZipState(g, t.blocks[k]) == 3) &&
+                telOk(t.firstBlock + static_cast<UInt32>(k)))
+                h.blocks.push_back(k);
         }
         // With the class modes a town with blocks that its names match is a full hit.
         bool partial = (p.classFlags & 0x08) && !t.blocks.empty();
-        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3);
+        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3) && telOk(i);
         if (!h.blocks.empty()) h.hit = true;
         const JisxRow& row = g.db->jisx.rows[j];
         if (g.marks.main.ignore && g.marks.main.ignore->IgnorePosition(row.firstDirect + i)) h.hit = false;

@@ -103,6 +103,12 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
 {
     LErr* err = g.err;
     const LZipParam& p = *g.param;
+    if (g.key1 & 0x40) {
+        GSearchMark_SetMarkType(g, 32);
+        LTEL_Marking(g, p.tel);
+        GSearchMark_FixMarks(g);
+        if (err->count) return err->count;
+    }
     if (g.key1 & 0x01) {
         if (g.key1 & 0x02) {
             GSearchMark_SetMarkType(g, 16);

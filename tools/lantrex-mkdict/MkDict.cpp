@@ -332,6 +332,7 @@ struct DictBuilder::Impl {
     std::map<UInt32, Muni> munis;
     std::vector<Company> companies;
     std::set<UInt32> shortOldCodes;  // 5-digit codes the format cannot tell from 3-digit ones
+    std::map<UInt32, std::set<UInt32>> telephone;  // prefix -> jiscodes
     bool haveKana = false;
 
     // Filled by BuildMain, read by BuildCorporate.
@@ -458,6 +459,32 @@ void DictBuilder::AddAreaList(std::string_view bytes)
         pend.f = f;
     }
     flush();
+}
+
+void DictBuilder::AddTelephoneList(std::string_view bytes)
+{
+    size_t at = 0;
+    for (UInt32 line = 1; at < bytes.size(); ++line) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string row(bytes.substr(at, end - at));
+        at = end + 1;
+        size_t hash = row.find('#');
+        if (hash != std::string::npos) row.erase(hash);
+        row = Trim(row);
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        if (row.empty()) continue;
+        size_t comma = row.find(',');
+        std::string prefix = comma == std::string::npos ? row : Trim(row.substr(0, comma));
+        std::string jis = comma == std::string::npos ? std::string() : Trim(row.substr(comma + 1));
+        prefix.erase(std::remove(prefix.begin(), prefix.end(), '-'), prefix.end());
+        if (!prefix.empty() && prefix[0] == '0') prefix.erase(0, 1);
+        if (prefix.empty() || prefix.size() > 5 || !AllDigits(prefix) || jis.size() != 5 || !AllDigits(jis)) {
+            mReport.messages.push_back("telephone line " + std::to_string(line) + ": not a prefix and a 5-digit code");
+            continue;
+        }
+        mImpl->telephone[static_cast<UInt32>(std::stoul(prefix))].insert(static_cast<UInt32>(std::stoul(jis)));
+    }
 }
 
 void DictBuilder::AddCorporateList(std::string_view bytes)
@@ -717,6 +744,36 @@ bool DictBuilder::BuildMain(std::string& out)
 
     out = Header(mDate);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotL12], l12);
+    // Telephone prefixes: the index (100,000 offsets) and the area-code lists of the towns.
+    Bytes telData, telIndex;
+    if (!d.telephone.empty()) {
+        std::vector<UInt32> offsets(100000, fmt::kNoOffset24);
+        for (auto& [prefix, codes] : d.telephone) {
+            std::vector<UInt32> list;
+            for (UInt32 jis : codes) {
+                auto m = d.munis.find(jis);
+                auto jx = d.jindexOf.find(jis);
+                if (m == d.munis.end() || jx == d.jindexOf.end()) {
+                    mReport.messages.push_back("telephone prefix " + std::to_string(prefix) + ": no municipality " +
+                                               std::to_string(jis));
+                    continue;
+                }
+                for (UInt32 pos = 0; pos < m->second.towns.size(); ++pos) list.push_back((jx->second << 16) | pos);
+            }
+            if (list.empty()) continue;
+            offsets[prefix] = telData.size();
+            WriteBlockList(telData, list);
+        }
+        for (UInt32 v : offsets) telIndex.be24(v);
+        if (telData.size() > 0x7FFFFF) {
+            mReport.messages.push_back("the telephone records exceed 8 MiB and were left out");
+            telData.b.clear();
+            telIndex.b.clear();
+        }
+    }
+
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotTelA], telData);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotTelB], telIndex);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiNames], kanjiPart);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiIndex], kanjiIndex);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaNames], kanaPart);
@@ -883,7 +940,7 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
 }  // namespace
 
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log)
+        std::string& log, const std::string& telephonePath)
 {
     DictBuilder b;
     std::string bytes;
@@ -898,6 +955,13 @@ int Run(const std::string& areaPath, const std::string& corporatePath, const std
             return 2;
         }
         b.AddCorporateList(bytes);
+    }
+    if (!telephonePath.empty()) {
+        if (!ReadWhole(telephonePath, bytes)) {
+            log += "cannot read " + telephonePath + "\n";
+            return 2;
+        }
+        b.AddTelephoneList(bytes);
     }
     std::string main, corp;
     bool ok = b.BuildMain(main) && b.BuildCorporate(corp);

@@ -31,7 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new testing_support::TempDir;
-        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv");
+        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv", true, "lantrex/telephone.txt");
     }
     static void TearDownTestSuite()
     {
@@ -41,12 +41,16 @@ protected:
 
     // A list search by address texts (UTF-8, converted), in the given class mode.
     std::vector<std::string> Find(Lookup& l, const std::string& kanji, const std::string& kana = "",
-                                  UInt8 classMode = 0)
+                                  UInt8 classMode = 0, const std::string& tel = "", const std::string& zip = "")
     {
         KestraSearch& b = l.rec.search;
-        b.zipKind = 0;
-        b.zipLength = 0;
+        b.zipKind = zip.size() == 7 ? 2 : 1;
+        b.zipLength = static_cast<UInt8>(zip.size());
         std::memset(b.zip, 0, sizeof b.zip);
+        std::memcpy(b.zip, zip.data(), zip.size());
+        b.telLength = static_cast<UInt8>(tel.size());
+        std::memset(b.tel, 0, sizeof b.tel);
+        std::memcpy(b.tel, tel.data(), tel.size());
         auto put = [](UInt8& len, char* field, const std::string& t) {
             std::memset(field, 0, 100);
             len = static_cast<UInt8>(std::min<size_t>(t.size(), 100));
@@ -135,6 +139,33 @@ TEST_F(AddressSearch, ClassModeKeepsWhatTheAddressNames)
     // The longer of two towns whose names begin alike wins.
     EXPECT_EQ(Find(l, "東京都千代田区丸の内グラントウキョウサウスタワー", "", 4),
               Lines{"東京都千代田区丸の内グラントウキョウサウスタワー"});
+}
+
+TEST_F(AddressSearch, TelephonePrefixes)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* tel;
+        const char* kanji;
+        const char* zip;
+        Lines lines;
+    } cases[] = {
+        {"04992", "", "", {"東京都大島町岡田"}},
+        {"0-4992", "", "", {"東京都大島町岡田"}},
+        {"4992", "", "", {"東京都大島町岡田"}},
+        {"0267", "", "", {"長野県北佐久郡軽井沢町軽井沢", "長野県北佐久郡軽井沢町長倉"}},
+        {"0267", "長倉", "", {"長野県北佐久郡軽井沢町長倉"}},
+        {"03", "", "1000014", {"東京都千代田区永田町"}},
+        {"03", "", "1050011", {"東京都港区芝公園"}},
+        {"0555", "", "1000014", {}},
+        {"026", "", "", {}},         // the prefix must be typed whole
+        {"0499*", "", "", {"東京都大島町岡田"}},
+        {"0312345678", "", "", {}},  // more digits than any prefix holds
+    };
+    for (const Case& c : cases) EXPECT_EQ(Find(l, c.kanji, "", 0, c.tel, c.zip), c.lines) << c.tel << " " << c.kanji;
+    Find(l, "", "", 0, "03");
+    EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+    EXPECT_EQ(l.Kanji().size(), 6u);  // all towns of the two wards of exchange 03
 }
 
 TEST_F(AddressSearch, MunicipalityLengthOfAnAddress)
