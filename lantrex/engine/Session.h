@@ -151,6 +151,7 @@ struct GSearch {
     UInt8 key1 = 0, key2 = 0;
     UInt32 keyCount = 0;
     GSearchMark marks;
+    bool secondPass = false;  // the address analysis runs its second pass
     bool valid = false;
 };
 
@@ -220,6 +221,13 @@ void GSearchMark_MarkH34Code_HojinZip7(GSearch& g, UInt32 code);
 void GSearch_AndOrMark(GSearch& g, bool conjunction);
 void GSearch_MarkAll(GSearch& g);
 UInt32 GSearch_Mark_JiscodeMarkCount(const GSearch& g);
+// Address and corporate-name marks of whole municipalities; -1 when the municipality has no
+// row or is withdrawn by the difference dictionary. `match` 2 complete, else partial.
+SInt32 GSearch_MarkJiscode(GSearch& g, UInt32 jiscode, UInt32 match, int script);
+SInt32 GSearch_MarkJiscodeWithJisindex(GSearch& g, SInt32 jindex, UInt32 match, int script);
+SInt32 H3X_MarkJiscode(GSearch& g, UInt32 jiscode, UInt32 match, int kind);
+void GSearchMark_MarkJiscode_Tel(GSearch& g, UInt32 jiscode);
+bool GSearchMark_MarkA34Code_Tel(GSearch& g, UInt32 code);
 
 // The postal-code matchers (ZipKey.cpp).
 SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask);

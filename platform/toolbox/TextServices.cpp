@@ -471,7 +471,6 @@ void SetInputMethod(InputMethod* method) { S().method = method; }
 
 bool HandleText(const toolbox::RawEvent& raw)
 {
-    auto& s = S();
     if (raw.kind == toolbox::RawEvent::TextEditing) {
         CheckComposition();
         if (raw.text.empty()) {
@@ -484,7 +483,6 @@ bool HandleText(const toolbox::RawEvent& raw)
         return true;
     }
     if (raw.kind == toolbox::RawEvent::TextInput) return Commit(raw.text);
-    (void)s;
     return false;
 }
 

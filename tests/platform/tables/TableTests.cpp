@@ -9,7 +9,11 @@
 #include "platform/framework/LListener.h"
 #include "platform/framework/LScrollBar.h"
 #include "platform/framework/LScrollerView.h"
+#include "platform/framework/UReanimator.h"
+#include "platform/framework/URegistrar.h"
+#include "platform/framework/UTableClasses.h"
 #include "platform/qd/Fonts.h"
+#include "tests/platform/framework/ViewResourceBuilder.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace {
@@ -487,6 +491,78 @@ TEST(ListBox, HoldsTextLines)
     list.GetItemText(3, out);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(list.GetColWidth(1), 150);
+}
+
+// ---- from view resources
+
+FieldBytes TableData(PaneIDT id, SInt16 w, SInt16 h, UInt8 geometry, UInt8 selector, UInt32 rows, UInt32 cols,
+                     SInt32 cellSize)
+{
+    FieldBytes f;
+    f.S32(id).S16(w).S16(h).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(0).S32(0).S32(0).S32(-1);
+    f.S32(w).S32(h).S32(0).S32(0).S32(1).S32(1).U8(0);
+    f.U8(geometry).S16(14).S16(0).U8(selector).U8(0).S32(static_cast<SInt32>(rows)).S32(static_cast<SInt32>(cols)).S32(cellSize);
+    return f;
+}
+
+TEST(TableResources, EachTableClassReadsItsData)
+{
+    OffscreenRoot port;
+    RegisterTableClasses();
+    TRegistrar<LView>::Register();
+    LPane::SetDefaultView(port.root.get());
+    LCommander top(nullptr);
+    LCommander::SetDefaultCommander(&top);
+
+    FieldBytes column = TableData(2, 120, 90, STableInfo::geometry_Mono, STableInfo::selector_SingleRow, 3, 2, 0);
+    column.S32('clk1').S32('clk2').S32('TEXT').S32(1);
+    FieldBytes list = TableData(3, 140, 90, STableInfo::geometry_Multi, STableInfo::selector_MultiRow, 0, 0, -1);
+    list.S16(0).S32(0).S32('open').S16(0).S16(0).U8(0);
+    ViewResourceBuilder r;
+    r.Object('view', FieldBytes()
+                         .S32(1).S16(200).S16(200).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(0).S32(0).S32(0).S32(-1)
+                         .S32(200).S32(200).S32(0).S32(0).S32(1).S32(1).U8(0))
+        .Begin()
+        .Object('tabv', TableData(1001, 100, 50, STableInfo::geometry_Multi, STableInfo::selector_None, 4, 3, 8))
+        .Object('colv', column)
+        .Object('lbox', list)
+        .End()
+        .Stop();
+    SReanimated made = UReanimator::ObjectsFromBytes(r.bytes.data(), static_cast<UInt32>(r.bytes.size()));
+    ASSERT_NE(made.view, nullptr);
+
+    auto* table = dynamic_cast<LTableView*>(made.view->FindPaneByID(1001));
+    ASSERT_NE(table, nullptr);
+    TableIndexT rows = 0, cols = 0;
+    table->GetTableSize(rows, cols);
+    EXPECT_EQ(rows, 4u);
+    EXPECT_EQ(cols, 3u);
+    EXPECT_NE(dynamic_cast<LTableMultiGeometry*>(table->GetTableGeometry()), nullptr);
+    EXPECT_EQ(table->GetTableSelector(), nullptr);
+    ASSERT_NE(dynamic_cast<LTableArrayStorage*>(table->GetTableStorage()), nullptr);
+    EXPECT_EQ(static_cast<LTableArrayStorage*>(table->GetTableStorage())->GetDataSize(), 8u);
+
+    auto* col = dynamic_cast<LColumnView*>(made.view->FindPaneByID(2));
+    ASSERT_NE(col, nullptr);
+    col->GetTableSize(rows, cols);
+    EXPECT_EQ(cols, 1u);
+    EXPECT_EQ(col->GetColWidth(1), 120);  // width 0: the frame's
+    EXPECT_EQ(col->GetRowHeight(2), 14);
+    EXPECT_NE(dynamic_cast<LTableMonoGeometry*>(col->GetTableGeometry()), nullptr);
+    EXPECT_NE(dynamic_cast<LTableSingleRowSelector*>(col->GetTableSelector()), nullptr);
+    EXPECT_EQ(col->GetDoubleClickMessage(), 'clk2');
+    EXPECT_EQ(col->GetFlavorFlags(), 1u);
+
+    auto* box = dynamic_cast<LListBox*>(made.view->FindPaneByID(3));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDoubleClickMessage(), 'open');
+    EXPECT_EQ(box->GetSuperCommander(), &top);
+    EXPECT_NE(box->GetTableStorage(), nullptr);  // a list box always holds its lines
+    EXPECT_EQ(box->AddItem(testing_support::PStr("x")), 1u);
+
+    made.Destroy();
+    LCommander::SetDefaultCommander(nullptr);
+    LPane::SetDefaultView(nullptr);
 }
 
 }  // namespace
