@@ -309,6 +309,8 @@ void InstallSources()
         return p;
     });
     events::SetPresenter([] { windows::PresentScreen(); });
+    // Flushing a port's buffer shows the screen at once.
+    qd::SetFlushHook([](CGrafPtr, RgnHandle) { windows::PresentScreen(true); });
 }
 
 WindowPtr Make(WindowClass cls, WindowAttributes attrs, const Rect& content, ConstStr255Param title, bool visible,

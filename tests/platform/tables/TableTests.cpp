@@ -440,6 +440,47 @@ TEST(TableCellSizer, FitsWholeCharactersAndTheTableDrawsThroughIt)
     EXPECT_EQ(first->calls, 1);  // the empty row has nothing to fit
 }
 
+TEST(TallTables, RowsFarDownAnImageTallerThan16BitsDrawAndHitWhereTheyShow)
+{
+    OffscreenRoot port(240, 220);
+    auto* table = new CountingTable(PaneAt(2, 10, 10, 200, 200, port.root.get()), TableViewInfo({1, 16}),
+                                    RowTableInfo(STableInfo::selector_MultiRow, 5000, 1, 16, 200), STextTableInfo{},
+                                    nullptr);
+    const std::string text = SJ("最後の行");
+    table->SetCellData(STableCell(4990, 1), text.data(), static_cast<UInt32>(text.size()));
+    table->SelectCell(STableCell(4990, 1));
+    table->ScrollCellIntoFrame(STableCell(4990, 1));  // image 79824..79840
+    SPoint32 pos;
+    table->GetScrollPosition(pos);
+    EXPECT_EQ(pos.v, 79840 - 200);
+
+    Rect frame, cell;
+    table->CalcLocalFrameRect(frame);
+    ASSERT_TRUE(table->GetLocalCellRect(STableCell(4990, 1), cell));
+    EXPECT_EQ(cell.bottom, frame.bottom);
+    EXPECT_EQ(table->LocalToImage(Point{cell.top, cell.left}).v, 79824);
+    STableCell first, last;
+    ASSERT_TRUE(table->FetchIntersectingCells(frame, first, last));
+    EXPECT_EQ(first.row, 4978u);
+    EXPECT_EQ(last.row, 4990u);
+
+    // The selected row is drawn at the frame's bottom, and a click there hits it.
+    port.root->Activate();
+    port.root->Refresh();
+    port.root->UpdatePort();
+    port.root->FocusDraw();
+    RGBColor hilite;
+    LMGetHiliteRGB(&hilite);
+    EXPECT_EQ(port.Pixel(200, 10 + 200 - 2),
+              (UInt32(hilite.red >> 8) << 16) | (UInt32(hilite.green >> 8) << 8) | (hilite.blue >> 8));
+    EXPECT_EQ(port.Pixel(200, 10 + 200 - 20), 0xFFFFFFu);
+    STableCell hit;
+    ASSERT_TRUE(table->GetCellHitBy(table->PortToImagePoint(Point{static_cast<SInt16>(10 + 200 - 2), 50}), hit));
+    EXPECT_EQ(hit.row, 4990u);
+    table->ScrollCellIntoFrame(STableCell(1, 1));
+    EXPECT_EQ(table->GetLocalShift(), (SPoint32{0, 0}));
+}
+
 // ---- column view and list box
 
 TEST(ColumnView, KeepsOneColumnAsWideAsItsFrameAndBroadcastsClicks)
