@@ -49,6 +49,7 @@ LTableView::~LTableView() = default;
 
 void LTableView::InitTable(const STableInfo& inInfo)
 {
+    CalcPortOrigin();
     if (inInfo.geometry == STableInfo::geometry_Multi)
         SetTableGeometry(new LTableMultiGeometry(this, inInfo.colWidth, inInfo.rowHeight));
     else
@@ -220,8 +221,7 @@ Boolean LTableView::GetLocalCellRect(const STableCell& inCell, Rect& outCellRect
         outCellRect = Rect{};
         return false;
     }
-    // Local coordinates of a view are its image coordinates.
-    outCellRect = MakeRect(left, top, right, bottom);
+    outCellRect = MakeRect(left - mLocalShift.h, top - mLocalShift.v, right - mLocalShift.h, bottom - mLocalShift.v);
     const SInt32 frameLeft = mFrameLocation.h - mImageLocation.h;
     const SInt32 frameTop = mFrameLocation.v - mImageLocation.v;
     return left < frameLeft + mFrameSize.width && right > frameLeft && top < frameTop + mFrameSize.height &&
@@ -241,11 +241,12 @@ Boolean LTableView::FetchIntersectingCells(const Rect& inLocalRect, STableCell& 
     if (!mTableGeometry || mRows == 0 || mCols == 0 || framework::IsEmptyRect(inLocalRect)) return false;
     UInt32 width = 0, height = 0;
     mTableGeometry->GetTableDimensions(width, height);
-    if (inLocalRect.right <= 0 || inLocalRect.bottom <= 0 || inLocalRect.left >= static_cast<SInt32>(width) ||
-        inLocalRect.top >= static_cast<SInt32>(height))
+    const SInt32 left = inLocalRect.left + mLocalShift.h, top = inLocalRect.top + mLocalShift.v;
+    const SInt32 right = inLocalRect.right + mLocalShift.h, bottom = inLocalRect.bottom + mLocalShift.v;
+    if (right <= 0 || bottom <= 0 || left >= static_cast<SInt32>(width) || top >= static_cast<SInt32>(height))
         return false;
-    GetCellHitBy(SPoint32{inLocalRect.left, inLocalRect.top}, outTopLeft);
-    GetCellHitBy(SPoint32{inLocalRect.right - 1, inLocalRect.bottom - 1}, outBotRight);
+    GetCellHitBy(SPoint32{left, top}, outTopLeft);
+    GetCellHitBy(SPoint32{right - 1, bottom - 1}, outBotRight);
     return IsValidCell(outTopLeft) && IsValidCell(outBotRight);
 }
 
@@ -474,7 +475,8 @@ void LTableView::RefreshCellRange(const STableCell& inTopLeft, const STableCell&
     SInt32 left, top, right, bottom, l2, t2, r2, b2;
     if (!GetImageCellBounds(inTopLeft, left, top, right, bottom)) return;
     if (!GetImageCellBounds(inBotRight, l2, t2, r2, b2)) return;
-    RefreshRect(MakeRect(std::min(left, l2), std::min(top, t2), std::max(right, r2), std::max(bottom, b2)));
+    RefreshRect(MakeRect(std::min(left, l2) - mLocalShift.h, std::min(top, t2) - mLocalShift.v,
+                         std::max(right, r2) - mLocalShift.h, std::max(bottom, b2) - mLocalShift.v));
 }
 
 void LTableView::ScrollCellIntoFrame(const STableCell& inCell)
@@ -498,6 +500,23 @@ void LTableView::ScrollCellIntoFrame(const STableCell& inCell)
     if (bottom > areaBottom) dv = bottom - areaBottom;
     if (top - dv < areaTop) dv = top - areaTop;
     if (dh != 0 || dv != 0) ScrollPinnedImageBy(dh, dv, true);
+}
+
+Point LTableView::ImageToLocal(const SPoint32& inImagePt) const
+{
+    return Point{Clamp16(inImagePt.v - mLocalShift.v), Clamp16(inImagePt.h - mLocalShift.h)};
+}
+
+void LTableView::CalcPortOrigin()
+{
+    // Whole steps of 8192 pixels keep the frame between 8192 and 16384 in local coordinates
+    // once it is scrolled past 16384, so every cell it shows fits 16 bits.
+    constexpr SInt32 kStep = 8192;
+    const auto shiftFor = [](SInt32 inScroll) { return inScroll < 2 * kStep ? 0 : (inScroll / kStep - 1) * kStep; };
+    mLocalShift.h = shiftFor(mFrameLocation.h - mImageLocation.h);
+    mLocalShift.v = shiftFor(mFrameLocation.v - mImageLocation.v);
+    mPortOrigin.h = Clamp16(-mImageLocation.h - mLocalShift.h);
+    mPortOrigin.v = Clamp16(-mImageLocation.v - mLocalShift.v);
 }
 
 SPoint32 LTableView::PortToImagePoint(Point inPortPt) const

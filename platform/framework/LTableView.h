@@ -3,6 +3,10 @@
 // in the image), a selector (which cells are selected, how clicks select) and a storage (the
 // cells' data). Its image is as large as its cells; inside a scroller the bars follow it.
 //
+// Local coordinates are the image's, except in an image too tall or wide for 16-bit
+// coordinates: then they are shifted so that the frame stays well inside them (convert with
+// ImageToLocal / LocalToImage; image coordinates are always 32-bit).
+//
 // Cells are drawn by DrawCell, which subclasses replace; selected cells are drawn on the
 // hilite colour while the table is active and outlined while it is not. Selection changes are
 // drawn at once (cells are always drawn whole, never toggled).
@@ -127,6 +131,11 @@ public:
 
     // The image point under a port point, in 32 bits (local points are 16-bit).
     SPoint32 PortToImagePoint(Point inPortPt) const;
+    SPoint32 LocalToImage(Point inLocalPt) const { return {inLocalPt.h + mLocalShift.h, inLocalPt.v + mLocalShift.v}; }
+    Point ImageToLocal(const SPoint32& inImagePt) const;
+    // Image minus local coordinates (0, 0 unless the image is very large).
+    const SPoint32& GetLocalShift() const { return mLocalShift; }
+    void CalcPortOrigin() override;
 
     void Draw(RgnHandle inSuperDrawRgnH) override;
 
@@ -156,6 +165,7 @@ protected:
     SInt32 mDeferAdjustment = 0;
     Boolean mAdjustPending = false;
     Boolean mDrawing = false;  // inside Draw: the clip is the update area
+    SPoint32 mLocalShift{};
 
 private:
     void InitTable(const STableInfo& inInfo);

@@ -241,6 +241,27 @@ void LTextTableView::DrawSelf()
     }
 }
 
+void LTextTableView::RefreshFrozenRows()
+{
+    if (mFrozenRows == 0) return;
+    Rect band;
+    CalcLocalFrameRect(band);
+    band.bottom = Clamp16(std::min<SInt32>(band.top + GetFrozenHeight(), band.bottom));
+    RefreshRect(band);
+}
+
+void LTextTableView::ActivateSelf()
+{
+    LTableView::ActivateSelf();
+    RefreshFrozenRows();
+}
+
+void LTextTableView::DeactivateSelf()
+{
+    LTableView::DeactivateSelf();
+    RefreshFrozenRows();
+}
+
 // ---- scrolling
 
 void LTextTableView::ScrollBits(SInt32 inLeftDelta, SInt32 inTopDelta)

@@ -88,6 +88,10 @@ protected:
     // A frozen row's cell: a list-header button with the cell's text.
     virtual void DrawFrozenCell(const STableCell& inCell, const Rect& inLocalRect);
     void GetCellArea(Rect& outLocalRect) const override;
+    // The frozen rows change their look with the table's activity.
+    void ActivateSelf() override;
+    void DeactivateSelf() override;
+    void RefreshFrozenRows();
     void ClickSelf(const SMouseDownEvent& inMouseDown) override;
     // Arrow, Home, End, Page Up and Page Down; false for other keys.
     virtual Boolean NavigateByKey(UInt8 inCharCode, UInt16 inModifiers);

@@ -311,3 +311,41 @@ TEST_F(FrameworkWindows, PopupChosenWithTheMouseBroadcastsTheItem)
 }
 
 }  // namespace
+
+#include "platform/framework/LAttachment.h"
+#include "platform/framework/LPeriodical.h"
+
+namespace {
+
+TEST_F(FrameworkWindows, AnAttachmentSwallowingEventsLeavesTheRepeatersTheirTime)
+{
+    struct KeyTaker : LCommander {
+        int keys = 0;
+        using LCommander::LCommander;
+        Boolean HandleKeyPress(const EventRecord&) override
+        {
+            ++keys;
+            return true;
+        }
+    };
+    struct Repeater : LPeriodical {
+        int turns = 0;
+        void SpendTime(const EventRecord&) override { ++turns; }
+    };
+    KeyTaker taker(&app);
+    LCommander::SwitchTarget(&taker);
+    Repeater repeater;
+    repeater.StartRepeating();
+    auto* swallow = new LAttachment(msg_Event, false);
+    app.AddAttachment(swallow);
+    Script("type \"a\"");
+    Turns(10);
+    EXPECT_EQ(taker.keys, 0);
+    EXPECT_EQ(repeater.turns, 10);
+    delete swallow;
+    Script("type \"b\"");
+    Turns(10);
+    EXPECT_EQ(taker.keys, 1);
+}
+
+}  // namespace

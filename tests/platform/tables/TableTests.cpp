@@ -9,7 +9,11 @@
 #include "platform/framework/LListener.h"
 #include "platform/framework/LScrollBar.h"
 #include "platform/framework/LScrollerView.h"
+#include "platform/framework/UReanimator.h"
+#include "platform/framework/URegistrar.h"
+#include "platform/framework/UTableClasses.h"
 #include "platform/qd/Fonts.h"
+#include "tests/platform/framework/ViewResourceBuilder.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace {
@@ -436,6 +440,47 @@ TEST(TableCellSizer, FitsWholeCharactersAndTheTableDrawsThroughIt)
     EXPECT_EQ(first->calls, 1);  // the empty row has nothing to fit
 }
 
+TEST(TallTables, RowsFarDownAnImageTallerThan16BitsDrawAndHitWhereTheyShow)
+{
+    OffscreenRoot port(240, 220);
+    auto* table = new CountingTable(PaneAt(2, 10, 10, 200, 200, port.root.get()), TableViewInfo({1, 16}),
+                                    RowTableInfo(STableInfo::selector_MultiRow, 5000, 1, 16, 200), STextTableInfo{},
+                                    nullptr);
+    const std::string text = SJ("最後の行");
+    table->SetCellData(STableCell(4990, 1), text.data(), static_cast<UInt32>(text.size()));
+    table->SelectCell(STableCell(4990, 1));
+    table->ScrollCellIntoFrame(STableCell(4990, 1));  // image 79824..79840
+    SPoint32 pos;
+    table->GetScrollPosition(pos);
+    EXPECT_EQ(pos.v, 79840 - 200);
+
+    Rect frame, cell;
+    table->CalcLocalFrameRect(frame);
+    ASSERT_TRUE(table->GetLocalCellRect(STableCell(4990, 1), cell));
+    EXPECT_EQ(cell.bottom, frame.bottom);
+    EXPECT_EQ(table->LocalToImage(Point{cell.top, cell.left}).v, 79824);
+    STableCell first, last;
+    ASSERT_TRUE(table->FetchIntersectingCells(frame, first, last));
+    EXPECT_EQ(first.row, 4978u);
+    EXPECT_EQ(last.row, 4990u);
+
+    // The selected row is drawn at the frame's bottom, and a click there hits it.
+    port.root->Activate();
+    port.root->Refresh();
+    port.root->UpdatePort();
+    port.root->FocusDraw();
+    RGBColor hilite;
+    LMGetHiliteRGB(&hilite);
+    EXPECT_EQ(port.Pixel(200, 10 + 200 - 2),
+              (UInt32(hilite.red >> 8) << 16) | (UInt32(hilite.green >> 8) << 8) | (hilite.blue >> 8));
+    EXPECT_EQ(port.Pixel(200, 10 + 200 - 20), 0xFFFFFFu);
+    STableCell hit;
+    ASSERT_TRUE(table->GetCellHitBy(table->PortToImagePoint(Point{static_cast<SInt16>(10 + 200 - 2), 50}), hit));
+    EXPECT_EQ(hit.row, 4990u);
+    table->ScrollCellIntoFrame(STableCell(1, 1));
+    EXPECT_EQ(table->GetLocalShift(), (SPoint32{0, 0}));
+}
+
 // ---- column view and list box
 
 TEST(ColumnView, KeepsOneColumnAsWideAsItsFrameAndBroadcastsClicks)
@@ -487,6 +532,78 @@ TEST(ListBox, HoldsTextLines)
     list.GetItemText(3, out);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(list.GetColWidth(1), 150);
+}
+
+// ---- from view resources
+
+FieldBytes TableData(PaneIDT id, SInt16 w, SInt16 h, UInt8 geometry, UInt8 selector, UInt32 rows, UInt32 cols,
+                     SInt32 cellSize)
+{
+    FieldBytes f;
+    f.S32(id).S16(w).S16(h).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(0).S32(0).S32(0).S32(-1);
+    f.S32(w).S32(h).S32(0).S32(0).S32(1).S32(1).U8(0);
+    f.U8(geometry).S16(14).S16(0).U8(selector).U8(0).S32(static_cast<SInt32>(rows)).S32(static_cast<SInt32>(cols)).S32(cellSize);
+    return f;
+}
+
+TEST(TableResources, EachTableClassReadsItsData)
+{
+    OffscreenRoot port;
+    RegisterTableClasses();
+    TRegistrar<LView>::Register();
+    LPane::SetDefaultView(port.root.get());
+    LCommander top(nullptr);
+    LCommander::SetDefaultCommander(&top);
+
+    FieldBytes column = TableData(2, 120, 90, STableInfo::geometry_Mono, STableInfo::selector_SingleRow, 3, 2, 0);
+    column.S32('clk1').S32('clk2').S32('TEXT').S32(1);
+    FieldBytes list = TableData(3, 140, 90, STableInfo::geometry_Multi, STableInfo::selector_MultiRow, 0, 0, -1);
+    list.S16(0).S32(0).S32('open').S16(0).S16(0).U8(0);
+    ViewResourceBuilder r;
+    r.Object('view', FieldBytes()
+                         .S32(1).S16(200).S16(200).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(0).S32(0).S32(0).S32(-1)
+                         .S32(200).S32(200).S32(0).S32(0).S32(1).S32(1).U8(0))
+        .Begin()
+        .Object('tabv', TableData(1001, 100, 50, STableInfo::geometry_Multi, STableInfo::selector_None, 4, 3, 8))
+        .Object('colv', column)
+        .Object('lbox', list)
+        .End()
+        .Stop();
+    SReanimated made = UReanimator::ObjectsFromBytes(r.bytes.data(), static_cast<UInt32>(r.bytes.size()));
+    ASSERT_NE(made.view, nullptr);
+
+    auto* table = dynamic_cast<LTableView*>(made.view->FindPaneByID(1001));
+    ASSERT_NE(table, nullptr);
+    TableIndexT rows = 0, cols = 0;
+    table->GetTableSize(rows, cols);
+    EXPECT_EQ(rows, 4u);
+    EXPECT_EQ(cols, 3u);
+    EXPECT_NE(dynamic_cast<LTableMultiGeometry*>(table->GetTableGeometry()), nullptr);
+    EXPECT_EQ(table->GetTableSelector(), nullptr);
+    ASSERT_NE(dynamic_cast<LTableArrayStorage*>(table->GetTableStorage()), nullptr);
+    EXPECT_EQ(static_cast<LTableArrayStorage*>(table->GetTableStorage())->GetDataSize(), 8u);
+
+    auto* col = dynamic_cast<LColumnView*>(made.view->FindPaneByID(2));
+    ASSERT_NE(col, nullptr);
+    col->GetTableSize(rows, cols);
+    EXPECT_EQ(cols, 1u);
+    EXPECT_EQ(col->GetColWidth(1), 120);  // width 0: the frame's
+    EXPECT_EQ(col->GetRowHeight(2), 14);
+    EXPECT_NE(dynamic_cast<LTableMonoGeometry*>(col->GetTableGeometry()), nullptr);
+    EXPECT_NE(dynamic_cast<LTableSingleRowSelector*>(col->GetTableSelector()), nullptr);
+    EXPECT_EQ(col->GetDoubleClickMessage(), 'clk2');
+    EXPECT_EQ(col->GetFlavorFlags(), 1u);
+
+    auto* box = dynamic_cast<LListBox*>(made.view->FindPaneByID(3));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDoubleClickMessage(), 'open');
+    EXPECT_EQ(box->GetSuperCommander(), &top);
+    EXPECT_NE(box->GetTableStorage(), nullptr);  // a list box always holds its lines
+    EXPECT_EQ(box->AddItem(testing_support::PStr("x")), 1u);
+
+    made.Destroy();
+    LCommander::SetDefaultCommander(nullptr);
+    LPane::SetDefaultView(nullptr);
 }
 
 }  // namespace
