@@ -58,8 +58,9 @@ struct WalkText {
     UInt32 fixed = 0;  // bytes before the first wildcard or variant letter
     bool wild = false;
     UInt32 nameMode = 0;
+    PreparedMask* prepared = nullptr;
 
-    WalkText(const char* t, UInt32 addrMode, UInt32 mode) : text(t ? t : ""), nameMode(mode)
+    WalkText(const char* t, UInt32 addrMode, UInt32 mode, PreparedMask* pm) : text(t ? t : ""), nameMode(mode), prepared(pm)
     {
         length = static_cast<UInt32>(std::strlen(text));
         wild = v4_issjcontainwildcard(text, addrMode) != 0;
@@ -70,6 +71,9 @@ struct WalkText {
     bool Compare(const char* name, UInt32 n, NameHit& h) const
     {
         if (n == 0) return false;
+        // The letters before the first wildcard or variant letter must be the name's own.
+        UInt32 k = std::min(fixed, n);
+        if (std::memcmp(text, name, k) != 0) return false;
         if (!wild) {
             UInt32 q = sjstrnmatchlen(text, name, n);
             if (q != n) return false;
@@ -77,7 +81,7 @@ struct WalkText {
             return true;
         }
         WildMatchInfo info;
-        v4_sjstrwildmatch(text, name, nameMode, &info);
+        prepared->Match(text, name, nameMode, &info);
         if (info.nameReach != n || info.maskReach == 0) return false;
         h.consumed = info.maskReach;
         h.leftOffset = v4_leftmaskoffset(text, info.maskReach);
@@ -256,7 +260,7 @@ UInt32 L2End(const GSearch& g, const MatchCtx& c, const std::string& joined, UIn
 {
     if (k > 1) return k;
     WildMatchInfo info;
-    v4_sjstrwildmatch(c.text, joined.c_str(), c.nameMode, &info);
+    g.masks[c.script].Match(c.text, joined.c_str(), c.nameMode, &info);
     if (best && info.nameReach == joined.size() &&
         !(g.param->mode == 12 && (rowKind == fmt::kKindPrefecture || rowKind == fmt::kKindGroup))) {
         best->reach = std::max(best->reach, info.maskReach);
@@ -275,7 +279,7 @@ void MaskMatchAfter_L3(GSearch& g, const MatchCtx& c, UInt16 jiscode, const std:
     if (!c.wild) {
         // Without wildcards a town's joined name can only be matched whole through its parent's.
         WildMatchInfo info;
-        v4_sjstrwildmatch(c.text, parent.c_str(), c.nameMode, &info);
+        g.masks[c.script].Match(c.text, parent.c_str(), c.nameMode, &info);
         if (info.nameReach != parent.size()) return;
     }
     std::vector<TownAhead> towns;
@@ -286,7 +290,7 @@ void MaskMatchAfter_L3(GSearch& g, const MatchCtx& c, UInt16 jiscode, const std:
         std::string joined = parent;
         AppendJoined(joined, name);
         WildMatchInfo info;
-        v4_sjstrwildmatch(c.text, joined.c_str(), c.nameMode, &info);
+        g.masks[c.script].Match(c.text, joined.c_str(), c.nameMode, &info);
         bool whole = info.nameReach == joined.size();
         if (best && whole) {
             best->reach = std::max(best->reach, info.maskReach);
@@ -382,7 +386,7 @@ SInt32 LZipName_SearchStart(GSearch& g, int script)
     MatchCtx c = ContextOf(g, script);
     const LZipParam& p = *g.param;
     UInt8 enable = static_cast<UInt8>((p.classSet >> 2) & 0x0F);
-    WalkText w(c.text, p.addrMode, p.modes[1]);
+    WalkText w(c.text, p.addrMode, p.modes[1], &g.masks[c.script]);
     BestMatch best;
     WalkL12(*g.db, script, w, p.addrMode, enable, 0, [&](const L12Row& r, const NameHit& h) {
         norec_match_after_L12(g, r, c, KindOfHit(c, h.consumed), 1, &best);
@@ -414,7 +418,7 @@ SInt32 SearchStart_Analysis(GSearch& g, Analysis& a)
     LZipParam& p = *g.param;
     MatchCtx c = ContextOf(g, a.script);
     UInt8 enable = static_cast<UInt8>((p.classSet >> 2) & 0x0F);
-    WalkText w(c.text, p.addrMode, p.modes[1]);
+    WalkText w(c.text, p.addrMode, p.modes[1], &g.masks[c.script]);
     for (int walk = 0; walk < 2 && g.err->count == 0; ++walk) {
         if (a.stop) break;
         if (walk == 0 && !(p.classSet & 0x04)) continue;
@@ -631,7 +635,7 @@ UInt32 SetAddrMaskMatch(const GSearch& g, const AddrState* parent, UInt32 parent
     }
     if (pstate == 0) return out.state = 0;
     WildMatchInfo info;
-    v4_sjstrwildmatch(text, joined.c_str() + std::min<size_t>(j, joined.size()), p.modes[1], &info);
+    g.masks[script].Match(text, joined.c_str() + std::min<size_t>(j, joined.size()), p.modes[1], &info);
     UInt32 r = info.nameReach, a = info.maskLastMatch, m = info.maskReach;
     UInt32 x = a > pmask ? a - pmask : 0;
     if (n > r) x = 0;

@@ -3,6 +3,7 @@
 // with their marks, and the references the library hands to its caller.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lantrex/engine/Engine.h"
@@ -142,6 +143,29 @@ struct GSearchMark {
 
 // ------------------------------------------------------------------ search objects and session
 
+// The letter information of a typed mask, built once for the many names it is matched with.
+class PreparedMask {
+public:
+    PreparedMask() { lbase::v4_WildcmpPreSearch_Init(&mPre); }
+    ~PreparedMask() { lbase::v4_WildcmpPreSearch_Done(&mPre); }
+    PreparedMask(const PreparedMask&) = delete;
+    PreparedMask& operator=(const PreparedMask&) = delete;
+    UInt32 Match(const char* mask, const char* name, UInt32 mode, lbase::WildMatchInfo* info)
+    {
+        if (!mPre.info || mode != mMode || mText != mask) {
+            mText = mask;
+            mMode = mode;
+            lbase::v4_WildcmpPreSearch_Set(&mPre, mask, static_cast<UInt32>(mText.size()), mode);
+        }
+        return lbase::v4_sjstrwildmatch_pre(&mPre, mask, name, mode, info);
+    }
+
+private:
+    lbase::WildcmpPreSearch mPre;
+    std::string mText;
+    UInt32 mMode = 0;
+};
+
 struct GSearch {
     GDB* db = nullptr;
     GFILES* files = nullptr;
@@ -152,6 +176,7 @@ struct GSearch {
     UInt32 keyCount = 0;
     GSearchMark marks;
     bool secondPass = false;  // the address analysis runs its second pass
+    mutable PreparedMask masks[4];  // address masks by script kind, then a scratch one
     bool valid = false;
 };
 
