@@ -1,0 +1,166 @@
+// Text input from SDL on a virtual X display reaches an edit field as Shift-JIS. Skipped when
+// Xvfb is not installed.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <csignal>
+#include <fcntl.h>
+#include <cstring>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/backend/sdl/SDLBackend.h"
+#include "platform/core/Ticks.h"
+#include "platform/framework/LCommander.h"
+#include "platform/framework/LEditField.h"
+#include "platform/toolbox/Backend.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/TextServices.h"
+#include "tests/platform/framework/PaneFixture.h"
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+using testing_support::SJ;
+
+namespace {
+
+bool Exists(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+class XvfbTextInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* xvfb = Exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : nullptr;
+        if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
+        int display = 200 + static_cast<int>(getpid() % 500);
+        while (Exists(("/tmp/.X11-unix/X" + std::to_string(display)).c_str())) ++display;  // taken
+        const std::string name = ":" + std::to_string(display);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        const char* argv[] = {xvfb, name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&mServer, xvfb, &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) GTEST_SKIP() << "Xvfb does not start";
+        for (int i = 0; i < 100 && !Exists(socket.c_str()); ++i) usleep(50000);
+        if (!Exists(socket.c_str())) GTEST_SKIP() << "Xvfb gave no display";
+        setenv("DISPLAY", name.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        std::string err;
+        mWindow = sdl::SDLBackend::Create(Point{240, 320}, "text input", &err);
+        if (!mWindow) GTEST_SKIP() << "no SDL video on Xvfb: " << err;
+        ticks::UseManualClock(1000);
+        events::Reset();
+        toolbox::SetBackend(mWindow.get());
+        mTop = std::make_unique<LCommander>();
+        LCommander::SetTopCommander(mTop.get());
+        mField = new LEditField(PaneAt(1, 10, 10, 150, 22, mPanes.root.get()), nullptr, 0, 40, editAttr_Box, nullptr,
+                                mTop.get());
+        LCommander::SwitchTarget(mField);
+    }
+    void TearDown() override
+    {
+        LCommander::SwitchTarget(nullptr);
+        mPanes.root.reset();
+        mTop.reset();
+        LCommander::SetTopCommander(nullptr);
+        toolbox::SetBackend(nullptr);
+        mWindow.reset();
+        events::Reset();
+        ticks::UseRealClock();
+        unsetenv("SDL_VIDEODRIVER");
+        if (mServer > 0) {
+            kill(mServer, SIGTERM);
+            waitpid(mServer, nullptr, 0);
+        }
+    }
+    // Takes in what SDL has and hands the key events to the target, as the event loop does.
+    void Deliver()
+    {
+        EventRecord e;
+        for (int i = 0; i < 20; ++i)
+            while (GetNextEvent(keyDownMask | autoKeyMask, &e))
+                if (LCommander* target = LCommander::GetTarget()) target->ProcessKeyPress(e);
+    }
+    std::string Text() const
+    {
+        TEHandle te = mField->GetMacTEH();
+        return std::string(*(**te).hText, static_cast<size_t>((**te).teLength));
+    }
+    static void PushText(const char* utf8)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+    static void PushEditing(const char* utf8, int start, int length)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
+        e.edit.start = start;
+        e.edit.length = length;
+        SDL_PushEvent(&e);
+    }
+
+    pid_t mServer = 0;
+    std::unique_ptr<sdl::SDLBackend> mWindow;
+    OffscreenRoot mPanes{300, 200};
+    std::unique_ptr<LCommander> mTop;
+    LEditField* mField = nullptr;
+};
+
+TEST_F(XvfbTextInput, TypedTextArrivesAsShiftJIS)
+{
+    PushText("山田");
+    PushText("a");
+    PushText("😀");  // no Shift-JIS code: refused
+    Deliver();
+    EXPECT_EQ(Text(), SJ("山田") + "a");
+}
+
+std::vector<std::array<SInt32, 5>> gPosts;
+void Post(TEHandle, SInt32 fix, SInt32 ia, SInt32 ib, SInt32 pa, SInt32 pb, RefCon)
+{
+    gPosts.push_back({fix, ia, ib, pa, pb});
+}
+
+TEST_F(XvfbTextInput, CompositionGoesInlineThroughTheHooks)
+{
+    textservices::Reset();
+    textservices::Install();
+    TSMDocumentID doc = nullptr;
+    TSMTERecHandle rec = nullptr;
+    const OSType type = kTSMTEInterfaceType;
+    ASSERT_EQ(NewTSMDocument(1, &type, &doc, reinterpret_cast<RefCon>(&rec)), noErr);
+    (**rec).textH = mField->GetMacTEH();
+    (**rec).postUpdateProc = Post;
+    ActivateTSMDocument(doc);
+    gPosts.clear();
+    PushText("AB");
+    Deliver();
+    PushEditing("か", 1, 0);
+    PushEditing("仮名", 0, 2);
+    PushText("仮名");
+    Deliver();
+    const std::vector<std::array<SInt32, 5>> expected = {{0, 2, 4, 4, 4}, {0, 2, 6, 2, 6}, {4, 6, 6, 6, 6}};
+    EXPECT_EQ(gPosts, expected);
+    EXPECT_EQ(Text(), SJ("AB仮名"));
+    textservices::Reset();
+    textservices::Remove();
+}
+
+}  // namespace
