@@ -36,7 +36,52 @@ std::string ReadFile(const char* path)
 struct Lists {
     std::string area, corporate;
     std::vector<std::string> codes;  // 7-digit codes that exist
+    std::vector<std::string> addresses;  // prefecture, municipality and town of every 50th row
 };
+
+bool LooksUtf8(const std::string& s)
+{
+    size_t n = std::min<size_t>(s.size(), 4096), i = 0, multi = 0;
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0) return false;
+        for (size_t k = 1; k < len && i + k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        multi += len > 1;
+        i += len;
+    }
+    return multi > 0;
+}
+
+// Columns 7 to 9 of every 50th row joined, without notes, in Shift-JIS.
+void CollectAddresses(Lists& l)
+{
+    bool utf8 = LooksUtf8(l.area);
+    std::istringstream in(l.area);
+    std::string row;
+    for (int i = 0; std::getline(in, row); ++i) {
+        if (i % 50) continue;
+        std::vector<std::string> f;
+        std::string cur;
+        bool quoted = false;
+        for (char ch : row) {
+            if (ch == '"') quoted = !quoted;
+            else if (ch == ',' && !quoted) f.push_back(cur), cur.clear();
+            else if (ch != '\r') cur += ch;
+        }
+        f.push_back(cur);
+        if (f.size() < 9) continue;
+        std::string town = f[8];
+        for (const char* note : {"（", "(", "以下に", "\x88\xc8\x89\xba", "\x81\x69"}) {
+            size_t at = town.find(note);
+            if (at != std::string::npos) town.erase(at);
+        }
+        if (town.empty()) continue;
+        std::string a = f[6] + f[7] + town;
+        l.addresses.push_back(utf8 ? testing_support::SJ(a) : a);
+    }
+}
 
 Lists MakeLists()
 {
@@ -58,6 +103,7 @@ Lists MakeLists()
                 if (row[k] >= '0' && row[k] <= '9') code += row[k];
             if (code.size() == 7) l.codes.push_back(code);
         }
+        CollectAddresses(l);
         return l;
     }
     std::mt19937 rng(7);
@@ -97,6 +143,7 @@ Lists MakeLists()
                "\"局\",0,0,0\n";
         l.corporate += row;
     }
+    CollectAddresses(l);
     return l;
 }
 
@@ -188,5 +235,33 @@ void BM_SearchSevenDigitCode(benchmark::State& state)
     Lantrex_Close(&rec);
 }
 BENCHMARK(BM_SearchSevenDigitCode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A full kanji address (prefecture, municipality, town) as the application's settings search it.
+void BM_SearchAddress(benchmark::State& state)
+{
+    PLantrex rec;
+    Prepare(rec);
+    if (Lantrex_Open(&rec) != 0) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const auto& list = Data().lists.addresses;
+    KestraSearch& b = rec.search;
+    b.options[6] = static_cast<UInt8>(state.range(0));
+    size_t i = 0, misses = 0;
+    for (auto _ : state) {
+        const std::string& a = list[i++ % list.size()];
+        b.zipKind = 0;
+        b.zipLength = 0;
+        b.kanjiLength = static_cast<UInt8>(std::min<size_t>(a.size(), sizeof b.kanji));
+        std::memset(b.kanji, 0, sizeof b.kanji);
+        std::memcpy(b.kanji, a.data(), b.kanjiLength);
+        Lantrex_Search(&rec);
+        if (b.result != 0) ++misses;
+    }
+    if (misses * 10 > i) state.SkipWithError("addresses not found");
+    Lantrex_Close(&rec);
+}
+BENCHMARK(BM_SearchAddress)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

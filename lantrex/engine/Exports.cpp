@@ -337,13 +337,62 @@ SInt32 Lantrex_IsHojinZip(PLantrex* r, const char* code, UInt32* out)
 
 SInt32 Lantrex_GetL2NextPos(PLantrex* r, const char* address, UInt8 a, UInt8 b, UInt32* out)
 {
-    (void)address;
-    (void)a;
-    (void)b;
-    if (!r || !SessionOf(r)) return -1;
-    // The address analysis is not part of this library yet: no town part is found.
-    if (out) *out = 0;
-    return -1;
+    if (!r) return -1;
+    LLSearch* s = SessionOf(r);
+    if (!s) return -1;
+    // The analysis runs on the session's own request, put back afterwards, so the block and the
+    // previous results stay as they were.
+    struct {
+        UInt32 mode, requestKind, levelSelector, zipKind;
+        UInt8 option[8];
+        std::string zip, tel, kanji, kana, romaji;
+        Outputs out;
+    } saved;
+    saved.mode = s->mode;
+    saved.requestKind = s->requestKind;
+    saved.levelSelector = s->levelSelector;
+    saved.zipKind = s->zipKind;
+    std::memcpy(saved.option, s->option, sizeof saved.option);
+    saved.zip = s->zip;
+    saved.tel = s->tel;
+    saved.kanji = s->kanji;
+    saved.kana = s->kana;
+    saved.romaji = s->romaji;
+    saved.out = s->out;
+    s->requestKind = 1;
+    s->levelSelector = 1;
+    s->zipKind = 0;
+    std::memset(s->option, 0, sizeof s->option);
+    s->option[0] = 1;
+    s->option[3] = a == 1 ? 1 : 0;
+    s->option[4] = b == 1 ? 1 : 0;
+    s->zip.clear();
+    s->tel.clear();
+    s->kana.clear();
+    s->romaji.clear();
+    s->kanji = address ? std::string(address, strnlen(address, 100)) : std::string();
+    UInt16 blockSize = s->out.blockSize;
+    if (blockSize < 286) s->out.blockSize = 844;
+    SInt32 rc = -1;
+    try {
+        rc = LLSearch_DoGFSearch(*s, true, 12);
+    } catch (const std::bad_alloc&) {
+        rc = -1;
+    }
+    UInt32 length = s->param.kanji.analysed;
+    s->mode = saved.mode;
+    s->requestKind = saved.requestKind;
+    s->levelSelector = saved.levelSelector;
+    s->zipKind = saved.zipKind;
+    std::memcpy(s->option, saved.option, sizeof saved.option);
+    s->zip = std::move(saved.zip);
+    s->tel = std::move(saved.tel);
+    s->kanji = std::move(saved.kanji);
+    s->kana = std::move(saved.kana);
+    s->romaji = std::move(saved.romaji);
+    s->out = saved.out;
+    if (rc == 0 && out) *out = length;
+    return rc;
 }
 
 const void* Lantrex_Resolve(const PLantrex* r, UInt32 ref)

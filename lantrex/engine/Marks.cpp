@@ -283,6 +283,83 @@ void GSearch_MarkAll(GSearch& g)
         if (HitField(m.pref[q], kHitLevel)) ++m.hitPrefCount;
 }
 
+namespace {
+
+bool IgnoredRow(const GSearch& g, SInt32 j)
+{
+    const DiffRecord* d = g.marks.main.ignore;
+    return d && static_cast<size_t>(j) < d->rowBits.size() && d->rowBits[static_cast<size_t>(j)];
+}
+
+void MarkField(GSearch& g, SInt32 j, UInt32 shift, UInt32 match, UInt32 grainBit)
+{
+    GSearchMark& m = g.marks;
+    UInt32 v = match == 2 ? 2 : 1;
+    UInt32& w = m.hit[static_cast<size_t>(j)];
+    SetHitField(w, shift, std::max(HitField(w, shift), v));
+    SetHitField(w, kHitLevel, std::max(HitField(w, kHitLevel), v));
+    m.main.Main().MarkJindex(static_cast<UInt32>(j));
+    m.muniGrainKeys |= grainBit;
+    ++m.keyMarkCount;
+}
+
+}  // namespace
+
+SInt32 GSearch_MarkJiscodeWithJisindex(GSearch& g, SInt32 j, UInt32 match, int script)
+{
+    if (j < 0 || static_cast<size_t>(j) >= g.marks.hit.size() || IgnoredRow(g, j)) return -1;
+    switch (script) {
+    case 1: MarkField(g, j, kHitKanji, match, 1); break;
+    case 0: MarkField(g, j, kHitKana, match, 2); break;
+    case 2: MarkField(g, j, kHitRomaji, match, 4); break;
+    default: break;
+    }
+    return 0;
+}
+
+SInt32 GSearch_MarkJiscode(GSearch& g, UInt32 jiscode, UInt32 match, int script)
+{
+    return GSearch_MarkJiscodeWithJisindex(g, g.db->jisx.map.Find(jiscode), match, script);
+}
+
+SInt32 H3X_MarkJiscode(GSearch& g, UInt32 jiscode, UInt32 match, int kind)
+{
+    SInt32 j = g.db->jisx.map.Find(jiscode);
+    if (j < 0 || static_cast<size_t>(j) >= g.marks.hit.size() || IgnoredRow(g, j)) return -1;
+    switch (kind) {
+    case 1: MarkField(g, j, 14, match, 512); break;
+    case 0: MarkField(g, j, 16, match, 1024); break;
+    case 3: MarkField(g, j, 18, match, 2048); break;
+    default: break;
+    }
+    return 0;
+}
+
+void GSearchMark_MarkJiscode_Tel(GSearch& g, UInt32 jiscode)
+{
+    SInt32 j = g.db->jisx.map.Find(jiscode);
+    if (j < 0 || static_cast<size_t>(j) >= g.marks.hit.size() || IgnoredRow(g, j)) return;
+    SetHitField(g.marks.hit[static_cast<size_t>(j)], kHitTel, 1);
+    g.marks.main.Main().MarkJindex(static_cast<UInt32>(j));
+    g.marks.muniGrainKeys |= 32;
+    ++g.marks.keyMarkCount;
+}
+
+bool GSearchMark_MarkA34Code_Tel(GSearch& g, UInt32 code)
+{
+    GSearchMark& m = g.marks;
+    UInt32 j = code >> 16;
+    if (j >= m.hit.size()) return false;
+    const JisxRow& row = g.db->jisx.rows[j];
+    if (m.main.ignore && (code & 0xFFFF) < row.Positions() &&
+        m.main.ignore->IgnorePosition(row.firstDirect + (code & 0xFFFF)))
+        return false;
+    if (!m.main.MarkA34Code(code)) return false;
+    ++m.keyMarkCount;
+    SetHitField(m.hit[j], kHitTel, 1);
+    return true;
+}
+
 UInt32 GSearch_Mark_JiscodeMarkCount(const GSearch& g)
 {
     UInt32 n = static_cast<UInt32>(g.marks.main.Main().jindexList.size());

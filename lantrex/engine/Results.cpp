@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "lantrex/engine/Address.h"
 #include "lantrex/engine/Session.h"
 
 namespace lantrex {
@@ -368,10 +369,80 @@ UInt32 ZipState(const GSearch& g, const L34Record& r)
     return r.oldZip == 0 ? 2 : LZIP_WildMatch(r.oldZip, m, g.param->modes[2]) ? 3 : 0;
 }
 
+// The address states of one element for the three scripts, with its joined names.
+struct AddrLevel {
+    AddrState st[3];
+    std::string joined[3];
+};
+
+bool AddrScript(const GSearch& g, int script) { return (g.key1 & AddrKeyBit(script)) != 0; }
+
+void AddrOf(const GSearch& g, const AddrLevel* parent, AddrLevel& out, int level, UInt8 kind, bool hasBlocks,
+            const std::string* names[3])
+{
+    for (int sc = 0; sc < 3; ++sc) {
+        if (!AddrScript(g, sc)) continue;
+        out.joined[sc] = parent ? parent->joined[sc] : std::string();
+        Append(out.joined[sc], *names[sc], fmt::kNameMax);
+        SetAddrMaskMatch(g, parent ? &parent->st[sc] : nullptr,
+                         parent ? static_cast<UInt32>(parent->joined[sc].size()) : 0, out.st[sc], out.joined[sc], level,
+                         kind, hasBlocks, false, sc);
+    }
+}
+
+UInt32 StateRank(UInt32 v) { return v == 3 ? 3 : v == 1 ? 2 : v == 2 ? 1 : 0; }
+
+void AddrOfRow(const GSearch& g, const AddrLevel* parent, AddrLevel& out, int level, const L12Row* city,
+               const L12Row& row)
+{
+    std::string n[3];
+    const std::string* names[3];
+    for (int sc = 0; sc < 3; ++sc) {
+        n[sc] = (city ? RowName(*city, sc) : std::string()) + RowName(row, sc);
+        names[sc] = &n[sc];
+    }
+    AddrOf(g, parent, out, level, level == 1 ? 10 : 20, false, names);
+    if (!city) return;
+    // A member of a county or city may be typed without the county or city.
+    AddrLevel alone;
+    for (int sc = 0; sc < 3; ++sc) names[sc] = &RowName(row, sc);
+    AddrOf(g, parent, alone, level, 20, false, names);
+    for (int sc = 0; sc < 3; ++sc)
+        if (AddrScript(g, sc) && StateRank(alone.st[sc].state) > StateRank(out.st[sc].state)) {
+            out.st[sc] = alone.st[sc];
+            out.joined[sc] = alone.joined[sc];
+        }
+}
+
+void AddrOfRecord(const GSearch& g, const AddrLevel& parent, AddrLevel& out, int level, UInt8 kind, bool hasBlocks,
+                  const L34Record& r)
+{
+    const std::string* names[3] = {&r.kana, &r.kanji, &r.romaji};
+    AddrOf(g, &parent, out, level, kind, hasBlocks, names);
+}
+
+// Any present address script failed / every present script matched.
+bool AddrFailed(const GSearch& g, const AddrLevel& l)
+{
+    for (int sc = 0; sc < 3; ++sc)
+        if (AddrScript(g, sc) && l.st[sc].state == 0) return true;
+    return false;
+}
+bool AddrMatched(const GSearch& g, const AddrLevel& l, bool partialCounts)
+{
+    for (int sc = 0; sc < 3; ++sc) {
+        if (!AddrScript(g, sc)) continue;
+        UInt32 v = l.st[sc].state;
+        if (v != 3 && !(partialCounts && v == 1)) return false;
+    }
+    return true;
+}
+
 struct MuniHit {
     const L12Row* muni;
     const L12Row* city;
     SInt32 jindex;
+    AddrLevel addr;
 };
 
 // The marked municipalities of one prefecture in the municipality table's order.
@@ -379,9 +450,19 @@ std::vector<MuniHit> HitMunicipalities(const GSearch& g, const L12Row& pref)
 {
     std::vector<MuniHit> out;
     const GDB& db = *g.db;
+    AddrLevel prefAddr;
+    bool addr = HasAddrKey(g);
+    if (addr) AddrOfRow(g, nullptr, prefAddr, 1, nullptr, pref);
     auto consider = [&](const L12Row& m, const L12Row* city) {
         SInt32 j = db.jisx.map.Find(m.jiscode);
-        if (j >= 0 && HitField(g.marks.hit[j], kHitLevel)) out.push_back({&m, city, j});
+        if (j < 0 || !HitField(g.marks.hit[j], kHitLevel)) return;
+        MuniHit h{&m, city, j, {}};
+        if (addr) {
+            AddrOfRow(g, &prefAddr, h.addr, 2, city, m);
+            // A municipality whose names contradict the typed address has no town to offer.
+            if (AddrFailed(g, h.addr)) return;
+        }
+        out.push_back(std::move(h));
     };
     for (UInt32 k = 0; k < pref.childCount; ++k) {
         const L12Row* child = db.l12.At(pref.firstChild + static_cast<SInt32>(k));
@@ -412,11 +493,30 @@ const L12Row* PrefectureRow(const GDB& db, UInt32 q)
 struct TownHit {
     bool hit = false;
     std::vector<size_t> blocks;
+    AddrLevel addr;
 };
 
-TownHit TownOutcome(const GSearch& g, SInt32 j, UInt32 i, const TownAhead& t)
+TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhead& t)
 {
     TownHit h;
+    SInt32 j = mh.jindex;
+    if (HasAddrKey(g)) {
+        const LZipParam& p = *g.param;
+        bool zipKey = (g.key1 & 0x01) != 0;
+        AddrOfRecord(g, mh.addr, h.addr, 3, TownKind(t.header.flags), !t.blocks.empty(), t.town);
+        for (size_t k = 0; k < t.blocks.size(); ++k) {
+            AddrLevel b;
+            AddrOfRecord(g, h.addr, b, 4, 40, false, t.blocks[k]);
+            if (AddrMatched(g, b, false) && (!zipKey || ZipState(g, t.blocks[k]) == 3)) h.blocks.push_back(k);
+        }
+        // With the class modes a town with blocks that its names match is a full hit.
+        bool partial = (p.classFlags & 0x08) && !t.blocks.empty();
+        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3);
+        if (!h.blocks.empty()) h.hit = true;
+        const JisxRow& row = g.db->jisx.rows[j];
+        if (g.marks.main.ignore && g.marks.main.ignore->IgnorePosition(row.firstDirect + i)) h.hit = false;
+        return h;
+    }
     const A34CodeBag& bag = g.marks.main.Main();
     bool complete = g.marks.muniGrainKeys == 0 && g.marks.a34GrainKeys != 0;
     const JisxRow& row = g.db->jisx.rows[j];
@@ -429,6 +529,29 @@ TownHit TownOutcome(const GSearch& g, SInt32 j, UInt32 i, const TownAhead& t)
     h.hit = ZipState(g, t.town) == 3 && (!complete || bag.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | i)) && !ignored(i);
     if (!h.blocks.empty()) h.hit = true;
     return h;
+}
+
+// Of two complete town hits stored one after the other, where the first name begins the second
+// and both consumed their whole names from the typed text, the shorter one is withdrawn.
+void unhit_shorter(const GSearch& g, const std::vector<TownAhead>& towns, std::vector<TownHit>& outcome)
+{
+    for (int sc = 0; sc < 3; ++sc) {
+        if (!AddrScript(g, sc)) continue;
+        std::vector<size_t> hits;
+        for (size_t i = 0; i < outcome.size(); ++i)
+            if (outcome[i].hit && outcome[i].addr.st[sc].state == 3) hits.push_back(i);
+        if (hits.size() < 2) continue;
+        for (size_t k = 0; k + 1 < hits.size(); ++k) {
+            size_t i = hits[k], n = hits[k + 1];
+            if (n != i + 1) continue;
+            const std::string& a = RecordName(towns[i].town, sc);
+            const std::string& b = RecordName(towns[n].town, sc);
+            if (a.empty() || a.size() >= b.size() || b.compare(0, a.size(), a) != 0) continue;
+            if (a.size() > outcome[i].addr.st[sc].share || b.size() > outcome[n].addr.st[sc].share) continue;
+            outcome[i].hit = false;
+            outcome[i].blocks.clear();
+        }
+    }
 }
 
 void WalkObject(LLSearch& s, GSearch& g, Counters& c, UInt32& found)
@@ -452,9 +575,12 @@ void WalkObject(LLSearch& s, GSearch& g, Counters& c, UInt32& found)
             L3ReadAhead_Read(db, *g.files, m.jindex, towns, &s.err);
             bool anyTown = false;
             KestraListElement line;
+            std::vector<TownHit> outcome(towns.size());
+            for (UInt32 i = 0; i < towns.size(); ++i) outcome[i] = TownOutcome(g, m, i, towns[i]);
+            if (HasAddrKey(g)) unhit_shorter(g, towns, outcome);
             for (UInt32 i = 0; i < towns.size() && !c.overflow && s.err.count == 0; ++i) {
                 const TownAhead& t = towns[i];
-                TownHit h = TownOutcome(g, m.jindex, i, t);
+                const TownHit& h = outcome[i];
                 if (!h.hit) continue;
                 anyTown = true;
                 UInt32 sel = s.param.levelSelector;
@@ -487,7 +613,8 @@ void WalkObject(LLSearch& s, GSearch& g, Counters& c, UInt32& found)
                     s.exceptLines.push_back(line);
                 }
             }
-            if (!anyTown && !c.overflow && s.err.count == 0) {
+            bool muniLine = !HasAddrKey(g) || AddrMatched(g, m.addr, (s.param.classFlags & 0x06) != 0);
+            if (!anyTown && muniLine && !c.overflow && s.err.count == 0) {
                 ConcatLine(s, db, *pref, m.city, *m.muni, nullptr, nullptr, nullptr, line);
                 add(line, s.lines);
             }
@@ -561,6 +688,8 @@ void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
     std::vector<SInt32> none;
     LSearchFast_SetPubListInfo(s, c.overflow ? found : static_cast<UInt32>(s.lines.size()), c.overflow, none);
     bool hit = a->marks.hitJindexCount || (b && GSearch_Mark_JiscodeMarkCount(*b));
+    // Marked municipalities whose names and towns the typed address then rejects are no hit.
+    if (HasAddrKey(*a) && s.lines.empty()) hit = false;
     if (!hit && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
@@ -605,11 +734,15 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* /*b*/)
     SInt32 open1 = open(1, munis.size());
     std::vector<TownAhead> towns;
     std::vector<std::pair<UInt32, TownHit>> hitTowns;
+    std::vector<TownHit> outcome;
     if (open1 >= 0) {
         L3ReadAhead_Read(db, *g.files, munis[open1].jindex, towns, &s.err);
         for (UInt32 i = 0; i < towns.size(); ++i) {
-            TownHit h = TownOutcome(g, munis[open1].jindex, i, towns[i]);
-            if (h.hit) hitTowns.push_back({i, h});
+            outcome.push_back(TownOutcome(g, munis[open1], i, towns[i]));
+        }
+        if (HasAddrKey(g)) unhit_shorter(g, towns, outcome);
+        for (UInt32 i = 0; i < towns.size(); ++i) {
+            if (outcome[i].hit) hitTowns.push_back({i, outcome[i]});
         }
     }
     for (auto& [i, h] : hitTowns) {

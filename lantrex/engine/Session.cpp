@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lantrex/engine/Address.h"
 #include "lantrex/engine/Session.h"
 
 namespace lantrex {
@@ -21,6 +22,47 @@ void CopyCut(char* into, size_t size, const std::string& from, UInt32 limit)
     size_t nul = from.find('\0');
     if (nul != std::string::npos) n = std::min(n, nul);
     std::memcpy(into, from.data(), n);
+}
+
+// Full-width katakana and hiragana (and full-width digits and letters) in the half-width form
+// the dictionaries keep their kana names in.
+void KanaToHalf(char* text, size_t size)
+{
+    std::string out;
+    for (size_t i = 0; text[i];) {
+        UInt8 b = static_cast<UInt8>(text[i]);
+        if (!issjkanji(b) || !text[i + 1]) {
+            out += text[i++];
+            continue;
+        }
+        UInt16 code = static_cast<UInt16>((b << 8) | static_cast<UInt8>(text[i + 1]));
+        i += 2;
+        if (code >= 0x829F && code <= 0x82F1) {
+            code = static_cast<UInt16>(code - 0x829F + 0x8340);
+            if (code >= 0x837F) ++code;
+        }
+        unsigned half = sjzentohan(code);
+        if (half == code || half > 0xFF) {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+            continue;
+        }
+        out += static_cast<char>(half);
+        unsigned back = sjhantozen(half);
+        if (code == 0x8394) out += static_cast<char>(0xDE);  // vu
+        else if (back + 1 == code) out += static_cast<char>(0xDE);
+        else if (back + 2 == code && half >= 0xCA && half <= 0xCE) out += static_cast<char>(0xDF);
+    }
+    size_t n = std::min(out.size(), size - 1);
+    while (n > 0 && n < out.size() && issjkanji(static_cast<UInt8>(out[n - 1])) && n >= 1) {
+        // never end on the first byte of a letter
+        size_t k = 0;
+        while (k + (issjkanji(static_cast<UInt8>(out[k])) ? 2 : 1) <= n) k += issjkanji(static_cast<UInt8>(out[k])) ? 2 : 1;
+        n = k;
+        break;
+    }
+    std::memcpy(text, out.data(), n);
+    text[n] = 0;
 }
 
 void GSearch_Init(GSearch& g, LLSearch& s, GDB& db, GFILES& files, GDB* diff)
@@ -61,7 +103,6 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
 {
     LErr* err = g.err;
     const LZipParam& p = *g.param;
-    // The telephone, address and corporate-name keys have no matcher yet: they mark nothing.
     if (g.key1 & 0x01) {
         if (g.key1 & 0x02) {
             GSearchMark_SetMarkType(g, 16);
@@ -84,6 +125,10 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
             return err->count;
         }
     }
+    if (err->count) return err->count;
+    if (g.key1 & 0x08) LAddr_MarkJiscode(g, 1);
+    if (err->count == 0 && (g.key1 & 0x10)) LAddr_MarkJiscode(g, 0);
+    if (err->count == 0 && (g.key1 & 0x20)) LAddr_MarkJiscode(g, 2);
     if (err->count) return err->count;
     if (g.keyCount > 0)
         GSearch_AndOrMark(g, g.keyCount > 1);
@@ -242,6 +287,7 @@ SInt32 LLSearch_SetParameter(LLSearch& s, bool keep)
     p.kana = TextKey{};
     if (!keep && (setFlags & kSetKana)) {
         CopyCut(p.kana.text, sizeof p.kana.text, s.kana, 100);
+        KanaToHalf(p.kana.text, sizeof p.kana.text);
         p.kana.length = p.kana.analysed = static_cast<UInt32>(std::strlen(p.kana.text));
         p.kana.noWild = v4_sjnowildcardlen(p.kana.text, 0);
         if (Present(p.kana.text)) p.kana.flags |= 1;
@@ -380,7 +426,8 @@ SInt32 LLSearch_DoGFSearch(LLSearch& s, bool import, UInt32 mode)
         bool reopen = s.requestKind == 2 && (mode == 1 || mode == 61 || mode == 65);
         if (!reopen) {
             DoGFSearch_ResetParam(s, a, b, import);
-            if (s.refs) s.refs->ReleasePublished();
+            // The analysis leaves the previous results as they were.
+            if (s.refs && mode != 12) s.refs->ReleasePublished();
             if (mode >= 31 && mode <= 34 && !s.engine->HasDiff()) Fail(&s.err, kCauseRequest);
             if ((mode == 31 || mode == 32 || mode == 35 || mode == 36) && !a) Fail(&s.err, kCauseRequest);
             if (!a && s.err.count == 0) Fail(&s.err, kCauseRequest);
@@ -403,8 +450,18 @@ SInt32 LLSearch_DoGFSearch(LLSearch& s, bool import, UInt32 mode)
             s.refs->ReleasePublished();
         }
         if (mode == 12) {
-            // The address analysis is not available: nothing of the address is recognised.
-            if (import) s.out.linesFound = 0;
+            if (s.err.count == 0 && a && (a->key1 & 0x08)) {
+                LAddr_MarkJiscode(*a, 1);
+                if (b && s.err.count == 0) {
+                    UInt32 first = s.param.kanji.analysed;
+                    s.param.kanji.analysed = s.param.kanji.length;
+                    LAddr_MarkJiscode(*b, 1);
+                    s.param.kanji.analysed = std::max(first, s.param.kanji.analysed);
+                }
+            } else {
+                s.param.kanji.analysed = 0;
+            }
+            if (import) s.out.linesFound = static_cast<UInt16>(std::min<UInt32>(s.param.kanji.analysed, 0xFFFF));
             return s.err.count;
         }
         if (s.err.count == 0) {

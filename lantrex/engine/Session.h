@@ -3,6 +3,7 @@
 // with their marks, and the references the library hands to its caller.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lantrex/engine/Engine.h"
@@ -142,6 +143,29 @@ struct GSearchMark {
 
 // ------------------------------------------------------------------ search objects and session
 
+// The letter information of a typed mask, built once for the many names it is matched with.
+class PreparedMask {
+public:
+    PreparedMask() { lbase::v4_WildcmpPreSearch_Init(&mPre); }
+    ~PreparedMask() { lbase::v4_WildcmpPreSearch_Done(&mPre); }
+    PreparedMask(const PreparedMask&) = delete;
+    PreparedMask& operator=(const PreparedMask&) = delete;
+    UInt32 Match(const char* mask, const char* name, UInt32 mode, lbase::WildMatchInfo* info)
+    {
+        if (!mPre.info || mode != mMode || mText != mask) {
+            mText = mask;
+            mMode = mode;
+            lbase::v4_WildcmpPreSearch_Set(&mPre, mask, static_cast<UInt32>(mText.size()), mode);
+        }
+        return lbase::v4_sjstrwildmatch_pre(&mPre, mask, name, mode, info);
+    }
+
+private:
+    lbase::WildcmpPreSearch mPre;
+    std::string mText;
+    UInt32 mMode = 0;
+};
+
 struct GSearch {
     GDB* db = nullptr;
     GFILES* files = nullptr;
@@ -151,6 +175,8 @@ struct GSearch {
     UInt8 key1 = 0, key2 = 0;
     UInt32 keyCount = 0;
     GSearchMark marks;
+    bool secondPass = false;  // the address analysis runs its second pass
+    mutable PreparedMask masks[4];  // address masks by script kind, then a scratch one
     bool valid = false;
 };
 
@@ -220,6 +246,13 @@ void GSearchMark_MarkH34Code_HojinZip7(GSearch& g, UInt32 code);
 void GSearch_AndOrMark(GSearch& g, bool conjunction);
 void GSearch_MarkAll(GSearch& g);
 UInt32 GSearch_Mark_JiscodeMarkCount(const GSearch& g);
+// Address and corporate-name marks of whole municipalities; -1 when the municipality has no
+// row or is withdrawn by the difference dictionary. `match` 2 complete, else partial.
+SInt32 GSearch_MarkJiscode(GSearch& g, UInt32 jiscode, UInt32 match, int script);
+SInt32 GSearch_MarkJiscodeWithJisindex(GSearch& g, SInt32 jindex, UInt32 match, int script);
+SInt32 H3X_MarkJiscode(GSearch& g, UInt32 jiscode, UInt32 match, int kind);
+void GSearchMark_MarkJiscode_Tel(GSearch& g, UInt32 jiscode);
+bool GSearchMark_MarkA34Code_Tel(GSearch& g, UInt32 code);
 
 // The postal-code matchers (ZipKey.cpp).
 SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask);

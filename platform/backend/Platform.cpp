@@ -92,10 +92,10 @@ std::unique_ptr<Platform> Platform::Start(const Options& o, std::string* error)
         std::string why;
         p->mBackend = sdl::SDLBackend::Create(o.screen, "Quellmarin", &why);
         if (!p->mBackend) {
-            if (o.kind == "sdl") {
-                *error = "cannot open the window: " + why;
-                return nullptr;
-            }
+            // Without a display there is nothing to show the program in; say so rather than
+            // run unseen.
+            *error = "cannot open the window: " + why + " (--backend=headless runs without a display)";
+            return nullptr;
         }
     }
     if (!p->mBackend) {

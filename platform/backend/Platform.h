@@ -1,7 +1,7 @@
 #pragma once
 // Start-up of the window system: the platform options of the command line choose the back end.
 //
-//   --backend=sdl|headless   the SDL window (default when a display is there) or the screen in memory
+//   --backend=sdl|headless   the SDL window (the default) or the screen in memory
 //   --script=FILE            play FILE's input (docs/event-scripts.md); implies headless unless
 //                            --backend=sdl is given
 //   --screen=WxH             the screen's size (default 1024x768)

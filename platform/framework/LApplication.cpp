@@ -25,6 +25,7 @@ void LApplication::Run()
     Initialize();
     StartUp();
     if (mState == programState_StartingUp) mState = programState_ProcessingEvents;
+    if (GetTarget() == nullptr) SwitchTarget(this);
     while (mState != programState_Quitting) ProcessNextEvent();
 }
 

@@ -107,13 +107,16 @@ void LEventDispatcher::EventKeyDown(const EventRecord& inMacEvent)
 {
     if ((inMacEvent.modifiers & cmdKey) && HandleMenuKey(inMacEvent)) return;
     LCommander* target = LCommander::GetTarget();
+    if (target == nullptr) target = LCommander::GetTopCommander();
     if (target) target->ProcessKeyPress(inMacEvent);
 }
 
 void LEventDispatcher::EventAutoKey(const EventRecord& inMacEvent)
 {
     if (inMacEvent.modifiers & cmdKey) return;
-    if (LCommander* target = LCommander::GetTarget()) target->ProcessKeyPress(inMacEvent);
+    LCommander* target = LCommander::GetTarget();
+    if (target == nullptr) target = LCommander::GetTopCommander();
+    if (target) target->ProcessKeyPress(inMacEvent);
 }
 
 void LEventDispatcher::EventKeyUp(const EventRecord&) {}

@@ -91,6 +91,12 @@ StringPtr LPane::GetDescriptor(Str255 outDescriptor) const
     return outDescriptor;
 }
 
+void LPane::GetSelection(AEDesc& outDesc) const
+{
+    outDesc.descriptorType = typeNull;
+    outDesc.dataHandle = nullptr;
+}
+
 // ---- frame
 
 Boolean LPane::CalcPortFrameRect(Rect& outRect) const
@@ -375,11 +381,21 @@ void LPane::Draw(RgnHandle inSuperDrawRgnH)
     if (!FocusDraw()) return;
     Rect frame;
     CalcLocalFrameRect(frame);
-    if (ExecuteAttachments(msg_DrawOrPrint, &frame)) {
-        StClipRgnState clip;
-        clip.ClipToIntersection(frame);
-        DrawSelf();
+    // Only the part being updated is drawn, so that drawing which toggles pixels (XOR,
+    // inverting) is never done twice over pixels that were not erased.
+    StClipRgnState clip;
+    clip.ClipToIntersection(frame);
+    if (inSuperDrawRgnH && mSuperView) {
+        StRegion local;
+        CopyRgn(inSuperDrawRgnH, local);
+        const Point origin = mSuperView->GetPortOrigin();
+        OffsetRgn(local, origin.h, origin.v);
+        StRegion current;
+        GetClip(current);
+        SectRgn(current, local, current);
+        SetClip(current);
     }
+    if (ExecuteAttachments(msg_DrawOrPrint, &frame)) DrawSelf();
 }
 
 void LPane::Refresh()

@@ -8,6 +8,7 @@
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/framework/LAttachable.h"
 #include "platform/qd/QDTypes.h"
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Events.h"
 
 class LStream;
@@ -58,6 +59,8 @@ public:
     virtual void SetValue(SInt32) {}
     virtual StringPtr GetDescriptor(Str255 outDescriptor) const;
     virtual void SetDescriptor(ConstStringPtr) {}
+    // What is selected in the pane, for scripting; the default pane has nothing selected.
+    virtual void GetSelection(AEDesc& outDesc) const;
 
     // Frame.
     void GetFrameSize(SDimension16& outSize) const { outSize = mFrameSize; }

@@ -19,9 +19,11 @@ void LPlaceHolder::InstallOccupant(LPane* inOccupant, SInt16 inAlignment)
     mOccupantSuperView = inOccupant->GetSuperView();
     inOccupant->GetFrameSize(mOccupantSize);
     mOccupantWasVisible = inOccupant->GetVisibleState() != triState_Off;
-    Rect local;
-    inOccupant->CalcLocalFrameRect(local);
-    mOccupantLocation = {local.left, local.top};
+    // Where it sat in its super view's image (a view's own local coordinates are its image's).
+    SPoint32 portLocation, image{};
+    inOccupant->GetFrameLocation(portLocation);
+    if (mOccupantSuperView) mOccupantSuperView->GetImageLocation(image);
+    mOccupantLocation = {portLocation.h - image.h, portLocation.v - image.v};
 
     inOccupant->PutInside(this);
     if (alignment == align_Fit) inOccupant->ResizeFrameTo(mFrameSize.width, mFrameSize.height, false);

@@ -1,7 +1,7 @@
 #include "platform/framework/LPrintout.h"
 
 #include <algorithm>
-#include <functional>
+#include <vector>
 
 #include "platform/framework/LStream.h"
 #include "platform/framework/StSavers.h"
@@ -25,19 +25,29 @@ LPrintout::LPrintout(LStream* inStream) : LGrafPortView(nullptr, ReadSize(inStre
 
 LPrintout::LPrintout(SInt16 inWidth, SInt16 inHeight) : LGrafPortView(nullptr, SDimension16{inWidth, inHeight}) {}
 
+namespace {
+// Every view below inView, deepest last.
+void CollectViews(LView* inView, std::vector<LView*>& outViews)
+{
+    for (LPane* sub : inView->GetSubPanes()) {
+        if (auto* view = dynamic_cast<LView*>(sub)) {
+            outViews.push_back(view);
+            CollectViews(view, outViews);
+        }
+    }
+}
+}  // namespace
+
 UInt32 LPrintout::CountPages()
 {
+    std::vector<LView*> views;
+    CollectViews(this, views);
     UInt32 pages = 1;
-    std::function<void(LView*)> walk = [&](LView* view) {
-        for (LPane* sub : view->GetSubPanes()) {
-            if (auto* subView = dynamic_cast<LView*>(sub)) {
-                UInt32 h = 1, v = 1;
-                subView->CountPanels(h, v);
-                pages = std::max(pages, h * v);
-            }
-        }
-    };
-    walk(this);
+    for (LView* view : views) {
+        UInt32 h = 1, v = 1;
+        view->CountPanels(h, v);
+        pages = std::max(pages, h * v);
+    }
     return pages;
 }
 
@@ -45,13 +55,13 @@ Boolean LPrintout::DrawPage(GrafPtr inPort, UInt32 inPage)
 {
     if (inPort == nullptr || inPage < 1 || inPage > CountPages()) return false;
     SetMacPort(inPort);
-    for (LPane* sub : mSubPanes) {
-        if (auto* view = dynamic_cast<LView*>(sub)) {
-            UInt32 h = 1, v = 1;
-            view->CountPanels(h, v);
-            const UInt32 index = std::min(inPage, h * v) - 1;
-            view->ScrollToPanel(PanelSpec{index % h + 1, index / h + 1, inPage});
-        }
+    std::vector<LView*> views;
+    CollectViews(this, views);
+    for (LView* view : views) {
+        UInt32 h = 1, v = 1;
+        view->CountPanels(h, v);
+        const UInt32 index = std::min(inPage, h * v) - 1;
+        view->ScrollToPanel(PanelSpec{index % h + 1, index / h + 1, inPage});
     }
     StGrafPortSaver savePort(inPort);
     Draw(nullptr);

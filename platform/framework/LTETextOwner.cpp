@@ -114,8 +114,15 @@ StringPtr LTETextOwner::GetTextDescriptor(Str255 outDescriptor) const
 LTETypingAction* LTETextOwner::EnsureTypingAction(Boolean inNewRun)
 {
     if (mTypingAction && !inNewRun) return mTypingAction;
-    LTETypingAction* action = mViewAction ? new LTEViewTypingAction(mTextEditH, mTextCommander, mTextPane)
-                                          : new LTETypingAction(mTextEditH, mTextCommander, mTextPane);
+    LTETypingAction* action = nullptr;
+    try {
+        action = mViewAction ? new LTEViewTypingAction(mTextEditH, mTextCommander, mTextPane)
+                             : new LTETypingAction(mTextEditH, mTextCommander, mTextPane);
+    } catch (...) {
+        // Without memory for an action the edit goes on; only its undo is lost.
+        mTextCommander->PostAction(nullptr);
+        return nullptr;
+    }
     action->SetOwnerSlot(&mTypingAction);
     mTypingAction = action;
     // The undo machinery owns it from here; without an undoer it is deleted at once.

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <cstring>
+
+#include "platform/core/MacMemory.h"
 #include "platform/framework/LCommander.h"
+#include "platform/framework/LException.h"
 #include "platform/framework/LPane.h"
 #include "platform/qd/QuickDraw.h"
 
@@ -31,17 +35,37 @@ std::vector<TEStyleRun> RunsOf(TEHandle te, SInt32 a, SInt32 b)
     return out;
 }
 
+// Resizes the handle, throwing the memory error.
+void Resize(Handle h, SInt32 size)
+{
+    SetHandleSize(h, size);
+    if (const OSErr err = MemError(); err != noErr) throw LException(err);
+}
+
 }  // namespace
 
 LTETypingAction::LTETypingAction(TEHandle inMacTEH, LCommander* inTextCommander, LPane* inTextPane)
     : LAction(STRx_RedoEdit, str_Typing, true), mMacTEH(inMacTEH), mTextCommander(inTextCommander), mTextPane(inTextPane)
 {
-    if (mMacTEH) LTETypingAction::Reset();
+    mDeletedTextH = NewHandle(0);
+    if (!mDeletedTextH) throw LException(memFullErr);
+    try {
+        if (mMacTEH) LTETypingAction::Reset();
+    } catch (...) {
+        DisposeHandle(mDeletedTextH);
+        throw;
+    }
 }
 
 LTETypingAction::~LTETypingAction()
 {
     if (mOwnerSlot && *mOwnerSlot == this) *mOwnerSlot = nullptr;
+    DisposeHandle(mDeletedTextH);
+}
+
+std::string LTETypingAction::GetDeletedText() const
+{
+    return mDeletedTextLen > 0 ? std::string(*mDeletedTextH, static_cast<size_t>(mDeletedTextLen)) : std::string();
 }
 
 void LTETypingAction::DetachText()
@@ -61,7 +85,11 @@ void LTETypingAction::Reset()
     mSelStart = (**mMacTEH).selStart;
     mSelEnd = (**mMacTEH).selEnd;
     mTypingStart = mTypingEnd = mSelStart;
-    mDeletedText = BytesOf(mMacTEH, mSelStart, mSelEnd);
+    const std::string selected = BytesOf(mMacTEH, mSelStart, mSelEnd);
+    mDeletedTextLen = 0;
+    Resize(mDeletedTextH, static_cast<SInt32>(selected.size()));
+    if (!selected.empty()) std::memcpy(*mDeletedTextH, selected.data(), selected.size());
+    mDeletedTextLen = static_cast<SInt32>(selected.size());
     mDeletedRuns = RunsOf(mMacTEH, mSelStart, mSelEnd);
     LCommander::SetUpdateCommandStatus(true);
 }
@@ -85,18 +113,27 @@ void LTETypingAction::InputBytes(SInt32 inCount)
 void LTETypingAction::PrependDeleted(SInt32 inCount)
 {
     const SInt32 from = mTypingStart - inCount;
+    const std::string bytes = BytesOf(mMacTEH, from, mTypingStart);
+    const SInt32 n = static_cast<SInt32>(bytes.size());
+    Resize(mDeletedTextH, mDeletedTextLen + n);
+    std::memmove(*mDeletedTextH + n, *mDeletedTextH, static_cast<size_t>(mDeletedTextLen));
+    if (n) std::memcpy(*mDeletedTextH, bytes.data(), static_cast<size_t>(n));
+    mDeletedTextLen += n;
     std::vector<TEStyleRun> runs = RunsOf(mMacTEH, from, mTypingStart);
-    for (auto r : mDeletedRuns) runs.push_back({r.start + inCount, r.style});
-    mDeletedText.insert(0, BytesOf(mMacTEH, from, mTypingStart));
+    for (auto r : mDeletedRuns) runs.push_back({r.start + n, r.style});
     mDeletedRuns = std::move(runs);
     mTypingStart = from;
 }
 
 void LTETypingAction::AppendDeleted(SInt32 inCount)
 {
-    const SInt32 base = static_cast<SInt32>(mDeletedText.size());
+    const std::string bytes = BytesOf(mMacTEH, mTypingEnd, mTypingEnd + inCount);
+    const SInt32 n = static_cast<SInt32>(bytes.size());
+    Resize(mDeletedTextH, mDeletedTextLen + n);
+    if (n) std::memcpy(*mDeletedTextH + mDeletedTextLen, bytes.data(), static_cast<size_t>(n));
+    const SInt32 base = mDeletedTextLen;
+    mDeletedTextLen += n;
     for (auto r : RunsOf(mMacTEH, mTypingEnd, mTypingEnd + inCount)) mDeletedRuns.push_back({r.start + base, r.style});
-    mDeletedText += BytesOf(mMacTEH, mTypingEnd, mTypingEnd + inCount);
 }
 
 void LTETypingAction::BackwardErase()
@@ -116,7 +153,7 @@ void LTETypingAction::BackwardErase()
         return;
     }
     Reset();
-    if (!mDeletedText.empty() || n == 0) return;  // the selection is what goes
+    if (mDeletedTextLen > 0 || n == 0) return;  // the selection is what goes
     PrependDeleted(n);
     mTypingEnd = mTypingStart;
 }
@@ -158,13 +195,13 @@ void LTETypingAction::UndoSelf()
 {
     mTypedText = BytesOf(mMacTEH, mTypingStart, mTypingEnd);
     mTypedRuns = RunsOf(mMacTEH, mTypingStart, mTypingEnd);
-    ReplaceText(mTypingStart, mTypingEnd, mDeletedText, mDeletedRuns, mSelStart, mSelEnd);
+    ReplaceText(mTypingStart, mTypingEnd, GetDeletedText(), mDeletedRuns, mSelStart, mSelEnd);
     Changed();
 }
 
 void LTETypingAction::RedoSelf()
 {
-    const SInt32 end = mTypingStart + static_cast<SInt32>(mDeletedText.size());
+    const SInt32 end = mTypingStart + mDeletedTextLen;
     ReplaceText(mTypingStart, end, mTypedText, mTypedRuns, mTypingEnd, mTypingEnd);
     Changed();
 }

@@ -48,7 +48,8 @@ public:
     SInt32 GetTypingEnd() const { return mTypingEnd; }
     SInt32 GetSelStart() const { return mSelStart; }
     SInt32 GetSelEnd() const { return mSelEnd; }
-    const std::string& GetDeletedText() const { return mDeletedText; }
+    // The bytes the run replaced.
+    std::string GetDeletedText() const;
 
 protected:
     void UndoSelf() override;
@@ -56,7 +57,8 @@ protected:
 
     // Whether the next key continues the run: an empty selection at its end, not undone.
     Boolean ContinuesRun() const;
-    // The n bytes before the run start (or after the run end) join what the run replaced.
+    // The n bytes before the run start (or after the run end) join what the run replaced. The
+    // replaced text grows first; a memory failure is thrown (LException) before anything moves.
     void PrependDeleted(SInt32 inCount);
     void AppendDeleted(SInt32 inCount);
     // Replaces [start, end) of the text by bytes (with styles when given) and selects.
@@ -73,8 +75,9 @@ protected:
     SInt32 mSelEnd = 0;
     SInt32 mTypingStart = 0;
     SInt32 mTypingEnd = 0;
-    std::string mDeletedText;
-    std::vector<TEStyleRun> mDeletedRuns;  // styles of mDeletedText, for styled text
+    Handle mDeletedTextH = nullptr;  // the replaced text
+    SInt32 mDeletedTextLen = 0;
+    std::vector<TEStyleRun> mDeletedRuns;  // its styles, for styled text
     std::string mTypedText;                // kept by undo for redo
     std::vector<TEStyleRun> mTypedRuns;
 };

@@ -285,6 +285,13 @@ void LView::MoveSubPane(SInt32 inFrom, SInt32 inTo)
     mSubPanes.insert(mSubPanes.begin() + (inTo - 1), pane);
 }
 
+void LView::SwapSubPanes(SInt32 inFirst, SInt32 inSecond)
+{
+    const SInt32 n = CountSubPanes();
+    if (inFirst < 1 || inFirst > n || inSecond < 1 || inSecond > n) return;
+    std::swap(mSubPanes[static_cast<size_t>(inFirst - 1)], mSubPanes[static_cast<size_t>(inSecond - 1)]);
+}
+
 LPane* LView::FindPaneByID(PaneIDT inPaneID)
 {
     if (inPaneID == mPaneID) return this;

@@ -66,6 +66,8 @@ public:
     SInt32 CountSubPanes() const { return static_cast<SInt32>(mSubPanes.size()); }
     // Moves the sub-pane at 1-based inFrom to inTo (drawing order).
     void MoveSubPane(SInt32 inFrom, SInt32 inTo);
+    // Exchanges the sub-panes at 1-based inFirst and inSecond.
+    void SwapSubPanes(SInt32 inFirst, SInt32 inSecond);
     LPane* FindPaneByID(PaneIDT inPaneID) override;
     // Value and text of the pane inPaneID below this view (0 and empty when it is missing).
     SInt32 GetValueForPaneID(PaneIDT inPaneID);

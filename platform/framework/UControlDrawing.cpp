@@ -6,6 +6,7 @@
 #include "platform/framework/UTextTraits.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/Theme.h"
 
 namespace ucontrol {
 
@@ -73,60 +74,59 @@ void DrawTitle(const Rect& inBox, ConstStringPtr inTitle, SInt16 inJustification
     DrawString(inTitle);
 }
 
+ThemeButtonDrawInfo ThemeInfo(const Look& inLook, ThemeButtonValue inValue, ThemeButtonAdornment inAdornment)
+{
+    ThemeButtonDrawInfo info;
+    info.state = !inLook.enabled || !inLook.active ? kThemeStateInactive
+                 : inLook.pressed                 ? kThemeStatePressed
+                                                  : kThemeStateActive;
+    info.value = inValue;
+    info.adornment = inAdornment;
+    return info;
+}
+
+namespace {
+void ThemeTitle(const Rect& inBox, ConstStringPtr inTitle, SInt16 inJustification, const Look& inLook,
+                ThemeTextColor inActive, ThemeTextColor inInactive, ThemeTextColor inPressed)
+{
+    const ThemeTextColor color = !inLook.enabled || !inLook.active ? inInactive : inLook.pressed ? inPressed : inActive;
+    SetThemeTextColor(color, 32, true);
+    DrawTitle(inBox, inTitle, inJustification, false);
+}
+}  // namespace
+
 void DrawPushButton(const Rect& inFrame, ConstStringPtr inTitle, const Look& inLook, bool inDefault)
 {
     StColorPenState savePen;
     PenNormal();
-    Rect body = inFrame;
-    if (inDefault) {
-        PenSize(2, 2);
-        Frame(inFrame, inLook.enabled ? kBlack : kDim);
-        PenNormal();
-        body = Inset(inFrame, 3);
-    }
-    Fill(body, inLook.pressed ? kPressedFace : kFace);
-    Frame(body, inLook.enabled && inLook.active ? kBlack : kDim);
-    RGBForeColor(&kBlack);
-    DrawTitle(Inset(body, 2), inTitle, teCenter, !inLook.enabled || !inLook.active);
+    const ThemeButtonDrawInfo info = ThemeInfo(inLook, kThemeButtonOff, inDefault ? kThemeAdornmentDefault : kThemeAdornmentNone);
+    DrawThemeButton(&inFrame, kThemePushButton, &info, nullptr, nullptr, nullptr, 0);
+    Rect content;
+    GetThemeButtonContentBounds(&inFrame, kThemePushButton, &info, &content);
+    ThemeTitle(content, inTitle, teCenter, inLook, kThemeTextColorPushButtonActive, kThemeTextColorPushButtonInactive,
+               kThemeTextColorPushButtonPressed);
 }
 
 void DrawBevel(const Rect& inFrame, const Look& inLook, bool inOn)
 {
     StColorPenState savePen;
     PenNormal();
-    Fill(inFrame, inLook.pressed || inOn ? kPressedFace : kFace);
-    Frame(inFrame, inLook.enabled ? kShadow : kDim);
+    const ThemeButtonDrawInfo info = ThemeInfo(inLook, inOn ? kThemeButtonOn : kThemeButtonOff, kThemeAdornmentNone);
+    DrawThemeButton(&inFrame, kThemeBevelButton, &info, nullptr, nullptr, nullptr, 0);
 }
 
 void DrawCheckMark(const Rect& inFrame, ConstStringPtr inTitle, const Look& inLook, SInt32 inValue, bool inRadio)
 {
     StColorPenState savePen;
     PenNormal();
-    const SInt16 box = 12;
-    const SInt16 top = static_cast<SInt16>(inFrame.top + (inFrame.bottom - inFrame.top - box) / 2);
-    const Rect mark{top, inFrame.left, static_cast<SInt16>(top + box), static_cast<SInt16>(inFrame.left + box)};
-    const RGBColor& ink = inLook.enabled && inLook.active ? kBlack : kDim;
-    RGBForeColor(inLook.pressed ? &kPressedFace : &kWhite);
-    if (inRadio) PaintOval(&mark);
-    else PaintRect(&mark);
-    RGBForeColor(&ink);
-    if (inRadio) FrameOval(&mark);
-    else FrameRect(&mark);
-    if (inValue != 0) {
-        if (inRadio) {
-            const Rect dot = Inset(mark, 3);
-            PaintOval(&dot);
-        } else {
-            PenSize(2, 2);
-            MoveTo(static_cast<SInt16>(mark.left + 2), static_cast<SInt16>(mark.top + 5));
-            LineTo(static_cast<SInt16>(mark.left + 4), static_cast<SInt16>(mark.bottom - 4));
-            LineTo(static_cast<SInt16>(mark.right - 3), static_cast<SInt16>(mark.top + 2));
-            PenNormal();
-        }
-    }
-    RGBForeColor(&kBlack);
-    const Rect titleBox{inFrame.top, static_cast<SInt16>(mark.right + 4), inFrame.bottom, inFrame.right};
-    DrawTitle(titleBox, inTitle, teFlushLeft, !inLook.enabled || !inLook.active);
+    const ThemeButtonKind kind = inRadio ? kThemeRadioButton : kThemeCheckBox;
+    const ThemeButtonValue value = inValue == 0 ? kThemeButtonOff : inValue == 2 ? kThemeButtonMixed : kThemeButtonOn;
+    const ThemeButtonDrawInfo info = ThemeInfo(inLook, value, kThemeAdornmentNone);
+    DrawThemeButton(&inFrame, kind, &info, nullptr, nullptr, nullptr, 0);
+    Rect content;
+    GetThemeButtonContentBounds(&inFrame, kind, &info, &content);
+    ThemeTitle(content, inTitle, teFlushLeft, inLook, kThemeTextColorDialogActive, kThemeTextColorDialogInactive,
+               kThemeTextColorDialogActive);
 }
 
 void DrawPopup(const Rect& inFrame, ConstStringPtr inTitle, SInt16 inTitleWidth, ConstStringPtr inItemText,
@@ -134,22 +134,19 @@ void DrawPopup(const Rect& inFrame, ConstStringPtr inTitle, SInt16 inTitleWidth,
 {
     StColorPenState savePen;
     PenNormal();
-    const bool dim = !inLook.enabled || !inLook.active;
     if (inTitleWidth > 0) {
-        RGBForeColor(&kBlack);
         const Rect titleBox{inFrame.top, inFrame.left, inFrame.bottom, static_cast<SInt16>(inFrame.left + inTitleWidth)};
-        DrawTitle(titleBox, inTitle, teFlushLeft, dim);
+        ThemeTitle(titleBox, inTitle, teFlushLeft, inLook, kThemeTextColorDialogActive, kThemeTextColorDialogInactive,
+                   kThemeTextColorDialogActive);
     }
     const Rect box{inFrame.top, static_cast<SInt16>(inFrame.left + std::max<SInt16>(inTitleWidth, 0)), inFrame.bottom,
                    inFrame.right};
-    Fill(box, inLook.pressed ? kPressedFace : kWhite);
-    Frame(box, dim ? kDim : kBlack);
-    const Rect arrowBox{box.top, static_cast<SInt16>(box.right - 16), box.bottom, box.right};
-    Fill(Inset(arrowBox, 1), kFace);
-    Arrow(arrowBox, 1, dim ? kDim : kBlack);
-    RGBForeColor(&kBlack);
-    const Rect textBox{box.top, static_cast<SInt16>(box.left + 5), box.bottom, static_cast<SInt16>(arrowBox.left - 2)};
-    DrawTitle(textBox, inItemText, teFlushLeft, dim);
+    const ThemeButtonDrawInfo info = ThemeInfo(inLook, kThemeButtonOff, kThemeAdornmentNone);
+    DrawThemeButton(&box, kThemePopupButton, &info, nullptr, nullptr, nullptr, 0);
+    Rect content;
+    GetThemeButtonContentBounds(&box, kThemePopupButton, &info, &content);
+    ThemeTitle(content, inItemText, teFlushLeft, inLook, kThemeTextColorPopupButtonActive,
+               kThemeTextColorPopupButtonInactive, kThemeTextColorPopupButtonPressed);
 }
 
 Rect ScrollBarThumb(const Rect& inFrame, bool inVertical, SInt32 inValue, SInt32 inMin, SInt32 inMax,

@@ -96,7 +96,9 @@ Region32 OvalRegion(const Rect& r, const pixman_box32_t* limit = nullptr);
 Region32 RoundRectRegion(const Rect& r, SInt32 ovalWidth, SInt32 ovalHeight, const pixman_box32_t* limit = nullptr);
 Region32 ArcRegion(const Rect& r, SInt32 startAngle, SInt32 arcAngle, const Region32& shape, const pixman_box32_t* limit = nullptr);
 Region32 PolygonRegion(const std::vector<Point>& points, const pixman_box32_t* limit = nullptr);
-Region32 LineRegion(Point from, Point to, Point penSize);
+Region32 LineRegion(Point from, Point to, Point penSize, const pixman_box32_t* limit = nullptr);
+// The port's clip extents widened by margin; false when nothing can show.
+bool DrawingLimit(GrafPtr port, pixman_box32_t& box, SInt32 margin = 2);
 Region32 FrameOf(const Region32& shape, SInt32 penWidth, SInt32 penHeight);
 
 enum class Verb { Frame, Paint, Erase, Invert, Fill };

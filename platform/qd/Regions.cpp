@@ -32,23 +32,55 @@ void Region32::IntersectRect(SInt32 l, SInt32 t, SInt32 rr, SInt32 b)
     Intersect(box);
 }
 
+namespace {
+// The points p such that the whole run [p - k, p + k] along one axis lies in r (erode) or
+// touches r (dilate), in a logarithmic number of region operations: runs of length a + b are
+// runs of length a followed by runs of length b.
+void Morph1D(Region32& r, SInt32 k, bool horizontal, bool erode)
+{
+    if (k <= 0 || r.Empty()) return;
+    auto shifted = [&](const Region32& src, SInt32 by) {
+        Region32 t(src);
+        if (horizontal) t.Translate(-by, 0);
+        else t.Translate(0, -by);
+        return t;
+    };
+    auto combine = [&](Region32& a, const Region32& b) {
+        if (erode) a.Intersect(b);
+        else a.Union(b);
+    };
+    const SInt64 length = 2 * SInt64(k) + 1;
+    Region32 power(r);  // runs of length 2^j
+    SInt64 powerLen = 1;
+    Region32 acc;
+    SInt64 accLen = 0;
+    for (SInt64 bits = length; bits; bits >>= 1) {
+        if (bits & 1) {
+            if (accLen == 0) {
+                acc = power;
+            } else {
+                Region32 next = shifted(power, static_cast<SInt32>(accLen));
+                combine(acc, next);
+            }
+            accLen += powerLen;
+        }
+        if (bits > 1) {
+            Region32 next = shifted(power, static_cast<SInt32>(powerLen));
+            combine(power, next);
+            powerLen *= 2;
+        }
+    }
+    if (horizontal) acc.Translate(static_cast<SInt32>(k), 0);
+    else acc.Translate(0, static_cast<SInt32>(k));
+    r = acc;
+}
+}  // namespace
+
 // Erosion (positive) or dilation (negative) by dh columns and dv rows on each side.
 void Region32::Inset(SInt32 dh, SInt32 dv)
 {
-    auto step = [this](SInt32 dx, SInt32 dy, bool erode) {
-        Region32 a(*this), b(*this);
-        a.Translate(dx, dy);
-        b.Translate(-dx, -dy);
-        if (erode) {
-            Intersect(a);
-            Intersect(b);
-        } else {
-            Union(a);
-            Union(b);
-        }
-    };
-    for (SInt32 i = 0; i < std::abs(dh) && !Empty(); ++i) step(1, 0, dh > 0);
-    for (SInt32 i = 0; i < std::abs(dv) && !Empty(); ++i) step(0, 1, dv > 0);
+    Morph1D(*this, std::abs(dh), true, dh > 0);
+    Morph1D(*this, std::abs(dv), false, dv > 0);
 }
 
 static SInt16 Clamp16(SInt32 v) { return static_cast<SInt16>(std::clamp<SInt32>(v, -32768, 32767)); }

@@ -143,19 +143,58 @@ Region32 PolygonRegion(const std::vector<Point>& pts, const pixman_box32_t* limi
     return spans.Build();
 }
 
-Region32 LineRegion(Point from, Point to, Point pen)
+Region32 LineRegion(Point from, Point to, Point pen, const pixman_box32_t* limit)
 {
     SInt32 pw = pen.h, ph = pen.v;
     if (pw <= 0 || ph <= 0) return Region32();
     SInt32 x0 = from.h, y0 = from.v, x1 = to.h, y1 = to.v;
     if (x0 == x1 || y0 == y1)
         return Region32(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + pw, std::max(y0, y1) + ph);
+    if (pw > 4 || ph > 4) {
+        // A wide pen sweeps the hull of its rectangle at both ends.
+        std::vector<Point> c;
+        for (Point p : {from, to})
+            for (SInt32 ox : {0, pw})
+                for (SInt32 oy : {0, ph})
+                    c.push_back(Point{static_cast<SInt16>(std::clamp<SInt32>(p.v + oy, -32767, 32767)),
+                                      static_cast<SInt16>(std::clamp<SInt32>(p.h + ox, -32767, 32767))});
+        std::sort(c.begin(), c.end(), [](Point a, Point b) { return a.h < b.h || (a.h == b.h && a.v < b.v); });
+        auto cross = [](Point o, Point a, Point b) {
+            return SInt64(a.h - o.h) * (b.v - o.v) - SInt64(a.v - o.v) * (b.h - o.h);
+        };
+        std::vector<Point> hull(2 * c.size());
+        size_t k = 0;
+        for (size_t i = 0; i < c.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], c[i]) <= 0) --k;
+            hull[k++] = c[i];
+        }
+        for (size_t i = c.size() - 1, t = k + 1; i-- > 0;) {
+            while (k >= t && cross(hull[k - 2], hull[k - 1], c[i]) <= 0) --k;
+            hull[k++] = c[i];
+        }
+        hull.resize(k > 1 ? k - 1 : k);
+        return PolygonRegion(hull, limit);
+    }
+    // The pen's rectangle at every point of the line, rows of neighbouring points merged; points
+    // whose rectangle falls outside the limit are left out.
     std::vector<pixman_box32_t> boxes;
+    auto add = [&](SInt32 x, SInt32 y) {
+        if (limit && (x + pw <= limit->x1 || x >= limit->x2 || y + ph <= limit->y1 || y >= limit->y2)) return;
+        if (!boxes.empty()) {
+            pixman_box32_t& b = boxes.back();
+            if (b.y1 == y && x <= b.x2 - pw + 1 && x + pw >= b.x1 - 0) {
+                b.x1 = std::min(b.x1, x);
+                b.x2 = std::max(b.x2, x + pw);
+                return;
+            }
+        }
+        boxes.push_back({x, y, x + pw, y + ph});
+    };
     SInt32 dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     SInt32 sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     SInt32 err = dx + dy;
     for (;;) {
-        boxes.push_back({x0, y0, x0 + pw, y0 + ph});
+        add(x0, y0);
         if (x0 == x1 && y0 == y1) break;
         SInt32 e2 = 2 * err;
         if (e2 >= dy) {
@@ -178,6 +217,19 @@ Region32 FrameOf(const Region32& shape, SInt32 pw, SInt32 ph)
     Region32 frame(shape);
     frame.Subtract(inner);
     return frame;
+}
+
+bool DrawingLimit(GrafPtr port, pixman_box32_t& box, SInt32 margin)
+{
+    Region32 clip = DrawingClip(port);
+    if (clip.Empty()) return false;
+    box = clip.Extents();
+    const SInt32 grow = std::clamp<SInt32>(margin, 0, 1 << 20);
+    box.x1 -= grow;
+    box.y1 -= grow;
+    box.x2 += grow;
+    box.y2 += grow;
+    return true;
 }
 
 void FillRegion(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mode)
@@ -278,19 +330,6 @@ Region32 ShapeRegion(UInt8 kind, const Rect& r, SInt16 a, SInt16 b, const pixman
     }
 }
 
-// The clip's extents widened by the pen: all of a shape that can show.
-bool DrawingLimit(GrafPtr port, pixman_box32_t& box)
-{
-    Region32 clip = DrawingClip(port);
-    if (clip.Empty()) return false;
-    box = clip.Extents();
-    SInt32 grow = std::max<SInt32>(port->pnSize.h, port->pnSize.v) + 2;
-    box.x1 -= grow;
-    box.y1 -= grow;
-    box.x2 += grow;
-    box.y2 += grow;
-    return true;
-}
 
 bool ConsumeHiliteMode()
 {
@@ -327,7 +366,9 @@ void DoShape(Verb verb, UInt8 kind, const Rect* rp, SInt16 a, SInt16 b, const Pa
     if (verb == Verb::Frame && port->rgnSave && kind != kShapeArc) RecordRegionShape(port, ShapeRegion(kind, r, a, b));
     if (port->pnVis < 0) return;
     pixman_box32_t limit;
-    if (!DrawingLimit(port, limit)) return;
+    // A frame is worked out from the shape around it: keep a pen's width beyond the clip.
+    const SInt32 margin = verb == Verb::Frame ? std::min<SInt32>(std::max(port->pnSize.h, port->pnSize.v), 1024) + 2 : 2;
+    if (!DrawingLimit(port, limit, margin)) return;
     Region32 shape = ShapeRegion(kind, r, a, b, &limit);
     if (verb == Verb::Frame) {
         Region32 frame = FrameOf(shape, port->pnSize.h, port->pnSize.v);
@@ -375,8 +416,10 @@ void DoPoly(Verb verb, PolyHandle poly, const Pattern* pat)
     if (verb == Verb::Frame) {
         if (port->pnVis < 0) return;
         // One line at a time, as the pen draws them: in XOR a shared vertex toggles twice.
+        pixman_box32_t limit;
+        if (!DrawingLimit(port, limit)) return;
         for (size_t i = 1; i < pts.size(); ++i)
-            FillRegion(port, LineRegion(pts[i - 1], pts[i], port->pnSize), port->pnPat, port->pnMode);
+            FillRegion(port, LineRegion(pts[i - 1], pts[i], port->pnSize, &limit), port->pnPat, port->pnMode);
         return;
     }
     if (port->pnVis < 0) return;
@@ -436,7 +479,9 @@ void LineTo(SInt16 h, SInt16 v)
             (**port->polySave).polySize = static_cast<SInt16>(10 + 4 * n);
         }
     }
-    if (port->pnVis >= 0) FillRegion(port, LineRegion(from, to, port->pnSize), port->pnPat, port->pnMode);
+    pixman_box32_t limit;
+    if (port->pnVis >= 0 && DrawingLimit(port, limit))
+        FillRegion(port, LineRegion(from, to, port->pnSize, &limit), port->pnPat, port->pnMode);
     port->pnLoc = to;
 }
 

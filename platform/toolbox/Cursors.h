@@ -18,7 +18,7 @@ enum : SInt16 { iBeamCursor = 1, crossCursor = 2, plusCursor = 3, watchCursor = 
 
 void InitCursor();  // the arrow, shown
 // A cursor from its 'CURS' resource, or the system's for IDs 1 to 4; null when missing or short.
-// The handle stays valid for the run (release it with ReleaseResource-like DisposeHandle is not needed).
+// The handle belongs to the Cursor Manager and stays valid for the run.
 CursHandle GetCursor(SInt16 cursorID);
 void SetCursor(const Cursor* crsr);
 Cursor* GetQDGlobalsArrow(Cursor* arrow);

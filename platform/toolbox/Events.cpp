@@ -38,6 +38,7 @@ struct State {
     events::sources::Source activate, update, highLevel;
     std::function<Point(Point)> globalToLocal;
     std::deque<SInt32> queuedClicks;  // click counts of queued mouse-downs, in order
+    EventMask systemMask = everyEvent & ~keyUpMask;
 };
 
 State& S()
@@ -70,8 +71,11 @@ void SyncModifierKeys(EventModifiers mods)
     SetKey(kVK_Control, mods & controlKey);
 }
 
+bool Posted(EventKind what) { return what >= 16 || (S().systemMask & (1u << what)) != 0; }
+
 void Enqueue(const EventRecord& e)
 {
+    if (!Posted(e.what)) return;
     auto& q = S().queue;
     if (q.size() >= kQueueCapacity) {
         // A full queue drops its oldest event, as the original did.
@@ -143,8 +147,10 @@ void Take(const toolbox::RawEvent& raw)
         s.haveLastClick = true;
         auto e = Make(mouseDown, 0, raw.where);
         e.modifiers &= ~btnState;
-        Enqueue(e);
-        s.queuedClicks.push_back(clicks);
+        if (Posted(mouseDown)) {
+            Enqueue(e);
+            s.queuedClicks.push_back(clicks);
+        }
         break;
     }
     case toolbox::RawEvent::MouseUp: {
@@ -278,6 +284,7 @@ void Reset()
     s.clickCount = s.pendingClicks = 1;
     s.haveLastClick = false;
     s.quit = false;
+    s.systemMask = everyEvent & ~keyUpMask;
 }
 
 namespace sources {
@@ -317,6 +324,9 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
     return WaitNextEventIn(mask, theEvent, sleep, [mouseRgn](Point p) { return PtInRgn(p, mouseRgn) != 0; });
 }
 
+void SetEventMask(EventMask mask) { S().systemMask = mask; }
+EventMask GetEventMask() { return S().systemMask; }
+
 Boolean GetNextEvent(EventMask mask, EventRecord* theEvent) { return WaitNextEventIn(mask, theEvent, 0, {}); }
 
 Boolean EventAvail(EventMask mask, EventRecord* theEvent)
@@ -343,6 +353,7 @@ OSErr PostEvent(EventKind eventNum, URefCon eventMsg)
     default:
         return -1;  // evtNotEnb
     }
+    if (!Posted(eventNum)) return -1;
     Enqueue(Make(eventNum, eventMsg, S().mouse));
     if (eventNum == mouseDown) S().queuedClicks.push_back(1);
     return noErr;

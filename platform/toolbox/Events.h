@@ -123,6 +123,9 @@ using KeyMap = UInt32[4];
 // The next event of the mask, waiting up to `sleep` ticks; a mouse outside `mouseRgn` (global;
 // null for none) makes a mouse-moved event. Answers false with a null event when none came.
 Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn);
+// Which input events are posted at all; by default every kind but key-up, as on the original.
+void SetEventMask(EventMask mask);
+EventMask GetEventMask();
 // The same with the mouse region as a test of a global point.
 Boolean WaitNextEventIn(EventMask mask, EventRecord* theEvent, UInt32 sleep,
                         const std::function<bool(Point)>& inMouseRegion);

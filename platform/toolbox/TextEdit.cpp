@@ -601,7 +601,7 @@ void ReplaceRuns(TERec& te, SInt32 s, SInt32 e, SInt32 n, const TextStyle& ins, 
     te.runs = std::move(out);
 }
 
-bool Replace(TERec& te, TEHandle h, SInt32 start, SInt32 end, std::string bytes, SInt32 caret, bool redraw,
+bool Replace(TERec& te, SInt32 start, SInt32 end, std::string bytes, SInt32 caret, bool redraw,
              const std::vector<TEStyleRun>* insRuns = nullptr)
 {
     start = std::clamp<SInt32>(start, 0, te.teLength);
@@ -640,7 +640,6 @@ bool Replace(TERec& te, TEHandle h, SInt32 start, SInt32 end, std::string bytes,
     te.selEnd = static_cast<SInt16>(CharStartIn(te, te.selEnd));
     te.caretState = 1;
     te.caretTime = TickCount();
-    (void)h;
     if (redraw) RedrawFrom(te, std::max<SInt32>(0, std::min(oldFirstLine, LineIndex(te, start)) - 1));
     return true;
 }
@@ -826,7 +825,7 @@ void TESetText(const void* text, SInt32 length, TEHandle hTE)
     te->selStart = te->selEnd = 0;
     SetHandleSize(te->hText, 0);
     te->teLength = 0;
-    Replace(*te, hTE, 0, 0, std::move(bytes), -1, false);
+    Replace(*te, 0, 0, std::move(bytes), -1, false);
     te->selStart = te->selEnd = te->teLength;
 }
 
@@ -845,7 +844,7 @@ void TEInsert(const void* text, SInt32 length, TEHandle hTE)
     const SInt32 at = te->selStart;
     const SInt32 n = static_cast<SInt32>(bytes.size());
     const SInt32 s = te->selStart, e = te->selEnd;
-    if (Replace(*te, hTE, at, at, std::move(bytes), -1, true)) {
+    if (Replace(*te, at, at, std::move(bytes), -1, true)) {
         te->selStart = static_cast<SInt16>(s + n);
         te->selEnd = static_cast<SInt16>(e + n);
         RedrawOffsets(*te, te->selStart, te->selEnd);
@@ -861,7 +860,7 @@ void TEStyleInsert(const void* text, SInt32 length, StScrpHandle hST, TEHandle h
     if (bytes.empty()) return;
     const SInt32 n = static_cast<SInt32>(bytes.size());
     const SInt32 s = te->selStart, e = te->selEnd;
-    if (Replace(*te, hTE, s, s, std::move(bytes), -1, true, &hST->runs)) {
+    if (Replace(*te, s, s, std::move(bytes), -1, true, &hST->runs)) {
         te->selStart = static_cast<SInt16>(s + n);
         te->selEnd = static_cast<SInt16>(e + n);
         RedrawOffsets(*te, te->selStart, te->selEnd);
@@ -872,7 +871,7 @@ void TEDelete(TEHandle hTE)
 {
     TERec* te = Rec(hTE);
     if (!te || te->selStart == te->selEnd) return;
-    Replace(*te, hTE, te->selStart, te->selEnd, {}, te->selStart, true);
+    Replace(*te, te->selStart, te->selEnd, {}, te->selStart, true);
 }
 
 void TEKey(CharParameter key, TEHandle hTE)
@@ -885,7 +884,7 @@ void TEKey(CharParameter key, TEHandle hTE)
         te->pendingLead = 0;
         if (cp932::IsTrailByte(ch)) {
             const char pair[2] = {static_cast<char>(lead), static_cast<char>(ch)};
-            if (Replace(*te, hTE, te->selStart, te->selEnd, std::string(pair, 2), te->selStart + 2, true) && AutoScrolls(*te))
+            if (Replace(*te, te->selStart, te->selEnd, std::string(pair, 2), te->selStart + 2, true) && AutoScrolls(*te))
                 ShowOffset(*te, te->selEnd);
             return;
         }
@@ -894,15 +893,15 @@ void TEKey(CharParameter key, TEHandle hTE)
     const SInt32 s = te->selStart, e = te->selEnd;
     switch (ch) {
     case 0x08:
-        if (s != e) Replace(*te, hTE, s, e, {}, s, true);
+        if (s != e) Replace(*te, s, e, {}, s, true);
         else if (s > 0) {
             const SInt32 p = PrevCharIn(*te, s);
-            Replace(*te, hTE, p, s, {}, p, true);
+            Replace(*te, p, s, {}, p, true);
         }
         break;
     case 0x7F:
-        if (s != e) Replace(*te, hTE, s, e, {}, s, true);
-        else if (s < te->teLength) Replace(*te, hTE, s, NextCharIn(*te, s), {}, s, true);
+        if (s != e) Replace(*te, s, e, {}, s, true);
+        else if (s < te->teLength) Replace(*te, s, NextCharIn(*te, s), {}, s, true);
         break;
     case 0x1C:
         SetSelection(*te, s != e ? s : PrevCharIn(*te, s), s != e ? s : PrevCharIn(*te, s), true);
@@ -929,7 +928,7 @@ void TEKey(CharParameter key, TEHandle hTE)
         }
         {
             const char one = static_cast<char>(ch);
-            Replace(*te, hTE, s, e, std::string(1, one), s + 1, true);
+            Replace(*te, s, e, std::string(1, one), s + 1, true);
         }
         break;
     }
@@ -963,7 +962,8 @@ void TEClick(Point pt, Boolean fExtend, TEHandle hTE)
     PortScope scope(*te);
     const SInt32 hit = OffsetAtPoint(*te, pt);
     const UInt32 now = TickCount();
-    const bool words = !fExtend && te->clickLoc == hit && now - te->clickTime <= GetDblTime();
+    // A double click: the Event Manager counted it, or the click repeats the last one here.
+    const bool words = !fExtend && (events::ClickCount() >= 2 || (te->clickLoc == hit && now - te->clickTime <= GetDblTime()));
     SInt32 anchorA, anchorB;
     if (words) {
         WordAt(*te, hit, &anchorA, &anchorB);
@@ -1075,7 +1075,7 @@ void PasteScrap(TEHandle hTE, bool withStyles)
     const SInt32 n = static_cast<SInt32>(bytes.size());
     const SInt32 s = te->selStart;
     const bool styles = withStyles && te->styled && !sc.runs.empty();
-    if (Replace(*te, hTE, s, te->selEnd, std::move(bytes), s + n, true, styles ? &sc.runs : nullptr) && AutoScrolls(*te))
+    if (Replace(*te, s, te->selEnd, std::move(bytes), s + n, true, styles ? &sc.runs : nullptr) && AutoScrolls(*te))
         ShowOffset(*te, te->selStart);
 }
 
@@ -1389,7 +1389,7 @@ bool ReplaceRange(TEHandle hTE, SInt32 start, SInt32 end, const char* bytes, SIn
     if (!te) return false;
     start = CharStartIn(*te, start);
     end = CharStartIn(*te, std::max(start, end));
-    return Replace(*te, hTE, start, end, WholeChars(bytes, length), caret, true);
+    return Replace(*te, start, end, WholeChars(bytes, length), caret, true);
 }
 
 void SetInputArea(TEHandle hTE, SInt32 inputStart, SInt32 inputEnd, SInt32 clauseStart, SInt32 clauseEnd)

@@ -8,6 +8,7 @@
 #include "platform/core/Gestalt.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/SysBeep.h"
+#include "platform/core/Ticks.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/text/CP932.h"
 #include "platform/toolbox/Events.h"
@@ -19,6 +20,9 @@ struct OpaqueTSMDocumentID {
 };
 
 namespace {
+
+// How long after a fix the input method may send the fixed text again.
+constexpr UInt32 kRepeatTicks = 30;
 
 struct Composition {
     bool on = false;
@@ -39,6 +43,7 @@ struct State {
     Composition comp;
     // Text confirmed by the program: an input method that commits on reset sends it again.
     bool justFixed = false;
+    UInt32 fixedAt = 0;
     std::string lastFixed;
 };
 
@@ -292,7 +297,8 @@ bool Commit(std::string_view utf8)
     CheckComposition();
     if (s.justFixed && !s.comp.on) {
         s.justFixed = false;
-        if (utf8 == s.lastFixed) return true;  // the input method repeating what was fixed
+        // The input method repeating what was fixed comes at once, before anything else.
+        if (utf8 == s.lastFixed && TickCount() - s.fixedAt <= kRepeatTicks) return true;
     }
     TSMTERec* r = InlineTarget();
     if (!r) return false;
@@ -328,6 +334,7 @@ void FixComposition(TSMDocumentID doc)
     TESetSelect(end, end, te);
     textedit::SetInputArea(te, -1, -1, -1, -1);
     s.justFixed = true;
+    s.fixedAt = TickCount();
     s.lastFixed = shown;
     Method().Clear();
     CallPost(te, r->postUpdateProc, r->refCon, end - start, end, end, end, end);
@@ -464,7 +471,6 @@ void SetInputMethod(InputMethod* method) { S().method = method; }
 
 bool HandleText(const toolbox::RawEvent& raw)
 {
-    auto& s = S();
     if (raw.kind == toolbox::RawEvent::TextEditing) {
         CheckComposition();
         if (raw.text.empty()) {
@@ -477,12 +483,12 @@ bool HandleText(const toolbox::RawEvent& raw)
         return true;
     }
     if (raw.kind == toolbox::RawEvent::TextInput) return Commit(raw.text);
-    (void)s;
     return false;
 }
 
 bool SwallowsKey(const toolbox::RawEvent& raw)
 {
+    if (raw.kind == toolbox::RawEvent::KeyDown) S().justFixed = false;  // typing goes on after a fix
     if (!S().comp.on || (raw.modifiers & cmdKey)) return false;
     switch (raw.charCode) {
     case kBackspaceCharCode:

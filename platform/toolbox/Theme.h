@@ -268,7 +268,8 @@ struct WindowFrame {
     bool active = true;
     bool modal = false;
 };
-// Draws the frame around the content (the content itself is left alone); `titleUTF8` centred.
+// Draws the frame around the content (the content itself is left alone), the Shift-JIS title
+// centred in the title bar.
 void DrawWindowFrame(const WindowFrame& f, std::string_view titleSJIS, bool closePressed, bool zoomPressed);
 void DrawGrowBox(const Rect& growBox, bool active);
 

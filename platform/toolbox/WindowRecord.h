@@ -32,8 +32,6 @@ struct WindowRecord {
 namespace windows {
 // The screen's own port (global coordinates), for the managers that draw on the screen.
 GrafPtr ScreenPort();
-// The frame parts of a window as the theme draws them.
-struct FrameParts;
 // Redraws a window's frame now (its hilite or title changed).
 void RedrawFrame(WindowPtr window);
 // Whether a window of this kind stays in front of ordinary ones / blocks the others.

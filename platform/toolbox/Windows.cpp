@@ -309,6 +309,8 @@ void InstallSources()
         return p;
     });
     events::SetPresenter([] { windows::PresentScreen(); });
+    // Flushing a port's buffer shows the screen at once.
+    qd::SetFlushHook([](CGrafPtr, RgnHandle) { windows::PresentScreen(true); });
 }
 
 WindowPtr Make(WindowClass cls, WindowAttributes attrs, const Rect& content, ConstStr255Param title, bool visible,
@@ -407,7 +409,10 @@ void InitWindows()
     windows::DisposeAll();
     toolbox::Backend* b = toolbox::CurrentBackend();
     Point size = b ? b->ScreenSize() : Point{768, 1024};
-    qd::SetMainScreenSize(size.h, size.v);
+    // A new size reallocates the screen's pixels; ports opened before would lose them.
+    const Rect current = GetMainScreenBounds();
+    if (current.right - current.left != size.h || current.bottom - current.top != size.v || !qd::ScreenPixMap())
+        qd::SetMainScreenSize(size.h, size.v);
     s.screen = Rect{0, 0, size.v, size.h};
     s.menuBar = Rect{};
     if (s.screenPort) DisposePort(s.screenPort);
@@ -464,8 +469,6 @@ void SetMenuBarArea(const Rect& area)
     Forget(old);
     Recalc();
 }
-
-std::string TitleUTF8(WindowPtr w) { return w ? w->title : std::string(); }
 
 void RedrawFrame(WindowPtr w)
 {
@@ -721,7 +724,7 @@ void MoveWindow(WindowPtr w, SInt16 h, SInt16 v, Boolean front)
     if (front) SelectWindow(w);
 }
 
-void SizeWindow(WindowPtr w, SInt16 width, SInt16 height, Boolean fUpdate)
+void SizeWindow(WindowPtr w, SInt16 width, SInt16 height, Boolean)
 {
     if (!IsValidWindowPtr(w) || width < 0 || height < 0) return;
     const Rect old = w->content;
@@ -747,10 +750,7 @@ void SizeWindow(WindowPtr w, SInt16 width, SInt16 height, Boolean fUpdate)
     DiffRgn(lost, keep, lost);
     Forget(lost);
     SectRgn(w->updateRgn, now, w->updateRgn);
-    if (!fUpdate) {
-        // Only the old content's pixels are valid; the new area still gets drawn by Recalc.
-    }
-    Recalc();
+    Recalc();  // the new area is erased and asked for with an update in any case
     if (IsResizable(w) && w->visible) {
         Rect local = w->port.portRect;
         Rect g{static_cast<SInt16>(local.bottom - kGrowSize), static_cast<SInt16>(local.right - kGrowSize),

@@ -185,8 +185,6 @@ void PresentScreen(bool force = false);
 void RefreshScreenArea(const Rect& globalArea);
 // The part of the screen the menu bar covers (empty while hidden); set by the Menu Manager.
 void SetMenuBarArea(const Rect& area);
-// Called when a window's drawing of its frame needs the title in UTF-8 etc.
-std::string TitleUTF8(WindowPtr window);
 // Closes every window, for tests.
 void DisposeAll();
 

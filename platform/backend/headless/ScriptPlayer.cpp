@@ -48,8 +48,10 @@ void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWri
             ++mNext;
             continue;
         case ScriptStep::Screenshot: {
-            // The picture shows the input before it once the program has taken all of it.
-            if (events::PendingInputCount() > 0) return;
+            // The picture shows the input before it once the program has taken all of it (or
+            // after a while, should it leave some events waiting for good).
+            if (events::PendingInputCount() > 0 && ++mShotDelay < 60) return;
+            mShotDelay = 0;
             std::string path = s.path;
             if (!path.empty() && path[0] != '/' && !mShotFolder.empty()) path = mShotFolder + "/" + path;
             if (!screenshot || !screenshot(path)) mFailedShots.push_back(path);

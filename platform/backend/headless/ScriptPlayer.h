@@ -41,6 +41,7 @@ private:
     std::vector<std::string> mFailedShots;
     Point mMouse{};
     UInt16 mHeld = 0;
+    SInt32 mShotDelay = 0;
 };
 
 }  // namespace headless

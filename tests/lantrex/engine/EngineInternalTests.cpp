@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "lantrex/engine/Reverse.h"
 #include "lantrex/engine/Session.h"
+#include "tests/lantrex/engine/LantrexSupport.h"
 
 using namespace lantrex;
 
@@ -123,6 +126,107 @@ TEST(A34CodeBag, PositionsOutsideTheirMunicipalityMarkNothing)
     EXPECT_TRUE(bag.HasCode(x, (1u << 16) | 2));
     EXPECT_FALSE(bag.HasCode(x, 2));
     EXPECT_EQ(bag.SortedJindices(), std::vector<UInt16>{1});
+}
+
+}  // namespace
+
+namespace {
+
+class ReverseSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lantrex_test::BuildFixtureDictionaries(dir.path(), "lantrex/area-names.csv");
+        lookup = std::make_unique<lantrex_test::Lookup>(dir.path());
+        ASSERT_EQ(lookup->rec.openResult, 0);
+        session = Refs_Find(&lookup->rec)->session.get();
+    }
+    R34Result Search(const char* utf8, UInt8 levelFlags = 0)
+    {
+        LZipParam& p = session->param;
+        std::string sj = testing_support::SJ(utf8);
+        std::memset(p.kanji.text, 0, sizeof p.kanji.text);
+        std::memcpy(p.kanji.text, sj.data(), std::min<size_t>(sj.size(), 100));
+        p.modes[1] = 0x22 | 0x100 | 0x200;
+        p.levelFlags = levelFlags;
+        R34Result r;
+        EXPECT_EQ(GSearch_ReverseSearch(session->g[0], r, 7), 0);
+        return r;
+    }
+    testing_support::TempDir dir;
+    std::unique_ptr<lantrex_test::Lookup> lookup;
+    LLSearch* session = nullptr;
+};
+
+TEST_F(ReverseSearch, FindsTheLevelsOfAFullAddress)
+{
+    R34Result r = Search("東京都千代田区永田町");
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].pref->kanji, testing_support::SJ("東京都"));
+    EXPECT_EQ(r.hits[0].muni->kanji, testing_support::SJ("千代田区"));
+    EXPECT_EQ(r.hits[0].town.kanji, testing_support::SJ("永田町"));
+    EXPECT_EQ(r.hits[0].matchStart, 14u);
+    EXPECT_EQ(r.hits[0].pass, 1u);
+    EXPECT_EQ(r.hits[0].tag, 7u);
+
+    // A county member, and an address typed without its prefecture (second pass).
+    r = Search("山梨県南都留郡富士河口湖町船津");
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].ward->kanji, testing_support::SJ("富士河口湖町"));
+    r = Search("千代田区丸の内");
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].pass, 2u);
+    r = Search("富士河口湖町船津");
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].pass, 21u);
+
+    // A town name longer than the typed one: no hit, but the address may be longer.
+    r = Search("東京都千代田区丸の内グラント");
+    EXPECT_TRUE(r.hits.empty());
+    EXPECT_TRUE(r.mayBeLonger);
+    EXPECT_EQ(Search("東京都千代田区丸の内グラント", 0x40).hits.size(), 1u);
+    // Names used up inside the address (a lot number follows) only with the option.
+    EXPECT_TRUE(Search("東京都千代田区永田町１－７").hits.empty());
+    EXPECT_EQ(Search("東京都千代田区永田町１－７", 0x80).hits.size(), 1u);
+    // Wildcards and variant kanji.
+    EXPECT_EQ(Search("東京都*区永田町").hits.size(), 1u);
+    EXPECT_EQ(Search("長野県北佐久郡軽井澤町軽井澤").hits.size(), 1u);
+}
+
+TEST(JisMask, ExactCodesWildcardsAndRanges)
+{
+    JisMask m;
+    EXPECT_EQ(JisMask_Set(m, "13101", 39, 0x22), 13101u);
+    EXPECT_TRUE(m.flags & 0x04);
+    EXPECT_TRUE(Jiscode_WildMatch(13101, m));
+    EXPECT_FALSE(Jiscode_WildMatch(13102, m));
+    JisMask_Set(m, "131-01", 39, 0x22);
+    EXPECT_FALSE(m.flags & 0x04);
+    JisMask_Set(m, "131", 39, 0x22);
+    EXPECT_FALSE(Jiscode_WildMatch(13101, m));  // a literal mask must name all five digits
+    JisMask_Set(m, "131*", 39, 0x22);
+    EXPECT_TRUE(Jiscode_WildMatch(13101, m));
+    EXPECT_TRUE(Jiscode_WildMatch(13199, m));
+    EXPECT_FALSE(Jiscode_WildMatch(13201, m));
+    JisMask_Set(m, "\x82\x50\x82\x52\x82\x50\x82\x4F\x82\x50", 39, 0x22);  // full width
+    EXPECT_TRUE(Jiscode_WildMatch(13101, m));
+}
+
+TEST_F(ReverseSearch, MasksMarkTheMatchingJiscodes)
+{
+    auto marked = [&](const char* mask) {
+        JisMask m;
+        JisMask_Set(m, mask, 39, 0x22);
+        std::vector<UInt32> out;
+        LErr err{};
+        Jiscode_MarkJiscode(session->engine->db[0], m, [&](UInt32 c) { out.push_back(c); }, &err);
+        return out;
+    };
+    EXPECT_EQ(marked("13101"), (std::vector<UInt32>{13101}));
+    EXPECT_EQ(marked("13*"), (std::vector<UInt32>{13101, 13103, 13361}));
+    EXPECT_EQ(marked("1310?"), (std::vector<UInt32>{13101, 13103}));
+    EXPECT_EQ(marked("*430"), (std::vector<UInt32>{19430}));
+    EXPECT_TRUE(marked("99*").empty());
 }
 
 }  // namespace

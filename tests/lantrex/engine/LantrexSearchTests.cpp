@@ -388,12 +388,12 @@ TEST_F(LantrexSearch, TreeReopensAtTheGivenPositions)
     EXPECT_EQ(l.Result(), kLantrexResultBadLevel);
 }
 
-TEST_F(LantrexSearch, AnswersWithoutAnAddressAnalysis)
+TEST_F(LantrexSearch, MeasuresThePrefectureAndMunicipalityOfAnAddress)
 {
     Lookup l(dir->path());
     UInt32 out = 99;
-    EXPECT_EQ(Lantrex_GetL2NextPos(&l.rec, SJ("北海道札幌市中央区大通西").c_str(), 1, 1, &out), -1);
-    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(Lantrex_GetL2NextPos(&l.rec, SJ("北海道札幌市中央区大通西").c_str(), 1, 1, &out), 0);
+    EXPECT_EQ(out, 18u);
 }
 
 TEST(LantrexRecord, NullRecordsAreRefused)

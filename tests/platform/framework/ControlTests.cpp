@@ -185,3 +185,51 @@ TEST(Views, OffscreenViewDrawsTheSamePixels)
 }
 
 }  // namespace
+
+#include "platform/framework/LPrintout.h"
+#include "platform/framework/LStream.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/qd/GWorld.h"
+#include "ViewResourceBuilder.h"
+
+namespace {
+
+TEST(Printing, PlaceHolderLendsAViewToAPrintoutThatPrintsItsPanels)
+{
+    OffscreenRoot port;
+    auto* page = new LView(PaneAt(9, 10, 10, 100, 50, port.root.get()), SViewInfo{{100, 150}});
+    new Painter(PaneAt(10, 0, 60, 100, 10, page), RGBColor{0xFFFF, 0, 0});  // on the second panel
+
+    LPrintout printout(120, 80);
+    FieldBytes data;  // a place holder's record: view data and the alignment
+    data.S32(910).S16(100).S16(50).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(10).S32(10).S32(0).S32(-1);
+    data.S32(100).S32(50).S32(0).S32(0).S32(1).S32(1).U8(0).S16(LPlaceHolder::align_None);
+    LPane::SetDefaultView(&printout);
+    LDataStream stream(data.b.data(), static_cast<SInt32>(data.b.size()));
+    auto* holder = new LPlaceHolder(&stream);
+    LPane::SetDefaultView(nullptr);
+
+    holder->InstallOccupant(page);
+    EXPECT_EQ(page->GetSuperView(), holder);
+    UInt32 h = 0, v = 0;
+    page->CountPanels(h, v);
+    EXPECT_EQ(v, 3u);
+
+    const Rect bounds{0, 0, 80, 120};
+    GWorldPtr world = nullptr;
+    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
+    EXPECT_EQ(printout.CountPages(), 3u);  // the panels of what the place holder holds
+    EXPECT_FALSE(printout.DrawPage(reinterpret_cast<GrafPtr>(world), 4));
+    EXPECT_TRUE(printout.DrawPage(reinterpret_cast<GrafPtr>(world), 2));
+    PixMapHandle pm = GetGWorldPixMap(world);
+    EXPECT_EQ(qd::GetPixelRGB(reinterpret_cast<const BitMap*>(*pm), 20, 25), 0xFF0000u);  // 10 + 10 + (60 - 50)
+    DisposeGWorld(world);
+
+    EXPECT_EQ(holder->RemoveOccupant(), page);
+    EXPECT_EQ(page->GetSuperView(), port.root.get());
+    Rect frame;
+    page->CalcPortFrameRect(frame);
+    EXPECT_EQ(frame, (Rect{10, 10, 60, 110}));
+}
+
+}  // namespace

@@ -170,3 +170,31 @@ TEST(Tree, FindByIDIsDeepAndStatesFollowTheSuperView)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, APartialUpdateDrawsOnlyInsideTheUpdateRegion)
+{
+    // A pane that inverts what is under it: drawing it twice over the same pixels undoes it.
+    struct Inverter : LPane {
+        using LPane::LPane;
+        void DrawSelf() override
+        {
+            Rect frame;
+            CalcLocalFrameRect(frame);
+            InvertRect(&frame);
+        }
+    };
+    OffscreenRoot port;
+    auto* view = new LView(PaneAt(1, 10, 10, 100, 60, port.root.get()), SViewInfo{{100, 60}});
+    auto* pane = new Inverter(PaneAt(2, 0, 0, 80, 40, view));
+    port.root->Refresh();
+    port.root->UpdatePort();
+    EXPECT_EQ(port.Pixel(15, 15), 0x000000u);
+    pane->RefreshRect(Rect{0, 0, 40, 20});  // the left quarter, in the view's image
+    port.root->UpdatePort();
+    EXPECT_EQ(port.Pixel(15, 15), 0x000000u);  // erased and inverted again
+    EXPECT_EQ(port.Pixel(70, 40), 0x000000u);  // never touched a second time
+}
+
+}  // namespace

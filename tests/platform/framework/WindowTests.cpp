@@ -90,7 +90,7 @@ TEST_F(FrameworkWindows, WindowFromAViewResourceWithNestedViewsDrawsAndFollowsRe
     EXPECT_EQ(corner, (Point{135, 85}));
 
     Turns(5);  // the update event draws the window
-    EXPECT_EQ(ScreenPixel(85 + 40, 135), 0x000000u);  // the top of the button's outline
+    EXPECT_EQ(ScreenPixel(85 + 40, 135), 0x707070u);  // the top of the button's outline
     EXPECT_EQ(ScreenPixel(85 + 40, 137), 0xEEEEEEu);  // its face
 
     window->ResizeWindowTo(400, 300);
@@ -276,6 +276,76 @@ TEST_F(WindowHarness, MenuShortcutsReachTheChainAndItemsFollowTheirStatus)
     for (int i = 0; i < 20 && menuApp.GetState() != programState_Quitting; ++i) menuApp.ProcessNextEvent();
     EXPECT_EQ(menuApp.GetState(), programState_Quitting);
     menus::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameworkWindows, PopupChosenWithTheMouseBroadcastsTheItem)
+{
+    const std::string resPath = std::string(QM_BINARY_DIR) + "/tests/platform/framework/demo-window.rsrc";
+    FSRef ref;
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(resPath.c_str()), &ref, nullptr), noErr);
+    ResFileRefNum demo = kResFileNotOpened;
+    ASSERT_EQ(FSOpenResourceFile(&ref, 0, nullptr, fsRdPerm, &demo), noErr);
+    LWindow* window = LWindow::CreateWindow(1000, &app);
+    auto* popup = dynamic_cast<LPopupButton*>(window->FindPaneByID(5));
+    ASSERT_NE(popup, nullptr);
+    Turns(5);
+    Rect frame;
+    popup->CalcPortFrameRect(frame);
+    Point start{static_cast<SInt16>(frame.top + 10), static_cast<SInt16>(frame.left + 20)};
+    window->PortToGlobalPoint(start);
+    // Down on the button, then along the menu to the last item and up there.
+    std::string script = "down " + std::to_string(start.h) + " " + std::to_string(start.v) + "\n";
+    for (int dy = 0; dy <= 26; dy += 2) script += "move " + std::to_string(start.h) + " " + std::to_string(start.v + dy) + "\n";
+    script += "up\n";
+    Script(script);
+    Turns(80);
+    EXPECT_EQ(popup->GetValue(), 4);  // the item under the mouse when it went up: the last
+    Str255 text;
+    popup->GetMenuItemText(4, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), testing_support::SJ("青"));
+    CloseResFile(demo);
+}
+
+}  // namespace
+
+#include "platform/framework/LAttachment.h"
+#include "platform/framework/LPeriodical.h"
+
+namespace {
+
+TEST_F(FrameworkWindows, AnAttachmentSwallowingEventsLeavesTheRepeatersTheirTime)
+{
+    struct KeyTaker : LCommander {
+        int keys = 0;
+        using LCommander::LCommander;
+        Boolean HandleKeyPress(const EventRecord&) override
+        {
+            ++keys;
+            return true;
+        }
+    };
+    struct Repeater : LPeriodical {
+        int turns = 0;
+        void SpendTime(const EventRecord&) override { ++turns; }
+    };
+    KeyTaker taker(&app);
+    LCommander::SwitchTarget(&taker);
+    Repeater repeater;
+    repeater.StartRepeating();
+    auto* swallow = new LAttachment(msg_Event, false);
+    app.AddAttachment(swallow);
+    Script("type \"a\"");
+    Turns(10);
+    EXPECT_EQ(taker.keys, 0);
+    EXPECT_EQ(repeater.turns, 10);
+    delete swallow;
+    Script("type \"b\"");
+    Turns(10);
+    EXPECT_EQ(taker.keys, 1);
 }
 
 }  // namespace

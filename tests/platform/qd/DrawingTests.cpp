@@ -390,3 +390,19 @@ TEST(QuickDrawPixels, HiliteModeSwapsBackgroundAndHiliteColoursOnly)
     InvertRect(&r);  // the mode lasts for one invert only
     EXPECT_EQ(w.rgb(2, 0), 0x00FFFFu);
 }
+
+TEST(QuickDrawGeometry, WidePenLinesSweepThePenBetweenTheEnds)
+{
+    World w(32, 40, 40);
+    PenSize(8, 6);
+    MoveTo(2, 2);
+    LineTo(28, 30);
+    for (Point p : {Point{2, 2}, Point{7, 9}, Point{30, 28}, Point{35, 35}, Point{16, 16}}) EXPECT_EQ(w.rgb(p.h, p.v), 0u) << p.h << "," << p.v;
+    for (Point p : {Point{30, 2}, Point{2, 30}, Point{37, 37}, Point{1, 1}}) EXPECT_EQ(w.rgb(p.h, p.v), 0xFFFFFFu) << p.h << "," << p.v;
+    // A pen far larger than the port still draws at once.
+    World big(32, 20, 20);
+    PenSize(30000, 30000);
+    MoveTo(-20000, -10000);
+    LineTo(25000, 31000);
+    EXPECT_EQ(big.rgb(10, 10), 0u);
+}

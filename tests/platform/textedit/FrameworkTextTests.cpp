@@ -138,6 +138,28 @@ TEST_F(FrameworkTextTest, ErasingCollectsTheReplacedTextInOrder)
     }
 }
 
+TEST_F(FrameworkTextTest, AMemoryFailureLosesOnlyTheUndo)
+{
+    LEditField* f = Field(SJ("山田"));
+    Type(f, "a");
+    Key(f, kBackspaceCharCode);   // inside the run: nothing to record
+    memtest::FailAllocationAfter(1);
+    Key(f, kBackspaceCharCode);   // the replaced text cannot grow
+    memtest::FailAllocationAfter(0);
+    EXPECT_EQ(Text(f), SJ("山"));  // the key still took effect
+    EXPECT_EQ(f->GetTypingAction(), nullptr);
+    Undo();
+    EXPECT_EQ(Text(f), SJ("山"));  // and there is nothing to undo
+
+    memtest::FailAllocationAfter(1);
+    Key(f, kBackspaceCharCode);   // no room for a new action at all
+    memtest::FailAllocationAfter(0);
+    EXPECT_EQ(Text(f), "");
+    Type(f, "b");                 // typing goes on with undo again
+    Undo();
+    EXPECT_EQ(Text(f), "");
+}
+
 TEST_F(FrameworkTextTest, TheByteLimitNeverLetsHalfACharacterIn)
 {
     const std::string yama = SJ("山");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/core/MacMemory.h"
+#include "platform/text/CP932.h"
 #include "platform/toolbox/Scrap.h"
 #include "tests/platform/textedit/TEFixture.h"
 
@@ -297,6 +300,68 @@ TEST_F(TextEditTest, DrawsTextCaretAndTheInputArea)
     textedit::SetInputArea(te, 0, 8, -1, -1);
     ShowPen();
     EXPECT_FALSE(RowFull(under, 12, right));
+}
+
+// Random editing never leaves a selection, a line start or a style run inside a character.
+TEST_F(TextEditTest, RandomEditingKeepsEveryOffsetOnACharacterBoundary)
+{
+    TEHandle te = Make("", Rect{10, 10, 110, 80}, true);
+    const std::string pieces[] = {SJ("ぁ"), SJ("ア"), SJ("ソ"), "a", " ", "\r", SJ("山田"), "x y"};
+    UInt32 seed = 12345;
+    auto rnd = [&](UInt32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto boundaries = [&] {
+        std::vector<bool> ok(static_cast<size_t>((**te).teLength) + 1, false);
+        const std::string t = Text(te);
+        size_t i = 0;
+        while (i < t.size()) {
+            ok[i] = true;
+            i += cp932::IsLeadByte(static_cast<UInt8>(t[i])) && i + 1 < t.size() ? 2 : 1;
+        }
+        ok[t.size()] = true;
+        return ok;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const SInt32 len = (**te).teLength;
+        switch (rnd(7)) {
+        case 0: TESetSelect(static_cast<SInt32>(rnd(static_cast<UInt32>(len) + 1)), static_cast<SInt32>(rnd(static_cast<UInt32>(len) + 1)), te); break;
+        case 1: {
+            const std::string& p = pieces[rnd(8)];
+            TEInsert(p.data(), static_cast<SInt32>(p.size()), te);
+            break;
+        }
+        case 2: {
+            const std::string& p = pieces[rnd(8)];
+            for (char c : p) TEKey(static_cast<UInt8>(c), te);
+            break;
+        }
+        case 3: TEKey(static_cast<CharParameter>(std::array<UInt8, 6>{0x08, 0x7F, 0x1C, 0x1D, 0x1E, 0x1F}[rnd(6)]), te); break;
+        case 4: {
+            TextStyle st{};
+            st.tsSize = static_cast<SInt16>(9 + rnd(20));
+            TESetStyle(doSize, &st, true, te);
+            break;
+        }
+        case 5: TECut(te); break;
+        default: TEPaste(te); break;
+        }
+        const auto ok = boundaries();
+        const TERec& r = **te;
+        ASSERT_TRUE(ok[static_cast<size_t>(r.selStart)] && ok[static_cast<size_t>(r.selEnd)]) << "step " << step;
+        ASSERT_LE(r.selStart, r.selEnd);
+        for (SInt32 i = 0; i < r.nLines; ++i) ASSERT_TRUE(ok[static_cast<size_t>(r.lineStarts[static_cast<size_t>(i)])]) << step;
+        ASSERT_EQ(r.runs.front().start, 0);
+        for (size_t i = 0; i < r.runs.size(); ++i) {
+            ASSERT_TRUE(r.runs[i].start == 0 || r.runs[i].start < r.teLength) << step;
+            ASSERT_TRUE(ok[static_cast<size_t>(std::min<SInt32>(r.runs[i].start, r.teLength))]) << step;
+            if (i) {
+                ASSERT_LT(r.runs[i - 1].start, r.runs[i].start) << step;
+            }
+        }
+        ASSERT_EQ(TEGetHeight(32767, 1, te), r.lineTops.back());
+    }
 }
 
 }  // namespace

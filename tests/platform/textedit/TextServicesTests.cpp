@@ -6,6 +6,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Gestalt.h"
 #include "platform/core/SysBeep.h"
+#include "platform/text/CP932.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/ScriptedInputMethod.h"
 #include "platform/toolbox/TextServices.h"
@@ -160,6 +161,10 @@ TEST_F(TextServicesTest, FixAndDeactivateConfirmAtOnce)
     im->Compose("か");
     FixTSMDocument(doc);
     EXPECT_EQ(owner.posts.back(), (Call{2, 8, 8, 8, 8, SJ("ABかなか")}));
+    // The same text later is new input.
+    ticks::Advance(60);
+    im->Commit("か");
+    EXPECT_EQ(Text(te), SJ("ABかなかか"));
 }
 
 TEST_F(TextServicesTest, ActivatingAnotherDocumentConfirmsTheFirst)
@@ -331,6 +336,71 @@ TEST_F(TextServicesTest, AutoScrollFollowsTheComposition)
     im->Compose("か");
     EXPECT_LT((**te).destRect.left, 10);
     EXPECT_LT(TEGetPoint(30, te).h, 60);
+}
+
+// Random compositions, confirmations, cancels and fixes against a model of the text.
+TEST_F(TextServicesTest, RandomInputKeepsTheTextAroundTheComposition)
+{
+    TEHandle te = Make("AB");
+    Owner owner;
+    TSMDocumentID doc = Bind(te, &owner);
+    const char* shown[] = {"か", "かな", "仮名", "ｶﾅ", "😀き", "漢字変換"};
+    std::string text = "AB", comp;
+    SInt32 caret = 2;
+    UInt32 seed = 7;
+    auto rnd = [&](UInt32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto confirm = [&] {
+        text.insert(static_cast<size_t>(caret), comp);
+        caret += static_cast<SInt32>(comp.size());
+        comp.clear();
+    };
+    for (int step = 0; step < 400; ++step) {
+        const size_t before = owner.posts.size();
+        switch (rnd(5)) {
+        case 0:
+        case 1: {
+            const char* u = shown[rnd(6)];
+            if (rnd(2)) im->Compose(u);
+            else im->Convert(u, 0, 1);
+            // Characters without a code are dropped from the composition.
+            comp = std::string(u).rfind("😀", 0) == 0 ? SJ("き") : SJ(u);
+            break;
+        }
+        case 2:
+            im->Commit();
+            confirm();
+            break;
+        case 3:
+            im->Cancel();
+            comp.clear();
+            break;
+        default:
+            FixTSMDocument(doc);
+            if (!comp.empty()) {
+                ASSERT_GT(owner.posts.size(), before);
+                EXPECT_EQ(owner.posts.back().fix, static_cast<SInt32>(comp.size()));
+            }
+            confirm();
+            break;
+        }
+        std::string expected = text;
+        expected.insert(static_cast<size_t>(caret), comp);
+        ASSERT_EQ(Text(te), expected) << "step " << step;
+        if (owner.posts.size() > before) {
+            const Call& c = owner.posts.back();
+            if (c.fix > 0) {
+                EXPECT_EQ(c.ia, c.ib);
+                EXPECT_EQ(c.pa, caret);
+                EXPECT_EQ((**te).selStart, caret);
+            } else if (!comp.empty()) {
+                EXPECT_EQ(c.ia, caret);
+                EXPECT_EQ(c.ib - c.ia, static_cast<SInt32>(comp.size()));
+            }
+        }
+    }
 }
 
 class HeadlessInputTest : public TextServicesTest {

@@ -63,6 +63,8 @@ TEST_F(EventManager, StillDownFollowsADragStepByStep)
 
 TEST_F(EventManager, KeysCarryCharacterAndKeyCode)
 {
+    EXPECT_FALSE(GetEventMask() & keyUpMask);  // key-ups are asked for
+    SetEventMask(everyEvent);
     Script("key return\nkey z cmd\nkey left repeat 2\n");
     struct Want {
         EventKind what;

@@ -212,3 +212,15 @@ TEST_F(WindowManager, GrowAndZoomChangeTheSizeAndAskForTheNewArea)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManager, FlushingAPortPresentsTheScreenAtOnce)
+{
+    WindowPtr w = Doc(50, 60, 150, 160);
+    const SInt32 before = screen.PresentCount();
+    QDFlushPortBuffer(GetWindowPort(w), nullptr);
+    EXPECT_EQ(screen.PresentCount(), before + 1);
+}
+
+}  // namespace

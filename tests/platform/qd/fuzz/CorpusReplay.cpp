@@ -22,7 +22,8 @@ TEST(PictDecoderCorpus, SeedsAndTheirTruncationsDecodeSafely)
         ++seeds;
         for (size_t n = 0; n <= bytes.size(); n += 1 + bytes.size() / 97) LLVMFuzzerTestOneInput(bytes.data(), n);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        // The seeds themselves are sound pictures.
+        // The seeds themselves are sound pictures, but for inputs kept because they once were slow.
+        if (entry.path().filename().string().rfind("damaged-", 0) == 0) continue;
         PicHandle pic = qd::PictureFromFileBytes(bytes.data(), bytes.size());
         ASSERT_NE(pic, nullptr) << entry.path();
         EXPECT_EQ(qd::CheckPicture(pic), noErr) << entry.path();

@@ -1,4 +1,4 @@
-#include "platform/print/Bundles.h"
+#include "platform/process/Bundles.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "platform/files/FileSystem.h"
-#include "platform/print/Bundles.h"
-#include "platform/print/CodeFragments.h"
-#include "platform/print/Launch.h"
+#include "platform/process/Bundles.h"
+#include "platform/process/CodeFragments.h"
+#include "platform/process/Launch.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::PStr;

@@ -1,4 +1,4 @@
-#include "platform/print/CodeFragments.h"
+#include "platform/process/CodeFragments.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include <algorithm>
-#include "platform/print/Bundles.h"
+#include "platform/process/Bundles.h"
 #include "platform/text/CP932.h"
 
 struct CFragConnection {

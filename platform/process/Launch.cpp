@@ -1,4 +1,4 @@
-#include "platform/print/Launch.h"
+#include "platform/process/Launch.h"
 
 #include <spawn.h>
 #include <sys/stat.h>

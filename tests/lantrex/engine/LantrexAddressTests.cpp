@@ -1,0 +1,172 @@
+// Address-name searches, the address analysis and the municipality length of an address, over
+// dictionaries built from the fixture lists.
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "tests/lantrex/engine/LantrexSupport.h"
+
+using lantrex_test::Lookup;
+using lantrex_test::V;
+using testing_support::SJ;
+
+namespace {
+
+// Shift-JIS -> UTF-8, for readable comparisons.
+std::string UTF8(const std::string& sj)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out(sj.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(sj.data());
+    size_t inLeft = sj.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+class AddressSearch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new testing_support::TempDir;
+        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv");
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    // A list search by address texts (UTF-8, converted), in the given class mode.
+    std::vector<std::string> Find(Lookup& l, const std::string& kanji, const std::string& kana = "",
+                                  UInt8 classMode = 0)
+    {
+        KestraSearch& b = l.rec.search;
+        b.zipKind = 0;
+        b.zipLength = 0;
+        std::memset(b.zip, 0, sizeof b.zip);
+        auto put = [](UInt8& len, char* field, const std::string& t) {
+            std::memset(field, 0, 100);
+            len = static_cast<UInt8>(std::min<size_t>(t.size(), 100));
+            std::memcpy(field, t.data(), len);
+        };
+        put(b.kanjiLength, b.kanji, SJ(kanji.c_str()));
+        put(b.kanaLength, b.kana, SJ(kana.c_str()));
+        b.options[5] = 2;
+        b.options[6] = classMode;
+        b.blockSize = 844;
+        Lantrex_Search(&l.rec);
+        std::vector<std::string> out;
+        for (auto& k : l.Kanji()) out.push_back(UTF8(k));
+        return out;
+    }
+
+    static testing_support::TempDir* dir;
+};
+testing_support::TempDir* AddressSearch::dir = nullptr;
+
+using Lines = std::vector<std::string>;
+
+TEST_F(AddressSearch, KanjiAddressWithAndWithoutPrefecture)
+{
+    Lookup l(dir->path());
+    ASSERT_EQ(V(l.rec.openResult), 0);
+    struct Case {
+        const char* typed;
+        Lines lines;
+    } cases[] = {
+        {"東京都千代田区丸の内", {"東京都千代田区丸の内"}},
+        {"千代田区丸の内", {"東京都千代田区丸の内"}},
+        {"丸の内", {"東京都千代田区丸の内"}},
+        {"東京都千代田区", {"東京都千代田区", "東京都千代田区大手町", "東京都千代田区丸の内",
+                           "東京都千代田区丸の内グラントウキョウサウスタワー", "東京都千代田区永田町"}},
+        {"北海道札幌市中央区大通東", {"北海道札幌市中央区大通東"}},
+        {"山梨県南都留郡富士河口湖町船津", {"山梨県南都留郡富士河口湖町船津"}},
+        {"富士河口湖町船津", {"山梨県南都留郡富士河口湖町船津"}},
+        {"南都留郡富士河口湖町船津", {"山梨県南都留郡富士河口湖町船津"}},
+        {"東京都港区丸の内", {}},
+    };
+    for (const Case& c : cases) {
+        Lines got = Find(l, c.typed);
+        EXPECT_EQ(got, c.lines) << c.typed;
+        EXPECT_EQ(V(l.Result()), c.lines.empty() ? kLantrexResultNoHit : kLantrexResultOK) << c.typed;
+    }
+}
+
+TEST_F(AddressSearch, VariantKanjiNumeralsAndWildcards)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* typed;
+        Lines lines;
+    } cases[] = {
+        {"長野県北佐久郡軽井澤町軽井澤", {"長野県北佐久郡軽井沢町軽井沢"}},
+        {"北海道札幌市中央区北3条西", {"北海道札幌市中央区北三条西"}},
+        {"北海道札幌市中央区北３条西", {"北海道札幌市中央区北三条西"}},
+        {"北海道札幌市中央区旭ヶ丘", {"北海道札幌市中央区旭ケ丘"}},
+        {"東京都*町", {"東京都千代田区大手町", "東京都千代田区永田町", "東京都大島町岡田"}},
+        {"*船津", {"山梨県南都留郡富士河口湖町船津"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Find(l, c.typed), c.lines) << c.typed;
+}
+
+TEST_F(AddressSearch, KanaAddressInHalfAndFullWidth)
+{
+    Lookup l(dir->path());
+    for (const char* kana : {"ﾄｳｷｮｳﾄﾁﾖﾀﾞｸﾏﾙﾉｳﾁ", "トウキョウトチヨダクマルノウチ", "とうきょうとちよだくまるのうち",
+                             "チヨダクマルノウチ"})
+        EXPECT_EQ(Find(l, "", kana), Lines{"東京都千代田区丸の内"}) << kana;
+    EXPECT_EQ(Find(l, "", "ﾐﾅﾐﾂﾙｸﾞﾝﾌｼﾞｶﾜｸﾞﾁｺﾏﾁﾌﾅﾂ"), Lines{"山梨県南都留郡富士河口湖町船津"});
+    // Kanji and kana together: both must agree.
+    EXPECT_EQ(Find(l, "東京都千代田区", "ﾄｳｷｮｳﾄﾁﾖﾀﾞｸﾅｶﾞﾀﾁｮｳ"), Lines{"東京都千代田区永田町"});
+}
+
+TEST_F(AddressSearch, ClassModeKeepsWhatTheAddressNames)
+{
+    Lookup l(dir->path());
+    // The application's class mode: a lot number after the town still finds the town, and a
+    // municipality followed by text that names none of its towns gives the municipality.
+    EXPECT_EQ(Find(l, "東京都千代田区丸の内１－２", "", 4), Lines{"東京都千代田区丸の内"});
+    Lines chiyoda = Find(l, "東京都千代田区", "", 4);
+    EXPECT_EQ(chiyoda.size(), 5u);
+    EXPECT_EQ(Find(l, "東京都千代田区霞が関", "", 4).size(), 5u);
+    // The longer of two towns whose names begin alike wins.
+    EXPECT_EQ(Find(l, "東京都千代田区丸の内グラントウキョウサウスタワー", "", 4),
+              Lines{"東京都千代田区丸の内グラントウキョウサウスタワー"});
+}
+
+TEST_F(AddressSearch, MunicipalityLengthOfAnAddress)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* typed;
+        UInt32 length;
+    } cases[] = {
+        {"北海道札幌市中央区大通東１", 18},
+        {"東京都大島町岡田", 12},
+        {"東京都千代田区", 14},
+        {"南都留郡富士河口湖町船津", 20},
+        {"千代田区丸の内", 8},
+        {"東京都霞が関", 0},
+        {"丸の内", 0},
+    };
+    for (const Case& c : cases) {
+        UInt32 out = 999;
+        EXPECT_EQ(Lantrex_GetL2NextPos(&l.rec, SJ(c.typed).c_str(), 0, 0, &out), 0) << c.typed;
+        EXPECT_EQ(out, c.length) << c.typed;
+    }
+    // The previous search's results stay readable.
+    Find(l, "東京都千代田区永田町");
+    UInt32 out = 0;
+    Lantrex_GetL2NextPos(&l.rec, SJ("東京都千代田区").c_str(), 0, 0, &out);
+    EXPECT_EQ(l.Kanji().size(), 1u);
+    // Through the search block, mode 12 puts the length into the line count word.
+    l.rec.search.mode = 12;
+    Find(l, "北海道札幌市中央区大通東");
+    EXPECT_EQ(V(l.rec.search.linesFound), 18);
+    EXPECT_EQ(Lantrex_GetL2NextPos(nullptr, "x", 0, 0, &out), -1);
+}
+
+}  // namespace
