@@ -1,5 +1,8 @@
 #include "platform/scan/SaneDevice.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -159,6 +162,7 @@ SInt32 SaneDevice::Parameters(SaneImageFormat& out) const
 
 SInt32 SaneDevice::Start()
 {
+    mReadFailed = false;
     return mHandle ? Map(sane_start(mHandle)) : kOther;
 }
 
@@ -170,12 +174,19 @@ SInt32 SaneDevice::Read(UInt8* buffer, SInt32 length, SInt32& outRead)
     const SANE_Status status = sane_read(mHandle, buffer, length, &n);
     if (status == SANE_STATUS_EOF) return kGood;
     outRead = n;
+    if (status != SANE_STATUS_GOOD) mReadFailed = true;
     return Map(status);
 }
 
 void SaneDevice::Cancel()
 {
-    if (mHandle) sane_cancel(mHandle);
+    if (!mHandle) return;
+    // A read can fail while the backend's reader thread is still starting. Some backends
+    // cancel that thread asynchronously, which deadlocks when it is inside malloc; give it
+    // time to reach its first blocking write first.
+    if (mReadFailed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    mReadFailed = false;
+    sane_cancel(mHandle);
 }
 
 }  // namespace scan

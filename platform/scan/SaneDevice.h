@@ -71,6 +71,7 @@ public:
 private:
     SInt32 FindOption(const std::string& name) const;
     void* mHandle = nullptr;
+    bool mReadFailed = false;
 };
 
 }  // namespace scan

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "TableTestSupport.h"
@@ -13,6 +14,7 @@
 #include "platform/framework/LScrollerView.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UTableClasses.h"
+#include "platform/framework/StSavers.h"
 #include "tests/platform/framework/ViewResourceBuilder.h"
 #include "tests/platform/framework/WindowHarness.h"
 
@@ -172,6 +174,47 @@ TEST_F(TableWindow, AThousandRowsScrollWithTheBarAndTheKeys)
     EXPECT_EQ(SelectedRows(*table), (std::vector<TableIndexT>{16}));
     EXPECT_EQ(ScrollTop(), 16 * kRowHeight - 230);
     EXPECT_EQ(bar->GetValue(), ScrollTop());
+}
+
+TEST_F(TableWindow, ScrollingKeepsTheFrozenRowAndDrawsAsAFullRedrawWould)
+{
+    table->SelectCell(STableCell(5, 1));
+    Turns(10);
+    // The table's frame on the screen (the scroll bar and the grow box are the window's business).
+    Rect area;
+    table->CalcPortFrameRect(area);
+    Point topLeft{area.top, area.left}, botRight{area.bottom, area.right};
+    window->PortToGlobalPoint(topLeft);
+    window->PortToGlobalPoint(botRight);
+    area = Rect{topLeft.v, topLeft.h, botRight.v, botRight.h};
+    const auto shot = [&] {
+        auto px = screen.Screen();
+        std::vector<UInt8> out;
+        for (SInt16 v = area.top; v < area.bottom; ++v) {
+            const UInt8* row = px.base + v * px.rowBytes + area.left * 4;
+            out.insert(out.end(), row, row + (area.right - area.left) * 4);
+        }
+        return out;
+    };
+    // Each scroll is drawn as a full redraw would draw it: the frozen row stays, the rest moves.
+    const SInt32 w = area.right - area.left;
+    for (SInt32 delta : {3 * kRowHeight, -kRowHeight, 7, -5}) {
+        table->ScrollPinnedImageBy(0, delta, true);
+        Turns(10);
+        const std::vector<UInt8> scrolled = shot();
+        table->Refresh();
+        Turns(10);
+        const std::vector<UInt8> redrawn = shot();
+        SInt32 minX = 9999, minY = 9999, maxX = -1, maxY = -1;
+        for (size_t i = 0; i < redrawn.size(); i += 4)
+            if (std::memcmp(&redrawn[i], &scrolled[i], 4) != 0) {
+                const SInt32 x = static_cast<SInt32>(i / 4) % w, y = static_cast<SInt32>(i / 4) / w;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        EXPECT_EQ(maxX, -1) << "scrolling by " << delta << " differs in " << minX << "," << minY << " .. " << maxX
+                            << "," << maxY;
+    }
+    EXPECT_EQ(ScrollTop(), 2 * kRowHeight + 2);
 }
 
 TEST_F(TableWindow, ATextTableLooksAsItsReference)
