@@ -14,6 +14,9 @@
 #include "platform/framework/LException.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UFrameworkClasses.h"
+#include "platform/framework/UUtilities.h"
+#include "platform/print/LPrintSpec.h"
+#include "platform/print/UPrinting.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Events.h"
@@ -182,8 +185,11 @@ void CApplication::HandleAppleEvent(const AppleEvent& inAppleEvent, AppleEvent&,
 Boolean CApplication::ObeyCommand(CommandT inCommand, void* ioParam)
 {
     if (inCommand == cmd_PageSetup) {
-        // The page setup of the print specification comes with the print session.
-        if (mMainWindow) mMainWindow->Refresh();
+        StDesktopDeactivator deactivator;
+        LPrintSpec& spec = UPrinting::GetAppPrintSpec();
+        StPrintSession session(spec);
+        // The command is handled whether or not the user confirmed.
+        if (UPrinting::AskPageSetup(spec) && mMainWindow) mMainWindow->Refresh();
         return true;
     }
     return CTSMApplication::ObeyCommand(inCommand, ioParam);

@@ -15,6 +15,8 @@
 #include "platform/framework/LScrollBar.h"
 #include "platform/framework/LScrollerView.h"
 #include "platform/framework/LTabGroup.h"
+#include "platform/framework/UTableClasses.h"
+#include "platform/framework/UTextClasses.h"
 #include "platform/framework/LView.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/URegistrar.h"
@@ -41,6 +43,8 @@ void RegisterFrameworkClasses()
     RegisterClass_(LScroller);
     RegisterClass_(LOffscreenView);
     RegisterClass_(LStdPopupMenu);
+    RegisterTableClasses();
+    RegisterTextClasses();
 }
 
 void RegisterAppearanceClasses()

@@ -14,6 +14,8 @@
 
 #include "platform/qd/QDTypes.h"
 
+struct FSSpec;
+
 using FMFontFamily = SInt16;
 using FMFontStyle = SInt16;
 using FMFontSize = SInt16;
@@ -28,6 +30,8 @@ void GetFontName(SInt16 familyID, Str255 name);
 FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name);
 OSStatus FMGetFontFamilyName(FMFontFamily family, Str255 name);
 OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style, FMFont* font, FMFontStyle* intrinsic);
+// The file a font draws from (an OpenType file: it has no resource fork and no 'FOND').
+OSStatus FMGetFontContainer(FMFont font, FSSpec* container);
 Boolean RealFont(SInt16 fontNum, SInt16 size);
 SInt16 GetSysFont();
 SInt16 GetAppFont();
@@ -45,6 +49,7 @@ void GetFontInfo(FontInfo* info);
 
 void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount);
 void DrawChar(CharParameter ch);
+void DrawChars(const void* textBuf, SInt16 firstByte, SInt16 byteCount);  // the same as DrawText
 void DrawString(ConstStr255Param s);
 SInt16 TextWidth(const void* textBuf, SInt16 firstByte, SInt16 byteCount);
 SInt16 StringWidth(ConstStr255Param s);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "platform/core/MacMemory.h"
 #include "platform/qd/Fonts.h"
@@ -876,6 +877,38 @@ void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, SI
 }
 void StdComment(SInt16 kind, SInt16 dataSize, Handle dataHandle) { PicComment(kind, dataSize, dataHandle); }
 
+namespace {
+// The last image decoded, kept outside the Memory Manager: a picture redrawn (a preview, each
+// band of a print) decodes its JPEG once.
+struct JpegCache {
+    size_t size = 0;
+    size_t hash = 0;
+    std::vector<UInt8> pixels;
+    PixMap map;
+};
+
+const PixMap* DecodedJpeg(const UInt8* data, SInt32 dataSize)
+{
+    static JpegCache cache;
+    std::string_view bytes(reinterpret_cast<const char*>(data), static_cast<size_t>(dataSize));
+    size_t hash = std::hash<std::string_view>{}(bytes);
+    if (!cache.pixels.empty() && cache.size == bytes.size() && cache.hash == hash) return &cache.map;
+    PixMapHandle pm = qd::DecodeJpeg(data, bytes.size());
+    if (!pm) return nullptr;
+    const SInt32 rb = qd::RowBytesOf(reinterpret_cast<BitMap*>(*pm));
+    const Rect b = (**pm).bounds;
+    cache.pixels.assign(reinterpret_cast<UInt8*>((**pm).baseAddr),
+                        reinterpret_cast<UInt8*>((**pm).baseAddr) + static_cast<size_t>(rb) * static_cast<size_t>(b.bottom - b.top));
+    cache.map = **pm;
+    cache.map.baseAddr = reinterpret_cast<Ptr>(cache.pixels.data());
+    cache.map.pmTable = nullptr;
+    cache.size = bytes.size();
+    cache.hash = hash;
+    qd::DisposePixMapWithPixels(pm);
+    return &cache.map;
+}
+}  // namespace
+
 void StdCompressedImage(const ImageDescription* desc, const UInt8* data, SInt32 dataSize, const Rect* srcRect,
                         const Rect* dstRect, SInt16 mode, RgnHandle maskRgn)
 {
@@ -885,7 +918,7 @@ void StdCompressedImage(const ImageDescription* desc, const UInt8* data, SInt32 
         SetQDError(noCodecErr);
         return;
     }
-    PixMapHandle pm = qd::DecodeJpeg(data, static_cast<size_t>(dataSize));
+    const PixMap* pm = DecodedJpeg(data, dataSize);
     if (!pm) {
         SetQDError(codecErr);
         return;
@@ -893,18 +926,17 @@ void StdCompressedImage(const ImageDescription* desc, const UInt8* data, SInt32 
     if (port->picSave) qd::RecordCompressedImage(*desc, data, dataSize, *srcRect, *dstRect);
     // The image's own pixels map onto the source rectangle.
     Rect src = *srcRect;
-    Rect b = (**pm).bounds;
+    Rect b = pm->bounds;
     if (src.right - src.left != b.right || src.bottom - src.top != b.bottom) src = b;
     else OffsetRect(&src, static_cast<SInt16>(-srcRect->left), static_cast<SInt16>(-srcRect->top));
     qd::detail::CopyRequest req;
-    req.src = reinterpret_cast<BitMap*>(*pm);
+    req.src = reinterpret_cast<const BitMap*>(pm);
     req.dst = GetPortBitMapForCopyBits(port);
     req.srcRect = src;
     req.dstRect = *dstRect;
     req.mode = mode;
     req.maskRgn = maskRgn;
     qd::detail::DoCopy(req);
-    qd::DisposePixMapWithPixels(pm);
     SetQDError(noErr);
 }
 

@@ -574,6 +574,14 @@ FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name)
     return id ? id : -1;
 }
 
+namespace qd {
+bool FamilyExists(SInt16 family)
+{
+    InitFamilies();
+    return gFamilies.count(family) != 0;
+}
+}  // namespace qd
+
 OSStatus FMGetFontFamilyName(FMFontFamily family, Str255 name)
 {
     InitFamilies();
@@ -644,6 +652,8 @@ void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount)
     if (!port || !textBuf || byteCount <= 0 || firstByte < 0) return;
     DrawRun(port, static_cast<const char*>(textBuf) + firstByte, byteCount);
 }
+
+void DrawChars(const void* textBuf, SInt16 firstByte, SInt16 byteCount) { DrawText(textBuf, firstByte, byteCount); }
 
 void DrawChar(CharParameter ch)
 {

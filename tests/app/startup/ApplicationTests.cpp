@@ -4,11 +4,13 @@
 #include <new>
 #include <stdexcept>
 
+#include "PowerPlantLibX/AppearanceClasses/CButton.h"
 #include "PowerPlantLibX/Headers/Exception.h"
 #include "app/CApplication.h"
 #include "app/CFailureReport.h"
 #include "crop/CDODesigner.h"
 #include "platform/framework/LException.h"
+#include "platform/framework/URegistrar.h"
 #include "tests/app/startup/StartupHarness.h"
 #include "tests/support/TestSupport.h"
 
@@ -101,6 +103,34 @@ TEST_F(ApplicationTest, TheWindowSystemsQuitAsksTheSameQuestion)
     app.ProcessNextEvent();
     ASSERT_EQ(recorder.texts.size(), 1u);
     EXPECT_EQ(app.GetState(), programState_ProcessingEvents);
+}
+
+TEST_F(ApplicationTest, TheStartMenusButtonsAreCommandButtonsAndOpenOnlyWorksThere)
+{
+    CApplication app;
+    for (ClassIDT id : {ClassIDT('MaiW'), ClassIDT('Butn'), ClassIDT('CBtn'), ClassIDT('DSVw'), ClassIDT('brda')})
+        EXPECT_TRUE(URegistrar::ClassIsRegistered(id)) << DescribeErrorCode(id);
+    CMainWindow* window = app.GetMainWindow();
+    window->SwitchView(kStartMenuViewID);
+    auto* addressBook = dynamic_cast<CCmdButton*>(window->FindPaneByID(10));
+    ASSERT_NE(addressBook, nullptr);
+    EXPECT_EQ(addressBook->GetCommand(), CommandT('Addr'));
+
+    const auto enabled = [&](CommandT inCommand) {
+        Boolean on = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name{};
+        window->ProcessCommandStatus(inCommand, on, usesMark, mark, name);
+        return bool(on);
+    };
+    EXPECT_TRUE(enabled(cmd_Open));
+    EXPECT_TRUE(window->ObeyCommand('Addr', nullptr));
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kAddressBookViewID);
+    EXPECT_FALSE(enabled(cmd_Open)) << "only on the start menu";
+    for (CommandT c : {CommandT('Addr'), CommandT('Menu'), CommandT('NYCD')}) EXPECT_TRUE(enabled(c));
+    EXPECT_TRUE(window->ObeyCommand('Menu', nullptr));
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kStartMenuViewID);
+    EXPECT_EQ(window->FindPaneByID(kAddressBookViewID), nullptr) << "the screen left is deleted";
 }
 
 TEST(OpenDocumentsTest, OnlyTheFirstDocumentIsTaken)

@@ -4,6 +4,8 @@
 set -eu
 program="$1"
 out="$2"
+shift 2
+# Further arguments go to the program (--backend=sdl under a virtual display).
 script="$out/scripted-start.txt"
 cat > "$script" <<SCRIPT
 screenshot $out/start-splash.png
@@ -22,7 +24,7 @@ screenshot $out/start-quit.png
 key return
 SCRIPT
 status=0
-timeout 60 "$program" --script="$script" || status=$?
+timeout 60 "$program" "$@" --script="$script" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "exit status $status, expected 0" >&2
     exit 1

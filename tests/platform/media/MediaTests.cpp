@@ -9,6 +9,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/media/Components.h"
 #include "platform/media/ImageCodecs.h"
+#include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/JpegCodec.h"
 #include "tests/platform/qd/QDTestSupport.h"
@@ -322,4 +323,14 @@ TEST(GraphicsImport, OpensFilesBySpecification)
     EXPECT_EQ(GraphicsImportGetNaturalBounds(gi, &nb), noErr);
     EXPECT_EQ(nb, R(0, 0, 8, 6));
     CloseComponent(gi);
+}
+
+TEST(FontManager, FontContainersAreTheFontFiles)
+{
+    FSSpec spec;
+    ASSERT_EQ(FMGetFontContainer(kFontIDJapaneseMincho, &spec), noErr);
+    std::string path;
+    ASSERT_EQ(files::PathFromFSSpec(spec, path), noErr);
+    EXPECT_EQ(path, qd::FontFilePath(kFontIDJapaneseMincho));
+    EXPECT_NE(FMGetFontContainer(12345, &spec), noErr);
 }

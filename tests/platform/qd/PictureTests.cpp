@@ -230,6 +230,24 @@ TEST(Pictures, CompressedJpegImagesDrawAndCount)
             UInt32 a = out.rgb(2 * x, 2 * y), b = g.w.rgb(x, y);
             for (int sh : {0, 8, 16}) EXPECT_NEAR(int((a >> sh) & 0xFF), int((b >> sh) & 0xFF), 12) << x << "," << y;
         }
+    // Drawn again it is the same; another image is not taken for it.
+    World again(32, 32, 24);
+    DrawPicture(pic, &frame);
+    EXPECT_EQ(again.bytes(), out.bytes());
+    World flat(32, 16, 12);
+    RGBColor green = C(0x00FF00);
+    RGBForeColor(&green);
+    PaintRect(&all);
+    std::vector<UInt8> other;
+    ASSERT_EQ(qd::EncodeJpeg(flat.bits(), all, 95, 72, other), noErr);
+    World w2(32, 32, 24);
+    PicHandle pic2 = OpenPicture(&frame);
+    qd::RecordCompressedImage(desc, other.data(), static_cast<SInt32>(other.size()), all, frame);
+    ClosePicture();
+    World out2(32, 32, 24);
+    DrawPicture(pic2, &frame);
+    EXPECT_TRUE(((out2.rgb(5, 5) >> 8) & 0xFF) > 0xF0 && (out2.rgb(5, 5) >> 16) < 0x10);
+    KillPicture(pic2);
     KillPicture(pic);
 }
 
