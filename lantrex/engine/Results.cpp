@@ -681,11 +681,33 @@ void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b)
     if (marked == 0 && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
+// The companies that the corporate-name keys marked, in municipalities that every key hit.
+void CorporateNameLines(LLSearch& s, GSearch& g, Counters& c, std::vector<SInt32>& lineHozin)
+{
+    std::vector<UInt32> codes = g.marks.corp.Main().SortedCodes();
+    for (UInt32 code : codes) {
+        if (c.overflow || s.err.count) return;
+        const JisxRow* crow = g.db->hozin.jisx.At(static_cast<SInt32>(code >> 16));
+        SInt32 j = crow ? g.db->jisx.map.Find(crow->jiscode) : -1;
+        if (j < 0 || !HitField(g.marks.hit[static_cast<size_t>(j)], kHitLevel)) continue;
+        AddHozinLine(s, g, code, c, lineHozin);
+    }
+}
+
 void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
 {
     ClearLists(s);
     Counters c;
     c.limit = s.param.listLimit;
+    if ((a->key1 & 0x80) || (a->key2 & 0x07)) {
+        std::vector<SInt32> lineHozin;
+        CorporateNameLines(s, *a, c, lineHozin);
+        if (b && !c.overflow && s.err.count == 0) CorporateNameLines(s, *b, c, lineHozin);
+        if (s.err.count) return;
+        LSearchFast_SetPubListInfo(s, static_cast<UInt32>(s.corpLines.size()), c.overflow, lineHozin);
+        if (s.corpLines.empty() && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
+        return;
+    }
     UInt32 found = 0;
     WalkObject(s, *a, c, found);
     if (b && !c.overflow && s.err.count == 0) {

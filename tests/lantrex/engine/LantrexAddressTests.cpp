@@ -168,6 +168,60 @@ TEST_F(AddressSearch, TelephonePrefixes)
     EXPECT_EQ(l.Kanji().size(), 6u);  // all towns of the two wards of exchange 03
 }
 
+TEST_F(AddressSearch, CompanyNames)
+{
+    Lookup l(dir->path());
+    // Corporate names: kanji name, kana name, post-office box; with or without an address.
+    auto find = [&](const char* name, const char* kana, const char* box, const char* address = "") {
+        KestraSearch& b = l.rec.search;
+        auto put = [](UInt8& len, char* field, const std::string& t) {
+            std::memset(field, 0, 100);
+            len = static_cast<UInt8>(std::min<size_t>(t.size(), 100));
+            std::memcpy(field, t.data(), len);
+        };
+        put(b.corpName1Length, b.corpName1, SJ(name));
+        put(b.corpName2Length, b.corpName2, SJ(kana));
+        put(b.corpName3Length, b.corpName3, SJ(box));
+        put(b.kanjiLength, b.kanji, SJ(address));
+        b.zipLength = 0;
+        b.telLength = 0;
+        b.kanaLength = 0;
+        b.options[5] = 1;
+        b.options[6] = 0;
+        Lantrex_Search(&l.rec);
+        std::vector<std::string> out;
+        for (auto& line : l.Lines(true)) {
+            std::string company = line.corporate ? std::string(line.corporate->slots[0]) : "<none>";
+            out.push_back(UTF8(company) + "|" + UTF8(line.kanji));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* kana;
+        const char* box;
+        const char* address;
+        Lines lines;
+    } cases[] = {
+        {"衆議院", "", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"衆議*", "", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"", "ｼﾕｳｷﾞｲﾝ", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"", "シユウギイン", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"衆議院", "ｼﾕｳｷﾞｲﾝ", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"衆議院", "ｼﾞﾖｳﾁﾀﾞｲｶﾞｸ", "", "", {}},
+        {"", "", "東京国際郵便局　私書箱", "", {"東京国際郵便局　私書箱|東京都千代田区丸の内"}},
+        {"東京国際郵便局　私書箱", "", "", "", {}},  // a post-office box is not a company name
+        {"北海道庁", "", "", "", {"北海道庁|北海道札幌市中央区北三条西"}},
+        {"上智大学", "", "", "東京都千代田区", {"上智大学|東京都千代田区"}},
+        {"上智大学", "", "", "北海道", {}},
+        {"存在しない会社", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find(c.name, c.kana, c.box, c.address), c.lines) << c.name << c.kana << c.box;
+        EXPECT_EQ(V(l.Result()), c.lines.empty() ? kLantrexResultNoHit : kLantrexResultOK) << c.name << c.kana;
+    }
+}
+
 TEST_F(AddressSearch, MunicipalityLengthOfAnAddress)
 {
     Lookup l(dir->path());
