@@ -589,8 +589,13 @@ SInt32 NamePartReader::Next(NameRecord& out, LErr* err)
         case fmt::kBlockOne16: skip = 2; break;
         default: return Fail(err, kCauseRead), -1;
         }
-        for (UInt32 i = 0; i < skip; ++i)
-            if (get() < 0) return Fail(err, kCauseRead), -1;
+        UInt32 pos = 0;
+        for (UInt32 i = 0; i < skip; ++i) {
+            int c = get();
+            if (c < 0) return Fail(err, kCauseRead), -1;
+            pos = (pos << 8) | static_cast<UInt32>(c);
+        }
+        out.position = (head >> 12) == fmt::kBlockOne8 || (head >> 12) == fmt::kBlockOne16 ? static_cast<UInt16>(pos) : 0xFFFF;
         UInt32 j = head & 0x0FFF;
         if (j >= mJisx.rows.size()) return Fail(err, kCauseRead), -1;
         out.jindex = static_cast<UInt16>(j);
@@ -607,6 +612,57 @@ SInt32 LAddr_MarkJiscode(GSearch& g, int script)
 {
     if (g.param->classFlags & 0x08) return LZipName_SearchStart_ForAnalysis(g, script, true);
     return LZipName_SearchStart(g, script);
+}
+
+bool LHOZIN_WildMatch(const std::string& name, const char* text, UInt32 mode)
+{
+    WildMatchInfo info;
+    v4_sjstrwildmatch(text, name.c_str(), mode, &info);
+    if (info.nameReach != name.size()) return false;
+    return info.maskReach == std::strlen(text) || RestAsterisks(text, info.maskLastMatch);
+}
+
+SInt32 LHozin_MarkJiscode(GSearch& g, int kind)
+{
+    const LZipParam& p = *g.param;
+    const HozinDB& h = g.db->hozin;
+    const TextKey* key = kind == 1 ? &p.corpName[0] : kind == 0 ? &p.corpName[1] : kind == 3 ? &p.corpName[2] : nullptr;
+    if (!key || !h.loaded) return g.err->count;
+    bool kana = kind == 0;
+    ShareFILE* part = g.files->R(kana ? kRoleKanaNames : kRoleKanjiNames, true);
+    UInt32 length = g.files->Len(kana ? kRoleKanaNames : kRoleKanjiNames, true);
+    if (!part || length == 0) return g.err->count;
+    UInt32 mode = p.modes[4];
+    WalkText w(key->text, mode, mode, &g.masks[3]);
+    if (w.wild) w.fixed = v4_sjnowildcardlen(key->text, mode & ~0x1000u);
+    // The names of one first letter, or (post-office boxes, short names) the whole part.
+    SInt32 start = 0;
+    bool early = false;
+    if (kind != 3 && w.fixed >= 2) {
+        UInt16 letter = kana ? static_cast<UInt8>(w.text[0])
+                             : static_cast<UInt16>((static_cast<UInt8>(w.text[0]) << 8) | static_cast<UInt8>(w.text[1]));
+        start = FindTownLetter(kana ? h.kana : h.kanji, letter, !kana);
+        if (start < 0) return g.err->count;
+        early = true;
+    }
+    NamePartReader reader(part, length, !kana, g.files->corpMajor > 4, h.jisx);
+    if (!reader.Seek(start, g.err)) return g.err->count;
+    GSearchMark_SetMarkType(g, 256);
+    NameRecord rec;
+    while (g.err->count == 0 && reader.Next(rec, g.err) > 0) {
+        if (early && w.Passed(rec.name, rec.length, 0)) break;
+        bool wanted = kind == 1 ? (rec.kind == fmt::kEntryCompany || rec.kind == fmt::kEntryCompany2)
+                    : kind == 3 ? rec.kind == fmt::kEntryPostBox
+                                : true;
+        NameHit hit;
+        if (!wanted || !w.Compare(rec.name, rec.length, hit)) continue;
+        const JisxRow* crow = h.jisx.At(rec.jindex);
+        if (!crow) continue;
+        if (H3X_MarkJiscode(g, crow->jiscode, 2, kind) != 0) continue;
+        if (rec.position != 0xFFFF) g.marks.corp.MarkA34Code((static_cast<UInt32>(rec.jindex) << 16) | rec.position);
+    }
+    GSearchMark_FixMarks(g);
+    return g.err->count;
 }
 
 UInt32 SetAddrMaskMatch(const GSearch& g, const AddrState* parent, UInt32 parentJoined, AddrState& out,

@@ -25,6 +25,7 @@ struct NameRecord {
     UInt32 length = 0;
     UInt8 kind = 0;
     UInt16 jindex = 0;
+    UInt16 position = 0xFFFF;  // the area code's position when the record's block names one
 };
 
 // Reads the front-coded records of one name part from a given offset on.
@@ -56,6 +57,12 @@ struct NameHit {
 
 // Marks the municipalities of the address key of one script (plain marking or analysis).
 SInt32 LAddr_MarkJiscode(GSearch& g, int script);
+
+// Walks the corporate names of one kind (1 kanji name, 0 kana name, 3 post-office box) and marks
+// the companies that the typed name matches, with their municipalities.
+SInt32 LHozin_MarkJiscode(GSearch& g, int kind);
+// Whether a typed corporate name matches the whole of a company's name.
+bool LHOZIN_WildMatch(const std::string& name, const char* text, UInt32 mode);
 
 // The match state of one result element for one script, with the words its children read.
 struct AddrState {

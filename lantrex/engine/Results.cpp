@@ -500,18 +500,26 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
 {
     TownHit h;
     SInt32 j = mh.jindex;
-    if (HasAddrKey(g)) {
+    bool telKey = (g.key1 & 0x40) != 0;
+    if (HasAddrKey(g) || telKey) {
         const LZipParam& p = *g.param;
         bool zipKey = (g.key1 & 0x01) != 0;
+        const A34CodeBag& marked = g.marks.main.Main();
+        // The telephone key marks towns and blocks: they are what it matched.
+        auto telOk = [&](UInt32 pos) {
+            return !telKey || marked.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos);
+        };
         AddrOfRecord(g, mh.addr, h.addr, 3, TownKind(t.header.flags), !t.blocks.empty(), t.town);
         for (size_t k = 0; k < t.blocks.size(); ++k) {
             AddrLevel b;
             AddrOfRecord(g, h.addr, b, 4, 40, false, t.blocks[k]);
-            if (AddrMatched(g, b, false) && (!zipKey || ZipState(g, t.blocks[k]) == 3)) h.blocks.push_back(k);
+            if (AddrMatched(g, b, false) && (!zipKey || ZipState(g, t.blocks[k]) == 3) &&
+                telOk(t.firstBlock + static_cast<UInt32>(k)))
+                h.blocks.push_back(k);
         }
         // With the class modes a town with blocks that its names match is a full hit.
         bool partial = (p.classFlags & 0x08) && !t.blocks.empty();
-        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3);
+        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3) && telOk(i);
         if (!h.blocks.empty()) h.hit = true;
         const JisxRow& row = g.db->jisx.rows[j];
         if (g.marks.main.ignore && g.marks.main.ignore->IgnorePosition(row.firstDirect + i)) h.hit = false;
@@ -673,11 +681,33 @@ void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b)
     if (marked == 0 && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
+// The companies that the corporate-name keys marked, in municipalities that every key hit.
+void CorporateNameLines(LLSearch& s, GSearch& g, Counters& c, std::vector<SInt32>& lineHozin)
+{
+    std::vector<UInt32> codes = g.marks.corp.Main().SortedCodes();
+    for (UInt32 code : codes) {
+        if (c.overflow || s.err.count) return;
+        const JisxRow* crow = g.db->hozin.jisx.At(static_cast<SInt32>(code >> 16));
+        SInt32 j = crow ? g.db->jisx.map.Find(crow->jiscode) : -1;
+        if (j < 0 || !HitField(g.marks.hit[static_cast<size_t>(j)], kHitLevel)) continue;
+        AddHozinLine(s, g, code, c, lineHozin);
+    }
+}
+
 void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
 {
     ClearLists(s);
     Counters c;
     c.limit = s.param.listLimit;
+    if ((a->key1 & 0x80) || (a->key2 & 0x07)) {
+        std::vector<SInt32> lineHozin;
+        CorporateNameLines(s, *a, c, lineHozin);
+        if (b && !c.overflow && s.err.count == 0) CorporateNameLines(s, *b, c, lineHozin);
+        if (s.err.count) return;
+        LSearchFast_SetPubListInfo(s, static_cast<UInt32>(s.corpLines.size()), c.overflow, lineHozin);
+        if (s.corpLines.empty() && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
+        return;
+    }
     UInt32 found = 0;
     WalkObject(s, *a, c, found);
     if (b && !c.overflow && s.err.count == 0) {

@@ -103,6 +103,12 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
 {
     LErr* err = g.err;
     const LZipParam& p = *g.param;
+    if (g.key1 & 0x40) {
+        GSearchMark_SetMarkType(g, 32);
+        LTEL_Marking(g, p.tel);
+        GSearchMark_FixMarks(g);
+        if (err->count) return err->count;
+    }
     if (g.key1 & 0x01) {
         if (g.key1 & 0x02) {
             GSearchMark_SetMarkType(g, 16);
@@ -129,6 +135,9 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
     if (g.key1 & 0x08) LAddr_MarkJiscode(g, 1);
     if (err->count == 0 && (g.key1 & 0x10)) LAddr_MarkJiscode(g, 0);
     if (err->count == 0 && (g.key1 & 0x20)) LAddr_MarkJiscode(g, 2);
+    if (err->count == 0 && (g.key1 & 0x80)) LHozin_MarkJiscode(g, 1);
+    if (err->count == 0 && (g.key2 & 0x01)) LHozin_MarkJiscode(g, 0);
+    if (err->count == 0 && (g.key2 & 0x02)) LHozin_MarkJiscode(g, 3);
     if (err->count) return err->count;
     if (g.keyCount > 0)
         GSearch_AndOrMark(g, g.keyCount > 1);
@@ -311,6 +320,7 @@ SInt32 LLSearch_SetParameter(LLSearch& s, bool keep)
         for (int k = 0; k < 3; ++k) {
             TextKey& c = p.corpName[k];
             CopyCut(c.text, sizeof c.text, s.corpName[k], 100);
+            if (k == 1) KanaToHalf(c.text, sizeof c.text);
             if (k == 0) {
                 char wide[101];
                 sjstrspctozen(c.text, wide, sizeof wide);

@@ -264,6 +264,10 @@ using A34Callback = void (*)(GSearch& g, UInt32 code);
 SInt32 LNZIP_MarkA34Code(ShareFILE* records, const ZipTable& table, const ZipMask& mask, GSearch* g,
                          A34Callback callback, LErr* err);
 
+// The telephone key: the typed beginning of a number marks the towns of its exchanges.
+bool LTEL_WildMatch(UInt32 entry, const char* pattern, UInt32 mode);
+SInt32 LTEL_Marking(GSearch& g, const char* text);
+
 // Results (Results.cpp).
 // Romaji of a level (1 prefecture, 2 municipality, 3 town, 4 block) with its suffix set off.
 std::string convert_roma(const std::string& source, size_t size, int kind);

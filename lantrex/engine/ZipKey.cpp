@@ -400,4 +400,74 @@ SInt32 Hozin_isHozinZip(LLSearch& s, const ZipMask& mask)
     return 0;
 }
 
+// ------------------------------------------------------------------ telephone key
+
+bool LTEL_WildMatch(UInt32 entry, const char* pattern, UInt32 mode)
+{
+    UInt32 plen = static_cast<UInt32>(std::strlen(pattern));
+    for (const char* form : {"0%u", "%u"}) {
+        char b[16];
+        std::snprintf(b, sizeof b, form, entry);
+        UInt32 maskReach = 0;
+        UInt32 nameReach = v4_sjstrwildcmpex(pattern, b, &maskReach, mode, nullptr);
+        if (nameReach == std::strlen(b) && maskReach == plen) return true;
+    }
+    return false;
+}
+
+namespace {
+
+void TelMarkA34Code(GSearch& g, UInt32 code) { GSearchMark_MarkA34Code_Tel(g, code); }
+
+}  // namespace
+
+SInt32 LTEL_Marking(GSearch& g, const char* text)
+{
+    LErr* err = g.err;
+    // Version 5: part B is the index of 100,000 offsets, part A the area-code lists. Older
+    // dictionaries list municipalities; their telephone sections are not read.
+    if (!g.files->BigEndian()) return err->count;
+    ShareFILE* index = g.files->R(kRoleTelB);
+    ShareFILE* data = g.files->R(kRoleTelA);
+    UInt32 indexLength = g.files->Len(kRoleTelB), dataLength = g.files->Len(kRoleTelA);
+    if (!index || !data || dataLength == 0) return err->count;
+    char digits[15];
+    remove_hyphon(text, digits, sizeof digits);
+    UInt32 mode = g.param->modes[3];
+    UInt32 d = 0;
+    UInt64 n = 0;
+    const char* p = digits;
+    while (*p == '0') ++p;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + static_cast<UInt32>(*p - '0');
+        ++d;
+        if (n > 99999) break;
+    }
+    UInt64 first = 0, last = 99999;
+    if (n != 0) {
+        first = n;
+        if (d <= 4) {
+            UInt64 span = 1;
+            for (UInt32 k = d; k < 5; ++k) span *= 10;
+            last = n * span + span - 1;
+        } else {
+            last = n;
+        }
+    }
+    last = std::min<UInt64>(last, 99999);
+    last = std::min<UInt64>(last, indexLength / 3 ? indexLength / 3 - 1 : 0);
+    if (indexLength < 3 || first > last) return err->count;
+    if (ShareFILE_Seek(index, static_cast<SInt32>(first * 3), SEEK_SET) != 0) return Fail(err, kCauseRead);
+    for (UInt64 e = first; e <= last && err->count == 0; ++e) {
+        UInt8 b[3];
+        if (ShareFILE_Read(b, 1, 3, index) != 3) return Fail(err, kCauseRead);
+        SInt32 offset = static_cast<SInt32>(endian::ReadBE24(b) << 8) >> 8;
+        if (offset < 0 || !LTEL_WildMatch(static_cast<UInt32>(e), digits, mode)) continue;
+        if (static_cast<UInt32>(offset) >= dataLength || ShareFILE_Seek(data, offset, SEEK_SET) != 0)
+            return Fail(err, kCauseRead);
+        GDB_MarkA34Blocks(data, &g, TelMarkA34Code, err);
+    }
+    return err->count;
+}
+
 }  // namespace lantrex

@@ -31,7 +31,8 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new testing_support::TempDir;
-        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv");
+        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv", true, "lantrex/telephone.txt",
+                                               "lantrex/romaji-names.csv");
     }
     static void TearDownTestSuite()
     {
@@ -41,12 +42,16 @@ protected:
 
     // A list search by address texts (UTF-8, converted), in the given class mode.
     std::vector<std::string> Find(Lookup& l, const std::string& kanji, const std::string& kana = "",
-                                  UInt8 classMode = 0)
+                                  UInt8 classMode = 0, const std::string& tel = "", const std::string& zip = "")
     {
         KestraSearch& b = l.rec.search;
-        b.zipKind = 0;
-        b.zipLength = 0;
+        b.zipKind = zip.size() == 7 ? 2 : 1;
+        b.zipLength = static_cast<UInt8>(zip.size());
         std::memset(b.zip, 0, sizeof b.zip);
+        std::memcpy(b.zip, zip.data(), zip.size());
+        b.telLength = static_cast<UInt8>(tel.size());
+        std::memset(b.tel, 0, sizeof b.tel);
+        std::memcpy(b.tel, tel.data(), tel.size());
         auto put = [](UInt8& len, char* field, const std::string& t) {
             std::memset(field, 0, 100);
             len = static_cast<UInt8>(std::min<size_t>(t.size(), 100));
@@ -135,6 +140,114 @@ TEST_F(AddressSearch, ClassModeKeepsWhatTheAddressNames)
     // The longer of two towns whose names begin alike wins.
     EXPECT_EQ(Find(l, "東京都千代田区丸の内グラントウキョウサウスタワー", "", 4),
               Lines{"東京都千代田区丸の内グラントウキョウサウスタワー"});
+}
+
+TEST_F(AddressSearch, RomajiAddress)
+{
+    Lookup l(dir->path());
+    auto find = [&](const char* romaji) {
+        KestraSearch& b = l.rec.search;
+        std::memset(b.romaji, 0, sizeof b.romaji);
+        b.romajiLength = static_cast<UInt8>(std::strlen(romaji));
+        std::memcpy(b.romaji, romaji, b.romajiLength);
+        Lines out = Find(l, "");
+        b.romajiLength = 0;
+        return out;
+    };
+    for (const char* r : {"tokyotochiyodakumarunouchi", "Tokyo-to Chiyoda-ku Marunouchi", "CHIYODAKU MARUNOUCHI",
+                          "marunouchi", "tokyo*marunouchi"})
+        EXPECT_EQ(find(r), Lines{"東京都千代田区丸の内"}) << r;
+    EXPECT_EQ(find("minamitsurugunfujikawaguchikomachifunatsu"), Lines{"山梨県南都留郡富士河口湖町船津"});
+    EXPECT_EQ(find("hokkaidosapporoshichuokuodorihigashi"), Lines{"北海道札幌市中央区大通東"});
+    EXPECT_EQ(find("nagata"), Lines{});
+    // The line carries the romaji with each level's suffix set off.
+    find("nagatacho");
+    auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+    ASSERT_NE(list, nullptr);
+    auto* e = static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[0]));
+    auto* text = static_cast<const char*>(Lantrex_Resolve(&l.rec, e->romaji));
+    EXPECT_EQ(std::string(text, e->romajiLength), "Tokyo-to,Chiyoda-ku,Nagatacho");
+}
+
+TEST_F(AddressSearch, TelephonePrefixes)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* tel;
+        const char* kanji;
+        const char* zip;
+        Lines lines;
+    } cases[] = {
+        {"04992", "", "", {"東京都大島町岡田"}},
+        {"0-4992", "", "", {"東京都大島町岡田"}},
+        {"4992", "", "", {"東京都大島町岡田"}},
+        {"0267", "", "", {"長野県北佐久郡軽井沢町軽井沢", "長野県北佐久郡軽井沢町長倉"}},
+        {"0267", "長倉", "", {"長野県北佐久郡軽井沢町長倉"}},
+        {"03", "", "1000014", {"東京都千代田区永田町"}},
+        {"03", "", "1050011", {"東京都港区芝公園"}},
+        {"0555", "", "1000014", {}},
+        {"026", "", "", {}},         // the prefix must be typed whole
+        {"0499*", "", "", {"東京都大島町岡田"}},
+        {"0312345678", "", "", {}},  // more digits than any prefix holds
+    };
+    for (const Case& c : cases) EXPECT_EQ(Find(l, c.kanji, "", 0, c.tel, c.zip), c.lines) << c.tel << " " << c.kanji;
+    Find(l, "", "", 0, "03");
+    EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+    EXPECT_EQ(l.Kanji().size(), 6u);  // all towns of the two wards of exchange 03
+}
+
+TEST_F(AddressSearch, CompanyNames)
+{
+    Lookup l(dir->path());
+    // Corporate names: kanji name, kana name, post-office box; with or without an address.
+    auto find = [&](const char* name, const char* kana, const char* box, const char* address = "") {
+        KestraSearch& b = l.rec.search;
+        auto put = [](UInt8& len, char* field, const std::string& t) {
+            std::memset(field, 0, 100);
+            len = static_cast<UInt8>(std::min<size_t>(t.size(), 100));
+            std::memcpy(field, t.data(), len);
+        };
+        put(b.corpName1Length, b.corpName1, SJ(name));
+        put(b.corpName2Length, b.corpName2, SJ(kana));
+        put(b.corpName3Length, b.corpName3, SJ(box));
+        put(b.kanjiLength, b.kanji, SJ(address));
+        b.zipLength = 0;
+        b.telLength = 0;
+        b.kanaLength = 0;
+        b.options[5] = 1;
+        b.options[6] = 0;
+        Lantrex_Search(&l.rec);
+        std::vector<std::string> out;
+        for (auto& line : l.Lines(true)) {
+            std::string company = line.corporate ? std::string(line.corporate->slots[0]) : "<none>";
+            out.push_back(UTF8(company) + "|" + UTF8(line.kanji));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* kana;
+        const char* box;
+        const char* address;
+        Lines lines;
+    } cases[] = {
+        {"衆議院", "", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"衆議*", "", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"", "ｼﾕｳｷﾞｲﾝ", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"", "シユウギイン", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"衆議院", "ｼﾕｳｷﾞｲﾝ", "", "", {"衆議院|東京都千代田区永田町"}},
+        {"衆議院", "ｼﾞﾖｳﾁﾀﾞｲｶﾞｸ", "", "", {}},
+        {"", "", "東京国際郵便局　私書箱", "", {"東京国際郵便局　私書箱|東京都千代田区丸の内"}},
+        {"東京国際郵便局　私書箱", "", "", "", {}},  // a post-office box is not a company name
+        {"北海道庁", "", "", "", {"北海道庁|北海道札幌市中央区北三条西"}},
+        {"上智大学", "", "", "東京都千代田区", {"上智大学|東京都千代田区"}},
+        {"上智大学", "", "", "北海道", {}},
+        {"存在しない会社", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find(c.name, c.kana, c.box, c.address), c.lines) << c.name << c.kana << c.box;
+        EXPECT_EQ(V(l.Result()), c.lines.empty() ? kLantrexResultNoHit : kLantrexResultOK) << c.name << c.kana;
+    }
 }
 
 TEST_F(AddressSearch, MunicipalityLengthOfAnAddress)
