@@ -146,6 +146,21 @@ SInt32 GSearch_ListupJiscode(GSearch& g)
     return err->count;
 }
 
+// A key typed for names the dictionary set does not hold (kana, romaji, companies) would leave
+// the request without that key and so list everything: such a request is not served.
+bool UnservedKey(const LLSearch& s)
+{
+    UInt16 set = s.engine->files[0].setFlags;
+    auto typed = [](const std::string& t) { return Present(std::string(t.c_str()).c_str()); };
+    if (s.mode == 12 || s.mode == 11) return false;
+    if (typed(s.kana) && !(set & kSetKana)) return true;
+    if (typed(s.romaji) && s.out.blockSize >= 523 && !(set & kSetRomaji)) return true;
+    if (s.option[5] == 1 && !(set & kSetCorporate))
+        for (const std::string& c : s.corpName)
+            if (typed(c)) return true;
+    return false;
+}
+
 void DoGFSearch_ResetParam(LLSearch& s, GSearch* a, GSearch* b, bool import)
 {
     LZS_ClearError(s);
@@ -438,6 +453,7 @@ SInt32 LLSearch_DoGFSearch(LLSearch& s, bool import, UInt32 mode)
             DoGFSearch_ResetParam(s, a, b, import);
             // The analysis leaves the previous results as they were.
             if (s.refs && mode != 12) s.refs->ReleasePublished();
+            if (import && s.err.count == 0 && UnservedKey(s)) Fail(&s.err, kCauseRequest);
             if (mode >= 31 && mode <= 34 && !s.engine->HasDiff()) Fail(&s.err, kCauseRequest);
             if ((mode == 31 || mode == 32 || mode == 35 || mode == 36) && !a) Fail(&s.err, kCauseRequest);
             if (!a && s.err.count == 0) Fail(&s.err, kCauseRequest);

@@ -295,4 +295,18 @@ TEST_F(AddressSearch, MunicipalityLengthOfAnAddress)
     EXPECT_EQ(Lantrex_GetL2NextPos(nullptr, "x", 0, 0, &out), -1);
 }
 
+TEST(AddressKeys, NamesTheDictionaryDoesNotHoldAreNotServed)
+{
+    testing_support::TempDir d;
+    lantrex_test::BuildFixtureDictionaries(d.path());  // no romaji names
+    Lookup l(d.path());
+    KestraSearch& b = l.rec.search;
+    b.zipLength = 0;
+    b.romajiLength = 10;
+    std::memcpy(b.romaji, "marunouchi", 10);
+    EXPECT_EQ(Lantrex_Search(&l.rec), -1);
+    EXPECT_EQ(V(l.Result()), kLantrexResultNotServed);
+    EXPECT_EQ(V(b.lineCount), 0);
+}
+
 }  // namespace
