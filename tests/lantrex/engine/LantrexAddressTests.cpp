@@ -142,6 +142,19 @@ TEST_F(AddressSearch, ClassModeKeepsWhatTheAddressNames)
               Lines{"東京都千代田区丸の内グラントウキョウサウスタワー"});
 }
 
+TEST_F(AddressSearch, TreeOfAnAddress)
+{
+    Lookup l(dir->path());
+    l.rec.search.mode = 1;
+    Find(l, "東京都千代田区");
+    EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+    EXPECT_EQ(V(l.rec.search.level[0].count), 1);
+    EXPECT_EQ(V(l.rec.search.level[1].count), 1);  // the other municipalities of the prefecture do not match
+    EXPECT_EQ(V(l.rec.search.level[2].count), 5);
+    Find(l, "永田町");
+    EXPECT_EQ(V(l.rec.search.level[2].count), 1);
+}
+
 TEST_F(AddressSearch, RomajiAddress)
 {
     Lookup l(dir->path());
