@@ -138,7 +138,7 @@ protected:
     {
         lantrex_test::BuildFixtureDictionaries(dir.path(), "lantrex/area-names.csv");
         lookup = std::make_unique<lantrex_test::Lookup>(dir.path());
-        ASSERT_EQ(lookup->rec.openResult, 0);
+        ASSERT_EQ(+lookup->rec.openResult, 0);  // a packed field: compare its value
         session = Refs_Find(&lookup->rec)->session.get();
     }
     R34Result Search(const char* utf8, UInt8 levelFlags = 0)
