@@ -1,5 +1,6 @@
 #include "app/CApplication.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
@@ -160,8 +161,11 @@ void CApplication::ProcessNextEvent()
     } catch (...) {
         try {
             ReportFailure(std::current_exception());
-        } catch (...) {
+        } catch (const std::exception& e) {
             // The message box itself failed (its resources are gone): nothing more can be shown.
+            std::fprintf(stderr, "Quellmarin: a failure could not be shown: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "Quellmarin: a failure could not be shown\n");
         }
         LCommander::SetUpdateCommandStatus(true);
         if (GetState() == programState_ProcessingEvents) UpdateMenus();

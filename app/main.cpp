@@ -75,7 +75,11 @@ int main(int argc, char** argv)
     }
     InitWindows();
 
-    if (!OpenApplicationResourceFile()) return 0;
+    if (!OpenApplicationResourceFile()) {
+        ae::Reset();  // events still queued (a quit from the window system) go unanswered
+        resources::CloseAllResFiles();
+        return 0;
+    }
 
     // The reserve lives to the end of the process.
     static LGrowZone growZone(kGrowZoneReserve);
@@ -96,5 +100,8 @@ int main(int argc, char** argv)
         status = 1;
     }
     UQuickTime::Finalize();
+    ae::Reset();
+    // The resources that were loaded go with their files.
+    resources::CloseAllResFiles();
     return status;
 }

@@ -46,7 +46,7 @@ resource 'PPob' 200 {
         int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' int32 0
         children {
             object 'cicn' { ostype 'Icon' int16 32 int16 32 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 18 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 2 int16 2 }
-            object 'stxt' { ostype 'Msg ' int16 300 int16 52 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 72 int32 18 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 0 }
+            object 'stxt' { ostype 'Msg ' int16 300 int16 52 bool true bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 72 int32 18 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 0 }
             object 'pbut' { ostype 'OK  ' int16 88 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 296 int32 92 int32 0 int32 -1 int32 900 int32 0 int32 0 int32 0 int16 128 pstring "OK" bool true }
             object 'pbut' { ostype 'Cncl' int16 88 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 196 int32 92 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }
             object 'pbut' { ostype 'YNCn' int16 88 int16 24 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 92 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }

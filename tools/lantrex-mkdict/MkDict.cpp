@@ -333,6 +333,12 @@ struct DictBuilder::Impl {
     std::vector<Company> companies;
     std::set<UInt32> shortOldCodes;  // 5-digit codes the format cannot tell from 3-digit ones
     std::map<UInt32, std::set<UInt32>> telephone;  // prefix -> jiscodes
+    // Romaji names by prefecture, (prefecture, municipality) and (prefecture, municipality,
+    // postal code, town), all keyed by kanji without spaces.
+    std::map<std::string, std::string> prefRomaji;
+    std::map<std::pair<std::string, std::string>, std::string> muniRomaji;
+    std::map<std::tuple<std::string, std::string, UInt32, std::string>, std::string> townRomaji;
+    bool HaveRomaji() const { return !prefRomaji.empty(); }
     bool haveKana = false;
 
     // Filled by BuildMain, read by BuildCorporate.
@@ -461,6 +467,66 @@ void DictBuilder::AddAreaList(std::string_view bytes)
     flush();
 }
 
+namespace {
+
+std::string NoSpaces(const std::string& sj)
+{
+    std::string out;
+    for (size_t i = 0; i < sj.size();) {
+        UInt8 c = static_cast<UInt8>(sj[i]);
+        bool dbcs = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sj.size();
+        if (dbcs) {
+            if (!(c == 0x81 && static_cast<UInt8>(sj[i + 1]) == 0x40)) out.append(sj, i, 2);
+            i += 2;
+        } else {
+            if (c != ' ') out += sj[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Lower-case letters and digits only, as the searches and the line formatting expect.
+std::string RomajiKey(std::string r)
+{
+    size_t q = r.find('(');
+    if (q != std::string::npos) r.erase(q);
+    std::string out;
+    for (char c : r) {
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+    }
+    return CutAt(out, fmt::kNameShown);
+}
+
+}  // namespace
+
+void DictBuilder::AddRomajiList(std::string_view bytes)
+{
+    bool utf8 = false;
+    auto rows = ParseCsv(bytes, utf8);
+    Impl& d = *mImpl;
+    for (auto& row : rows) {
+        auto& f = row.fields;
+        if (f.size() != 7) {
+            mReport.messages.push_back("romaji line " + std::to_string(row.line) + ": expected 7 columns");
+            continue;
+        }
+        for (auto& x : f) x = Trim(x);
+        if (f[0].size() != 7 || !AllDigits(f[0]) || f[1].empty() || f[2].empty()) {
+            mReport.messages.push_back("romaji line " + std::to_string(row.line) + ": no postal code or names");
+            continue;
+        }
+        std::string pref = NoSpaces(f[1]), muni = NoSpaces(f[2]);
+        d.prefRomaji.emplace(pref, CutAt(RomajiKey(f[4]), fmt::kL12OtherMax));
+        d.muniRomaji.emplace(std::make_pair(pref, muni), CutAt(RomajiKey(f[5]), fmt::kL12OtherMax));
+        std::string kanji = f[3], kana;
+        CleanTown(kanji, kana, muni);
+        d.townRomaji.emplace(std::make_tuple(pref, muni, static_cast<UInt32>(std::stoul(f[0])), kanji),
+                             kanji.empty() ? std::string() : RomajiKey(f[6]));
+    }
+}
+
 void DictBuilder::AddTelephoneList(std::string_view bytes)
 {
     size_t at = 0;
@@ -548,12 +614,19 @@ bool DictBuilder::BuildMain(std::string& out)
         SInt16 parent = -1, firstChild = -1;
         UInt8 childCount = 0, kind = 0;
         UInt16 jiscode = 0;
+        std::string romaji;
+    };
+    const bool romaji = d.HaveRomaji();
+    auto prefKanji = [&](UInt32 jis) { return NoSpaces(d.prefs[jis / 1000].kanji); };
+    auto muniRomaji = [&](UInt32 jis) {
+        auto it = d.muniRomaji.find({prefKanji(jis), NoSpaces(d.munis[jis].kanji)});
+        return it == d.muniRomaji.end() ? std::string() : it->second;
     };
     std::vector<Row> rows;
     std::map<UInt32, UInt32> prefRow;
     for (auto& [p, P] : d.prefs) {
         prefRow[p] = static_cast<UInt32>(rows.size());
-        rows.push_back({P.kanji, P.kana, -1, -1, 0, fmt::kKindPrefecture, static_cast<UInt16>(p * 1000)});
+        rows.push_back({P.kanji, P.kana, -1, -1, 0, fmt::kKindPrefecture, static_cast<UInt16>(p * 1000), {}});
     }
     struct Group {
         std::string kanji;
@@ -601,11 +674,11 @@ bool DictBuilder::BuildMain(std::string& out)
         for (auto [isGroup, id] : list) {
             if (isGroup) {
                 groups[id].row = static_cast<UInt32>(rows.size());
-                rows.push_back({groups[id].kanji, "", static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindGroup, 0});
+                rows.push_back({groups[id].kanji, "", static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindGroup, 0, {}});
             } else {
                 auto& M = d.munis[id];
                 rows.push_back({M.kanji, M.kana, static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindMunicipality,
-                                static_cast<UInt16>(id)});
+                                static_cast<UInt16>(id), {}});
             }
         }
     }
@@ -615,7 +688,7 @@ bool DictBuilder::BuildMain(std::string& out)
         gr.childCount = static_cast<UInt8>(std::min<size_t>(g.members.size(), 255));
         for (UInt32 jis : g.members)
             rows.push_back({memberName[jis], d.munis[jis].kana, static_cast<SInt16>(g.row), -1, 0, fmt::kKindMember,
-                            static_cast<UInt16>(jis)});
+                            static_cast<UInt16>(jis), {}});
     }
     if (rows.size() > 32767) {
         mReport.messages.push_back("too many municipality rows");
@@ -626,6 +699,16 @@ bool DictBuilder::BuildMain(std::string& out)
     for (auto& r : rows) {
         l12.str0(r.kanji);
         if (d.haveKana) l12.str0(r.kana);
+        if (romaji) {
+            std::string name = r.romaji;
+            if (r.kind == fmt::kKindPrefecture) {
+                auto it = d.prefRomaji.find(NoSpaces(r.kanji));
+                if (it != d.prefRomaji.end()) name = it->second;
+            } else if (r.kind == fmt::kKindMunicipality || r.kind == fmt::kKindMember) {
+                name = muniRomaji(r.jiscode);
+            }
+            l12.str0(name);
+        }
         l12.be16(static_cast<UInt16>(r.parent));
         l12.be16(static_cast<UInt16>(r.firstChild));
         l12.u8(r.childCount);
@@ -640,7 +723,7 @@ bool DictBuilder::BuildMain(std::string& out)
     }
     Bytes jisx, elements, direct;
     std::map<UInt32, std::vector<UInt32>> zipCodes;  // 7-digit code -> A34 codes
-    std::vector<NameEntry> kanjiNames, kanaNames;
+    std::vector<NameEntry> kanjiNames, kanaNames, romajiNames;
     d.jindexOf.clear();
     UInt32 jindex = 0;
     for (auto& [jis, M] : d.munis) {
@@ -662,6 +745,15 @@ bool DictBuilder::BuildMain(std::string& out)
             elements.be16(0);
             elements.str0(t.kanji);
             if (d.haveKana) elements.str0(t.kana);
+            if (romaji) {
+                std::string tr;
+                if (!t.kanji.empty()) {
+                    auto it = d.townRomaji.find({prefKanji(jis), NoSpaces(M.kanji), t.zip, t.kanji});
+                    if (it != d.townRomaji.end()) tr = it->second;
+                }
+                elements.str0(tr);
+                if (!tr.empty()) romajiNames.push_back({tr, jindex, pos, fmt::kEntryTown});
+            }
             elements.be24(t.zip);
             zipCodes[t.zip].push_back((jindex << 16) | pos);
             if (!t.kanji.empty() && DoubleByteOnly(t.kanji))
@@ -736,6 +828,15 @@ bool DictBuilder::BuildMain(std::string& out)
         mReport.messages.push_back("a town-name part exceeds 8 MiB");
         return false;
     }
+    Bytes romajiPart, romajiIndex;
+    if (romaji) {
+        if (romajiNames.empty()) romajiNames.push_back({"-", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+        WriteNamePart(romajiNames, false, romajiPart, romajiIndex);
+        if (romajiIndex.size() >= fmt::kIndexPartLimit || romajiPart.size() > 0x7FFFFF) {
+            mReport.messages.push_back("the romaji names exceed their parts");
+            return false;
+        }
+    }
     if (d.haveKana && kanaPart.size() == 0) {
         // Kana names of the municipality table need the kana part to be present.
         kanaNames.push_back({" ", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
@@ -778,6 +879,8 @@ bool DictBuilder::BuildMain(std::string& out)
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiIndex], kanjiIndex);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaNames], kanaPart);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaIndex], kanaIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotRomajiNames], romajiPart);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotRomajiIndex], romajiIndex);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipRecords], oldRecords);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipIndex], oldIndex);
     PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipRecords], zipRecords);
@@ -940,7 +1043,7 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
 }  // namespace
 
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log, const std::string& telephonePath)
+        std::string& log, const std::string& telephonePath, const std::string& romajiPath)
 {
     DictBuilder b;
     std::string bytes;
@@ -962,6 +1065,13 @@ int Run(const std::string& areaPath, const std::string& corporatePath, const std
             return 2;
         }
         b.AddTelephoneList(bytes);
+    }
+    if (!romajiPath.empty()) {
+        if (!ReadWhole(romajiPath, bytes)) {
+            log += "cannot read " + romajiPath + "\n";
+            return 2;
+        }
+        b.AddRomajiList(bytes);
     }
     std::string main, corp;
     bool ok = b.BuildMain(main) && b.BuildCorporate(corp);

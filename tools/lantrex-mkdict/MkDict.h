@@ -36,6 +36,10 @@ public:
     // its numbers belong to; '#' starts a comment. Every town of the municipality is listed
     // under the prefix.
     void AddTelephoneList(std::string_view bytes);
+    // Adds the romaji edition of the area list (7 columns: postal code, prefecture, municipality
+    // and town in kanji, the same three in romaji). Its names are matched to the area list's by
+    // prefecture, municipality, postal code and town, and stored in lower case without spaces.
+    void AddRomajiList(std::string_view bytes);
 
     // The finished files; false (with a message in the report) when the data does not fit the
     // format.
@@ -57,6 +61,7 @@ private:
 // Reads a list file and writes both dictionaries into the folder; the command-line tool's body.
 // Returns 0 on success; messages go to `log`.
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log, const std::string& telephonePath = std::string());
+        std::string& log, const std::string& telephonePath = std::string(),
+        const std::string& romajiPath = std::string());
 
 }  // namespace mkdict

@@ -1,4 +1,5 @@
-// lantrex-mkdict --area AREA.CSV [--corporate CORPORATE.CSV] [--telephone PREFIXES.TXT] --out FOLDER
+// lantrex-mkdict --area AREA.CSV [--corporate CORPORATE.CSV] [--telephone PREFIXES.TXT] [--romaji ROMAJI.CSV]
+//                --out FOLDER
 // Builds "Lantrex.dic" and "Zedrowin.dic" from the public postal-code lists.
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string area, corporate, telephone, out;
+    std::string area, corporate, telephone, romaji, out;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
             return true;
         };
         bool ok = (a == "--area" && value(area)) || (a == "--corporate" && value(corporate)) ||
-                  (a == "--telephone" && value(telephone)) ||
+                  (a == "--telephone" && value(telephone)) || (a == "--romaji" && value(romaji)) ||
                   (a == "--out" && value(out));
         if (!ok) {
             std::fprintf(stderr, "unknown or incomplete option: %s\n", a.c_str());
@@ -28,11 +29,11 @@ int main(int argc, char** argv)
     }
     if (area.empty() || out.empty()) {
         std::fprintf(stderr, "usage: lantrex-mkdict --area AREA.CSV [--corporate CORPORATE.CSV] [--telephone PREFIXES.TXT] "
-                             "--out FOLDER\n");
+                             "[--romaji ROMAJI.CSV] --out FOLDER\n");
         return 2;
     }
     std::string log;
-    int rc = mkdict::Run(area, corporate, out, log, telephone);
+    int rc = mkdict::Run(area, corporate, out, log, telephone, romaji);
     std::fputs(log.c_str(), rc == 0 ? stdout : stderr);
     return rc;
 }

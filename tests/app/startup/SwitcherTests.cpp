@@ -6,6 +6,7 @@
 #include "platform/framework/LCaption.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LException.h"
+#include "platform/framework/LHandleStream.h"
 #include "platform/framework/UFrameworkClasses.h"
 #include "tests/app/startup/StartupHarness.h"
 
@@ -112,6 +113,23 @@ TEST_F(SwitcherTest, TypedPaneLookup)
     EXPECT_THROW(TPane<LPane>(menu, 999, true), LException);
     TPane<LPane> any(menu, 2, true);
     EXPECT_EQ(any.Get(), caption.Get());
+}
+
+TEST_F(SwitcherTest, ASwitcherViewTakesItsViewIDsFromItsData)
+{
+    LHandleStream data;
+    data << SInt32(5) << SInt16(200) << SInt16(100) << UInt8(1) << UInt8(1) << UInt8(0) << UInt8(0) << UInt8(0)
+         << UInt8(0) << SInt32(0) << SInt32(0) << SInt32(0) << SInt32(0);
+    data << SInt32(200) << SInt32(100) << SInt32(0) << SInt32(0) << SInt32(1) << SInt32(1) << UInt8(0);
+    data << SInt16(3) << SInt16(2000) << SInt16(3000) << SInt16(2100);
+    data.SetMarker(0, streamFrom_Start);
+    CSwitcherView view(&data);
+    EXPECT_EQ(view.GetViewCount(), 3);
+    EXPECT_EQ(view.GetViewID(2), 2100);
+    EXPECT_EQ(view.GetCurrentIndex(), -1) << "nothing shown until the view switches";
+    view.SwitchByViewID(3000, true);
+    ASSERT_NE(view.GetCurrentView(), nullptr);
+    EXPECT_EQ(view.GetCurrentView()->GetSuperView(), &view) << "built inside the view itself";
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new testing_support::TempDir;
-        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv", true, "lantrex/telephone.txt");
+        lantrex_test::BuildFixtureDictionaries(dir->path(), "lantrex/area-names.csv", true, "lantrex/telephone.txt",
+                                               "lantrex/romaji-names.csv");
     }
     static void TearDownTestSuite()
     {
@@ -139,6 +140,46 @@ TEST_F(AddressSearch, ClassModeKeepsWhatTheAddressNames)
     // The longer of two towns whose names begin alike wins.
     EXPECT_EQ(Find(l, "東京都千代田区丸の内グラントウキョウサウスタワー", "", 4),
               Lines{"東京都千代田区丸の内グラントウキョウサウスタワー"});
+}
+
+TEST_F(AddressSearch, TreeOfAnAddress)
+{
+    Lookup l(dir->path());
+    l.rec.search.mode = 1;
+    Find(l, "東京都千代田区");
+    EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+    EXPECT_EQ(V(l.rec.search.level[0].count), 1);
+    EXPECT_EQ(V(l.rec.search.level[1].count), 1);  // the other municipalities of the prefecture do not match
+    EXPECT_EQ(V(l.rec.search.level[2].count), 5);
+    Find(l, "永田町");
+    EXPECT_EQ(V(l.rec.search.level[2].count), 1);
+}
+
+TEST_F(AddressSearch, RomajiAddress)
+{
+    Lookup l(dir->path());
+    auto find = [&](const char* romaji) {
+        KestraSearch& b = l.rec.search;
+        std::memset(b.romaji, 0, sizeof b.romaji);
+        b.romajiLength = static_cast<UInt8>(std::strlen(romaji));
+        std::memcpy(b.romaji, romaji, b.romajiLength);
+        Lines out = Find(l, "");
+        b.romajiLength = 0;
+        return out;
+    };
+    for (const char* r : {"tokyotochiyodakumarunouchi", "Tokyo-to Chiyoda-ku Marunouchi", "CHIYODAKU MARUNOUCHI",
+                          "marunouchi", "tokyo*marunouchi"})
+        EXPECT_EQ(find(r), Lines{"東京都千代田区丸の内"}) << r;
+    EXPECT_EQ(find("minamitsurugunfujikawaguchikomachifunatsu"), Lines{"山梨県南都留郡富士河口湖町船津"});
+    EXPECT_EQ(find("hokkaidosapporoshichuokuodorihigashi"), Lines{"北海道札幌市中央区大通東"});
+    EXPECT_EQ(find("nagata"), Lines{});
+    // The line carries the romaji with each level's suffix set off.
+    find("nagatacho");
+    auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+    ASSERT_NE(list, nullptr);
+    auto* e = static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[0]));
+    auto* text = static_cast<const char*>(Lantrex_Resolve(&l.rec, e->romaji));
+    EXPECT_EQ(std::string(text, e->romajiLength), "Tokyo-to,Chiyoda-ku,Nagatacho");
 }
 
 TEST_F(AddressSearch, TelephonePrefixes)

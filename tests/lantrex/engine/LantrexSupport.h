@@ -38,12 +38,14 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 
 // Builds both dictionaries from the fixture lists into `folder`.
 inline void BuildFixtureDictionaries(const std::string& folder, const char* area = "lantrex/area-sjis.csv",
-                                     bool corporate = true, const char* telephone = nullptr)
+                                     bool corporate = true, const char* telephone = nullptr,
+                                     const char* romaji = nullptr)
 {
     mkdict::DictBuilder b;
     b.SetDate(20261201);
     b.AddAreaList(ReadFile(testing_support::FixturePath(area)));
     if (telephone) b.AddTelephoneList(ReadFile(testing_support::FixturePath(telephone)));
+    if (romaji) b.AddRomajiList(ReadFile(testing_support::FixturePath(romaji)));
     if (corporate) b.AddCorporateList(ReadFile(testing_support::FixturePath("lantrex/corporate.csv")));
     std::string main, corp;
     if (!b.BuildMain(main) || !b.BuildCorporate(corp)) throw std::runtime_error("fixture dictionaries do not build");

@@ -87,4 +87,21 @@ TEST(MkDict, CommandWritesBothFilesAndTheSmallestCorporateDictionaryOpens)
     EXPECT_NE(log2.find("missing.csv"), std::string::npos);
 }
 
+TEST(MkDict, TelephoneAndRomajiListsReportTheirBadLines)
+{
+    mkdict::DictBuilder b;
+    b.AddAreaList(ReadFile(FixturePath("lantrex/area-names.csv")));
+    b.AddTelephoneList("# comment\n03,13101\n03-x,13101\n0123456,13101\n0555,99999\n");
+    b.AddRomajiList("\"1000014\",\"x\"\n");
+    std::string main;
+    EXPECT_TRUE(b.BuildMain(main));
+    std::string all;
+    for (auto& m : b.report().messages) all += m + "\n";
+    EXPECT_NE(all.find("telephone line 3"), std::string::npos) << all;
+    EXPECT_NE(all.find("telephone line 4"), std::string::npos) << all;
+    EXPECT_NE(all.find("no municipality 99999"), std::string::npos) << all;
+    EXPECT_NE(all.find("romaji line 1"), std::string::npos) << all;
+    EXPECT_EQ(all.find("telephone line 2"), std::string::npos) << all;
+}
+
 }  // namespace
