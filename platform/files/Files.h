@@ -10,6 +10,7 @@
 
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacTypes.h"
+#include "platform/text/Script.h"
 
 // I/O codes of the File Manager that the core list leaves out.
 enum : OSErr {
@@ -71,10 +72,6 @@ enum : SInt8 {
     kioFlAttribDirMask = 0x10,
     kioFlAttribFileOpenMask = static_cast<SInt8>(0x80),
 };
-
-inline constexpr ScriptCode smSystemScript = -1;
-inline constexpr ScriptCode smRoman = 0;
-inline constexpr ScriptCode smJapanese = 1;
 
 struct FSSpec {
     SInt16 vRefNum = 0;

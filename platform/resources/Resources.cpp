@@ -48,6 +48,13 @@ struct State {
     bool started = false;
     ResFileRefNum appFile = kResFileNotOpened;
     std::unordered_map<Handle, Entry*> handles;
+
+    // Resources still loaded when the program ends go with it; changes were written, or
+    // abandoned, by the program's own calls.
+    ~State()
+    {
+        for (auto& [h, entry] : handles) DisposeHandle(h);
+    }
 };
 
 State& S()

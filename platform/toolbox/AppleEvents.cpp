@@ -36,6 +36,13 @@ struct State {
     AEReturnID nextReturnID = 1;
     ae::FileSpecMaker fileSpecMaker;
     bool sourceInstalled = false;
+
+    // Events still queued when the program ends are released with it.
+    ~State()
+    {
+        for (auto& ev : queue) AEDisposeDesc(&ev);
+        if (current) AEDisposeDesc(current.get());
+    }
 };
 
 State& S()
