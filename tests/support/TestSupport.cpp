@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/PascalString.h"
@@ -32,6 +34,20 @@ std::string BinaryDir()
 }
 
 std::string FixturePath(std::string_view name) { return SourceDir() + "/tests/fixtures/" + std::string(name); }
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
 
 TempDir::TempDir()
 {

@@ -21,6 +21,10 @@ struct PStr {
 PStr SJP(std::string_view utf8);  // Shift-JIS Pascal string from UTF-8
 
 std::string FixturePath(std::string_view name);  // tests/fixtures/<name>
+
+// A whole file's bytes (empty when it cannot be read), and a file made of the given bytes.
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
 std::string SourceDir();
 std::string BinaryDir();
 
