@@ -31,21 +31,7 @@ void LApplication::Run()
 
 void LApplication::ProcessNextEvent()
 {
-    if (GetUpdateCommandStatus()) UpdateMenus();
-    EventRecord event;
-    RgnHandle mouseRgn = mMouseRgn;
-    const Boolean got = WaitNextEventIn(everyEvent, &event, mSleepTime, [mouseRgn](Point where) {
-        return mouseRgn == nullptr || PtInRgn(where, mouseRgn);
-    });
-    if (ExecuteAttachments(msg_Event, &event)) {
-        if (got) {
-            DispatchEvent(event);
-        } else {
-            AdjustCursor(event);
-            UseIdleTime(event);
-        }
-    }
-    LPeriodical::DevoteTimeToRepeaters(event);
+    ProcessOneEvent(mSleepTime);
 }
 
 void LApplication::DoQuit(SInt32 inSaveOption)

@@ -6,6 +6,7 @@
 #include "platform/framework/LPeriodical.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UCursor.h"
+#include "platform/qd/QuickDraw.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Windows.h"
 
@@ -20,6 +21,25 @@ LEventDispatcher::~LEventDispatcher()
 {
     if (sCurrentDispatcher == this) sCurrentDispatcher = mSavedDispatcher;
     if (mMouseRgn) DisposeRgn(mMouseRgn);
+}
+
+void LEventDispatcher::ProcessOneEvent(UInt32 inSleepTicks)
+{
+    if (LCommander::GetUpdateCommandStatus()) UpdateMenus();
+    EventRecord event;
+    RgnHandle mouseRgn = mMouseRgn;
+    const Boolean got = WaitNextEventIn(everyEvent, &event, inSleepTicks, [mouseRgn](Point where) {
+        return mouseRgn == nullptr || PtInRgn(where, mouseRgn);
+    });
+    if (ExecuteAttachments(msg_Event, &event)) {
+        if (got) {
+            DispatchEvent(event);
+        } else {
+            AdjustCursor(event);
+            UseIdleTime(event);
+        }
+    }
+    LPeriodical::DevoteTimeToRepeaters(event);
 }
 
 void LEventDispatcher::DispatchEvent(const EventRecord& inMacEvent)

@@ -29,6 +29,11 @@ public:
     RgnHandle GetMouseRgn() const { return mMouseRgn; }
 
 protected:
+    // One turn of an event loop: the menus brought up to date when asked for, the next event
+    // (or a null event after inSleepTicks) given to the attachments and dispatched, then the
+    // repeaters.
+    void ProcessOneEvent(UInt32 inSleepTicks);
+
     virtual void EventMouseDown(const EventRecord& inMacEvent);
     virtual void EventMouseUp(const EventRecord& inMacEvent);
     virtual void EventKeyDown(const EventRecord& inMacEvent);

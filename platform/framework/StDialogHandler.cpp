@@ -40,21 +40,7 @@ void StDialogHandler::SetMouseRgn(RgnHandle inRgn)
 MessageT StDialogHandler::DoDialog()
 {
     mMessage = msg_Nothing;
-    if (GetUpdateCommandStatus()) UpdateMenus();
-    EventRecord event;
-    RgnHandle mouseRgn = mMouseRgn;
-    const Boolean got = WaitNextEventIn(everyEvent, &event, mSleepTime, [mouseRgn](Point where) {
-        return mouseRgn == nullptr || PtInRgn(where, mouseRgn);
-    });
-    if (ExecuteAttachments(msg_Event, &event)) {
-        if (got) {
-            DispatchEvent(event);
-        } else {
-            AdjustCursor(event);
-            UseIdleTime(event);
-        }
-    }
-    LPeriodical::DevoteTimeToRepeaters(event);
+    ProcessOneEvent(mSleepTime);
     return mMessage;
 }
 

@@ -9,49 +9,24 @@
 #include "platform/core/SysBeep.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/text/CP932.h"
+#include "platform/toolbox/DialogItemList.h"
 #include "platform/toolbox/Dialogs.h"
 
 namespace pm {
 
 namespace {
 
-// A dialog's item list made in memory; items are numbered from 1 in the order added.
+// A dialog's item list made in memory from UTF-8 texts; items are numbered from 1 in the order added.
 class ItemList {
 public:
     DialogItemIndex Add(DialogItemType type, Rect box, const std::string& utf8)
     {
-        mItems.push_back({type, box, cp932::FromUTF8(utf8, true).substr(0, 255)});
-        return static_cast<DialogItemIndex>(mItems.size());
+        return mList.Add(type, box, cp932::FromUTF8(utf8, true));
     }
-    Handle Make() const
-    {
-        std::string b(2, '\0');
-        endian::WriteBE16(&b[0], static_cast<UInt16>(mItems.size() - 1));
-        for (const Item& it : mItems) {
-            std::string rec(14, '\0');
-            auto* p = reinterpret_cast<UInt8*>(&rec[4]);
-            endian::WriteBE16(p, static_cast<UInt16>(it.box.top));
-            endian::WriteBE16(p + 2, static_cast<UInt16>(it.box.left));
-            endian::WriteBE16(p + 4, static_cast<UInt16>(it.box.bottom));
-            endian::WriteBE16(p + 6, static_cast<UInt16>(it.box.right));
-            p[8] = static_cast<UInt8>(it.type);
-            p[9] = static_cast<UInt8>(it.data.size());
-            rec += it.data;
-            if (it.data.size() & 1) rec += '\0';
-            b += rec;
-        }
-        Handle h = NewHandle(static_cast<Size>(b.size()));
-        if (h) std::memcpy(*h, b.data(), b.size());
-        return h;
-    }
+    Handle Make() const { return mList.Make(); }
 
 private:
-    struct Item {
-        DialogItemType type;
-        Rect box;
-        std::string data;
-    };
-    std::vector<Item> mItems;
+    dialogs::DialogItemList mList;
 };
 
 // The dialog, centred on the main screen, disposed of at the end of the scope.

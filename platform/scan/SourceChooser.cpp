@@ -8,6 +8,7 @@
 #include "platform/core/MacMemory.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/text/CP932.h"
+#include "platform/toolbox/DialogItemList.h"
 #include "platform/toolbox/Dialogs.h"
 
 namespace twain {
@@ -22,25 +23,9 @@ struct Item {
 
 Handle ItemList(const std::vector<Item>& items)
 {
-    std::string b(2, '\0');
-    endian::WriteBE16(&b[0], static_cast<UInt16>(items.size() - 1));
-    for (const Item& it : items) {
-        std::string rec(14, '\0');
-        auto* p = reinterpret_cast<UInt8*>(&rec[4]);
-        endian::WriteBE16(p, static_cast<UInt16>(it.box.top));
-        endian::WriteBE16(p + 2, static_cast<UInt16>(it.box.left));
-        endian::WriteBE16(p + 4, static_cast<UInt16>(it.box.bottom));
-        endian::WriteBE16(p + 6, static_cast<UInt16>(it.box.right));
-        p[8] = static_cast<UInt8>(it.type);
-        const std::string text = it.sjis.substr(0, 255);
-        p[9] = static_cast<UInt8>(text.size());
-        rec += text;
-        if (text.size() & 1) rec += '\0';
-        b += rec;
-    }
-    Handle h = NewHandle(static_cast<Size>(b.size()));
-    if (h) std::memcpy(*h, b.data(), b.size());
-    return h;
+    dialogs::DialogItemList list;
+    for (const Item& it : items) list.Add(it.type, it.box, it.sjis);
+    return list.Make();
 }
 
 Rect Box(int top, int left, int height, int width)

@@ -1,7 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/PascalString.h"
@@ -32,6 +35,44 @@ std::string BinaryDir()
 }
 
 std::string FixturePath(std::string_view name) { return SourceDir() + "/tests/fixtures/" + std::string(name); }
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ImageMagick()
+{
+    for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert"}) {
+        std::ifstream f(p);
+        if (f) return p;
+    }
+    return {};
+}
+
+// Reads a binary PPM (P6, 8-bit) as written by ImageMagick.
+bool ReadPPM(const std::string& path, int& w, int& h, std::vector<UInt8>& rgb)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    int max = 0;
+    bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && max == 255 && std::fgetc(f) != EOF;
+    if (ok) {
+        rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+        ok = std::fread(rgb.data(), 1, rgb.size(), f) == rgb.size();
+    }
+    std::fclose(f);
+    return ok;
+}
 
 TempDir::TempDir()
 {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/MacTypes.h"
 
@@ -21,6 +22,15 @@ struct PStr {
 PStr SJP(std::string_view utf8);  // Shift-JIS Pascal string from UTF-8
 
 std::string FixturePath(std::string_view name);  // tests/fixtures/<name>
+
+// A whole file's bytes (empty when it cannot be read), and a file made of the given bytes.
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+
+// ImageMagick's convert program, or empty when it is not installed.
+std::string ImageMagick();
+// Reads a binary PPM (P6, 8-bit), as ImageMagick writes it, into RGB bytes.
+bool ReadPPM(const std::string& path, int& w, int& h, std::vector<UInt8>& rgb);
 std::string SourceDir();
 std::string BinaryDir();
 

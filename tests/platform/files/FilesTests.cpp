@@ -18,22 +18,10 @@ using testing_support::PStr;
 using testing_support::SJ;
 using testing_support::SJP;
 using testing_support::TempDir;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 bool Exists(const std::string& path)
 {

@@ -16,16 +16,9 @@
 using testing_support::PStr;
 using testing_support::SJP;
 using testing_support::TempDir;
+using testing_support::ReadAll;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Contents(const LHandleStream& s)
 {

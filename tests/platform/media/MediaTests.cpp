@@ -17,6 +17,9 @@
 
 using namespace qdtest;
 
+using testing_support::ImageMagick;
+using testing_support::ReadPPM;
+
 namespace {
 
 const UInt32 kQuadrants[4] = {0xFF0000, 0x00C800, 0x0000FF, 0x000000};
@@ -37,29 +40,6 @@ bool Near(UInt32 a, UInt32 b, int tolerance)
     for (int sh : {0, 8, 16})
         if (std::abs(int((a >> sh) & 0xFF) - int((b >> sh) & 0xFF)) > tolerance) return false;
     return true;
-}
-
-std::string ImageMagick()
-{
-    for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert"}) {
-        std::ifstream f(p);
-        if (f) return p;
-    }
-    return {};
-}
-
-bool ReadPPM(const std::string& path, int& w, int& h, std::vector<UInt8>& rgb)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    int max = 0;
-    bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && max == 255 && std::fgetc(f) != EOF;
-    if (ok) {
-        rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-        ok = std::fread(rgb.data(), 1, rgb.size(), f) == rgb.size();
-    }
-    std::fclose(f);
-    return ok;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 using namespace qdtest;
 
+using testing_support::ImageMagick;
+using testing_support::ReadPPM;
+
 namespace {
 
 // Draws a little of everything.
@@ -66,30 +69,6 @@ PicHandle PicFrom(const std::vector<UInt8>& bytes)
     Handle h = NewHandle(static_cast<Size>(bytes.size()));
     if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
     return reinterpret_cast<PicHandle>(h);
-}
-
-std::string ImageMagick()
-{
-    for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert"}) {
-        std::ifstream f(p);
-        if (f) return p;
-    }
-    return {};
-}
-
-// Reads a binary PPM (P6, 8-bit) as written by ImageMagick.
-bool ReadPPM(const std::string& path, int& w, int& h, std::vector<UInt8>& rgb)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    int max = 0;
-    bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && max == 255 && std::fgetc(f) != EOF;
-    if (ok) {
-        rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-        ok = std::fread(rgb.data(), 1, rgb.size(), f) == rgb.size();
-    }
-    std::fclose(f);
-    return ok;
 }
 
 }  // namespace

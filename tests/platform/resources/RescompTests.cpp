@@ -22,16 +22,9 @@ using testing_support::FixturePath;
 using testing_support::PStr;
 using testing_support::SJ;
 using testing_support::TempDir;
+using testing_support::ReadAll;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Data(const resfile::Map& map, ResType type, SInt16 id)
 {
