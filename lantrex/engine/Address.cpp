@@ -246,6 +246,7 @@ struct MatchCtx {
     UInt32 length = 0;
     UInt32 nameMode = 0;
     bool wild = false;
+    bool wildcards = false;  // '*' or '?' (variant letters apart)
 };
 
 struct BestMatch {
@@ -276,7 +277,7 @@ void MaskMatchAfter_L3(GSearch& g, const MatchCtx& c, UInt16 jiscode, const std:
 {
     SInt32 j = g.db->jisx.map.Find(jiscode);
     if (j < 0) return;
-    if (!c.wild) {
+    if (!c.wildcards) {
         // Without wildcards a town's joined name can only be matched whole through its parent's.
         WildMatchInfo info;
         g.masks[c.script].Match(c.text, parent.c_str(), c.nameMode, &info);
@@ -373,6 +374,7 @@ MatchCtx ContextOf(const GSearch& g, int script)
     c.length = static_cast<UInt32>(std::strlen(c.text));
     c.nameMode = g.param->modes[1];
     c.wild = v4_issjcontainwildcard(c.text, g.param->addrMode) != 0;
+    c.wildcards = v4_issjcontainwildcard(c.text, kWild_Wildcards) != 0;
     return c;
 }
 

@@ -461,6 +461,19 @@ std::vector<MuniHit> HitMunicipalities(const GSearch& g, const L12Row& pref)
             AddrOfRow(g, &prefAddr, h.addr, 2, city, m);
             // A municipality whose names contradict the typed address has no town to offer.
             if (AddrFailed(g, h.addr)) return;
+            // Nor has one that only a town name beginning the address marked, when that name left
+            // text over and nothing else can complete it (no class mode, no blocks).
+            const LZipParam& p = *g.param;
+            bool plain = !(p.classFlags & 0x0E) && !(p.classSet & 0xC0);
+            if (plain && db.jisx.rows[static_cast<size_t>(j)].blocks == 0) {
+                bool below = true, complete = false;
+                for (int sc = 0; sc < 3; ++sc) {
+                    if (!AddrScript(g, sc)) continue;
+                    if (h.addr.st[sc].state != 2) below = false;
+                    if (HitField(g.marks.hit[static_cast<size_t>(j)], AddrHitShift(sc)) == 2) complete = true;
+                }
+                if (below && !complete) return;
+            }
         }
         out.push_back(std::move(h));
     };
