@@ -53,13 +53,12 @@ void KanaToHalf(char* text, size_t size)
         else if (back + 1 == code) out += static_cast<char>(0xDE);
         else if (back + 2 == code && half >= 0xCA && half <= 0xCE) out += static_cast<char>(0xDF);
     }
-    size_t n = std::min(out.size(), size - 1);
-    while (n > 0 && n < out.size() && issjkanji(static_cast<UInt8>(out[n - 1])) && n >= 1) {
-        // never end on the first byte of a letter
-        size_t k = 0;
-        while (k + (issjkanji(static_cast<UInt8>(out[k])) ? 2 : 1) <= n) k += issjkanji(static_cast<UInt8>(out[k])) ? 2 : 1;
-        n = k;
-        break;
+    // Never longer than the typed text; still cut at a letter should the buffer be smaller.
+    size_t n = 0;
+    while (n < out.size()) {
+        size_t w = issjkanji(static_cast<UInt8>(out[n])) && n + 1 < out.size() ? 2 : 1;
+        if (n + w > size - 1) break;
+        n += w;
     }
     std::memcpy(text, out.data(), n);
     text[n] = 0;
