@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend/headless/PNGFile.h"
@@ -123,6 +124,15 @@ std::unique_ptr<SDLBackend> SDLBackend::Create(Point size, const std::string& ti
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL may fall back on a driver that shows nothing; use one of those only
+    // when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = "no display";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
@@ -164,14 +174,23 @@ void SDLBackend::Present(const toolbox::ScreenPixels& screen, const Rect& change
     r.y = std::max<int>(0, changed.top);
     r.w = std::min<int>({changed.right, screen.width, mSize.h}) - r.x;
     r.h = std::min<int>({changed.bottom, screen.height, mSize.v}) - r.y;
+    // The screen is offered every tick; the window is redrawn only when its pixels changed, so
+    // an idle program costs nothing to show.
+    bool changedPixels = mImpl->lastFrame.empty();
     if (r.w > 0 && r.h > 0) {
         auto& f = mImpl->lastFrame;
         f.resize(static_cast<std::size_t>(mSize.h) * mSize.v * 4);
-        for (int y = r.y; y < r.y + r.h; ++y)
-            std::memcpy(f.data() + (static_cast<std::size_t>(y) * mSize.h + r.x) * 4,
-                        screen.base + static_cast<std::size_t>(y) * screen.rowBytes + r.x * 4,
-                        static_cast<std::size_t>(r.w) * 4);
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            UInt8* dst = f.data() + (static_cast<std::size_t>(y) * mSize.h + r.x) * 4;
+            const UInt8* src = screen.base + static_cast<std::size_t>(y) * screen.rowBytes + r.x * 4;
+            const std::size_t n = static_cast<std::size_t>(r.w) * 4;
+            if (std::memcmp(dst, src, n) != 0) {
+                std::memcpy(dst, src, n);
+                changedPixels = true;
+            }
+        }
     }
+    if (!changedPixels) return;
     if (r.w > 0 && r.h > 0)
         SDL_UpdateTexture(mImpl->texture, &r, screen.base + static_cast<std::size_t>(r.y) * screen.rowBytes + r.x * 4,
                           screen.rowBytes);
