@@ -553,9 +553,20 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
         const LZipParam& p = *g.param;
         bool zipKey = (g.key1 & 0x01) != 0;
         const A34CodeBag& marked = g.marks.main.Main();
-        // The telephone key marks towns and blocks: they are what it matched.
+        // Version 5: the telephone key marks towns and blocks, which are what it matched. Older
+        // dictionaries mark municipalities; their towns and blocks carry their own numbers, and
+        // one without numbers is not judged by them.
+        const bool ownNumbers = !g.files->BigEndian();
+        char digits[15] = {};
+        if (telKey && ownNumbers) remove_hyphon(p.tel, digits, sizeof digits);
         auto telOk = [&](UInt32 pos) {
-            return !telKey || marked.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos);
+            if (!telKey) return true;
+            if (!ownNumbers) return marked.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos);
+            const L34Record& r = pos < t.firstBlock ? t.town : t.blocks[pos - t.firstBlock];
+            if (r.tel.empty()) return true;
+            for (UInt32 n : r.tel)
+                if (LTEL_WildMatch(n, digits, p.modes[3])) return true;
+            return false;
         };
         AddrOfRecord(g, mh.addr, h.addr, 3, TownKind(t.header.flags), !t.blocks.empty(), t.town);
         for (size_t k = 0; k < t.blocks.size(); ++k) {
