@@ -968,6 +968,10 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
         SetSource(s.level[2].back(), e, merged);
     }
     SInt32 open2 = open(2, l2.size());
+    // The exception list: the main tree's bracketed towns ('[') among the hits.
+    s.except.clear();
+    for (const KestraElement& e : s.level[2])
+        if (e.kind == 91 && e.source <= 0) s.except.push_back(e);
 
     // Level 3: the hit blocks of the open town.
     if (open2 >= 0 && !(s.param.levelFlags & 0x04)) {
@@ -1021,6 +1025,15 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
         s.out.levelCount[l] = static_cast<UInt16>(std::min<size_t>(s.level[l].size(), 0xFFFF));
         s.out.levelPos[l] = opened[l] < 0 ? 0 : static_cast<UInt16>(opened[l]);
     }
+    s.exceptTreePtrs.clear();
+    for (auto& e : s.except) {
+        e.kanjiText = s.refs->Publish(e.kanjiBuffer);
+        e.kana = s.refs->Publish(e.kanaBuffer);
+        e.romaji = s.refs->Publish(e.romajiBuffer);
+        s.exceptTreePtrs.push_back(s.refs->Publish(&e));
+    }
+    s.out.exceptList = s.exceptTreePtrs.empty() ? 0 : s.refs->Publish(s.exceptTreePtrs.data());
+    s.out.exceptCount = static_cast<UInt16>(std::min<size_t>(s.except.size(), 0xFFFF));
     for (int k = 0; k < 2; ++k) {
         s.treeHozinPtrs[k].clear();
         for (PubHozin& h : s.treeHozin[k]) {
