@@ -371,6 +371,18 @@ SInt32 GDB_Load(LDB& e, GDB& db, GFILES& f, LErr* err)
         }
         if (!be) L34_MakeCounts(db, f, err);
     }
+    // Older dictionaries: the telephone jiscode list (little-endian u16) is kept in memory.
+    if (err->count == 0 && !be && f.Len(kRoleTelA) && f.Len(kRoleTelB)) {
+        std::vector<UInt8> part;
+        if (ReadPart(f.R(kRoleTelB), f.Len(kRoleTelB), part, err)) {
+            if (part.size() % 2) {
+                Fail(err, kCauseRead);
+            } else {
+                db.telJiscodes.resize(part.size() / 2);
+                for (size_t k = 0; k < db.telJiscodes.size(); ++k) db.telJiscodes[k] = endian::ReadLE16(&part[2 * k]);
+            }
+        }
+    }
     if (err->count == 0) Load_GenDIFF(db.diff, f, false, err);
     if (err->count == 0 && e.apiLevel > 29 && f.CorpOpened()) Load_HozinDB(db.hozin, f, err);
     if (err->count == 0) {

@@ -230,6 +230,7 @@ struct GDB {
     LetterIndex kanji, kana, romaji;
     OldZipTable oldZip;
     ZipTable zip;
+    std::vector<UInt16> telJiscodes;  // telephone jiscode list of little-endian dictionaries
     DiffRecord diff;
     HozinDB hozin;
     bool loaded = false;
@@ -277,6 +278,7 @@ struct L34Record {
     UInt32 zip = 0;
     SInt32 townValue1 = -1, townValue2 = -1;
     std::string kanji, kana, romaji;
+    std::vector<UInt32> tel;  // telephone numbers (little-endian dictionaries with a telephone section)
 };
 
 struct DirectEntry {

@@ -59,17 +59,26 @@ void CutName(std::string& s)
 
 UInt32 Raw24(const UInt8* p) { return (static_cast<UInt32>(p[0]) << 16) | endian::ReadLE16(p + 1); }
 
-bool SkipTelephone(ShareFILE* sf)
+// A record's telephone list: items up to 0xFF; a byte below 0x80 is prefix * 100 + byte, three
+// bytes b c d set the prefix to (b & 0x7F) * 256 + c and give prefix * 100 + d (d = 0xFF ends the
+// list after it). A list cut by the part's end keeps what was read.
+void ReadTelephone(ShareFILE* sf, std::vector<UInt32>& out)
 {
+    out.clear();
+    UInt32 prefix = 0;
     for (int guard = 0; guard < 100000; ++guard) {
         int c = ShareFILE_Getc(sf);
-        if (c < 0 || c == 0xFF) return true;
-        if (c & 0x80) {
-            ShareFILE_Getc(sf);
-            if (ShareFILE_Getc(sf) == 0xFF) return true;
+        if (c < 0 || c == 0xFF) return;
+        if (!(c & 0x80)) {
+            out.push_back(prefix * 100 + static_cast<UInt32>(c));
+            continue;
         }
+        int hi = ShareFILE_Getc(sf), d = ShareFILE_Getc(sf);
+        if (hi < 0 || d < 0) return;
+        prefix = static_cast<UInt32>(c & 0x7F) * 256 + static_cast<UInt32>(hi);
+        out.push_back(prefix * 100 + static_cast<UInt32>(d));
+        if (d == 0xFF) return;
     }
-    return true;
 }
 
 bool SeekTo(ShareFILE* sf, SInt32 offset, LErr* err)
@@ -165,7 +174,7 @@ bool LL3_Read_OneL34Elem(ShareFILE* sf, const L34Format& f, bool isTown, L34Reco
         r.oldZip = Raw24(b);
         r.zip = Raw24(b + 3);
         r.townValue1 = r.townValue2 = 0;
-        if (f.telephone) SkipTelephone(sf);
+        if (f.telephone) ReadTelephone(sf, r.tel);
     } else {
         std::string name;
         if (!ReadName(sf, name, err)) return false;
@@ -180,7 +189,7 @@ bool LL3_Read_OneL34Elem(ShareFILE* sf, const L34Format& f, bool isTown, L34Reco
         r.oldZip = (static_cast<UInt32>(b[0]) << 16) | endian::ReadLE16(b + 1);
         r.zip = Raw24(b + 3);
         r.townValue1 = r.townValue2 = 0;
-        if (f.telephone) SkipTelephone(sf);
+        if (f.telephone) ReadTelephone(sf, r.tel);
     }
     // An over-long name is cut for this record alone; the search goes on.
     CutName(r.kanji);

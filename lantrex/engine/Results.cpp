@@ -239,6 +239,42 @@ void FillPubHozin(const HozinElem& e, PubHozin& h)
     for (int k = 0; k < 7; ++k) h.text[k].length = static_cast<UInt8>(std::strlen(h.slots[order[k]]));
 }
 
+void PublishHozin(LLSearch& s, PubHozin& h)
+{
+    static const int order[7] = {0, 2, 1, 3, 5, 4, 7};
+    for (int k = 0; k < 7; ++k) h.text[k].text = s.refs->Publish(h.slots[order[k]]);
+}
+
+// Whether a company of a walked municipality satisfies the corporate keys: with a corporate-name
+// or postal-code key only the companies those keys marked, else every company.
+bool HozinHit(const GSearch& g, UInt32 code)
+{
+    bool keyed = (g.key1 & 0x80) || (g.key2 & 0x07) || ((g.key1 & 0x01) && (g.key2 & 0x10));
+    return !keyed || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
+}
+
+// The companies of one municipality that hit: those of town `town` (by its index; -1 none) into
+// `atTown`, those of no town of their own into `atMuni`.
+void CollectHozin(LLSearch& s, GSearch& g, UInt16 jiscode, SInt32 town, std::vector<PubHozin>& atTown,
+                  std::vector<PubHozin>& atMuni)
+{
+    const HozinDB& h = g.db->hozin;
+    if (!h.loaded) return;
+    SInt32 cj = h.jisx.map.Find(jiscode);
+    const JisxRow* crow = h.jisx.At(cj);
+    if (!crow) return;
+    for (UInt32 pos = 0; pos < crow->towns && s.err.count == 0; ++pos) {
+        HozinElem e;
+        if (!HDB_ReadH3_Direct(h, *g.files, cj, pos, e, &s.err)) continue;
+        std::vector<PubHozin>* list = (e.flags & 0x10) ? &atMuni
+                                      : (town >= 0 && e.association == static_cast<UInt32>(town)) ? &atTown
+                                                                                                  : nullptr;
+        if (!list || !HozinHit(g, (static_cast<UInt32>(cj) << 16) | pos)) continue;
+        list->emplace_back();
+        FillPubHozin(e, list->back());
+    }
+}
+
 void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector<SInt32>& lineHozin)
 {
     HozinElem e;
@@ -327,8 +363,7 @@ void LSearchFast_SetPubListInfo(LLSearch& s, UInt32 found, bool overflow, const 
     UInt32 restRef = s.refs->Publish(s.param.kanji.text);
     for (size_t i = 0; i < s.corpLines.size(); ++i) {
         PubHozin& h = s.hozin[lineHozin[i]];
-        static const int order[7] = {0, 2, 1, 3, 5, 4, 7};
-        for (int k = 0; k < 7; ++k) h.text[k].text = s.refs->Publish(h.slots[order[k]]);
+        PublishHozin(s, h);
         s.corpLines[i].corporate = s.refs->Publish(&h);
     }
     s.out.lines = PublishList(s, s.lines, s.linePtrs, restRef);
@@ -518,9 +553,20 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
         const LZipParam& p = *g.param;
         bool zipKey = (g.key1 & 0x01) != 0;
         const A34CodeBag& marked = g.marks.main.Main();
-        // The telephone key marks towns and blocks: they are what it matched.
+        // Version 5: the telephone key marks towns and blocks, which are what it matched. Older
+        // dictionaries mark municipalities; their towns and blocks carry their own numbers, and
+        // one without numbers is not judged by them.
+        const bool ownNumbers = !g.files->BigEndian();
+        char digits[15] = {};
+        if (telKey && ownNumbers) remove_hyphon(p.tel, digits, sizeof digits);
         auto telOk = [&](UInt32 pos) {
-            return !telKey || marked.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos);
+            if (!telKey) return true;
+            if (!ownNumbers) return marked.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | pos);
+            const L34Record& r = pos < t.firstBlock ? t.town : t.blocks[pos - t.firstBlock];
+            if (r.tel.empty()) return true;
+            for (UInt32 n : r.tel)
+                if (LTEL_WildMatch(n, digits, p.modes[3])) return true;
+            return false;
         };
         AddrOfRecord(g, mh.addr, h.addr, 3, TownKind(t.header.flags), !t.blocks.empty(), t.town);
         for (size_t k = 0; k < t.blocks.size(); ++k) {
@@ -736,12 +782,120 @@ void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
     if (!hit && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
-void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* /*b*/)
+namespace {
+
+// The hits of one search object along the opened path of a tree.
+struct TreeSide {
+    GSearch* g = nullptr;
+    std::vector<std::pair<UInt32, const L12Row*>> prefs;  // prefecture number, row
+    std::vector<MuniHit> munis;
+    std::vector<TownAhead> towns;
+    std::vector<std::pair<UInt32, TownHit>> hitTowns;  // town index, outcome
+};
+
+void SidePrefectures(TreeSide& t)
+{
+    if (!t.g) return;
+    for (UInt32 q = 1; q <= 47; ++q)
+        if (HitField(t.g->marks.pref[q], kHitLevel))
+            if (const L12Row* p = PrefectureRow(*t.g->db, q)) t.prefs.push_back({q, p});
+}
+
+void SideMunicipalities(TreeSide& t, UInt32 q)
+{
+    if (!t.g || !HitField(t.g->marks.pref[q], kHitLevel)) return;
+    if (const L12Row* p = PrefectureRow(*t.g->db, q)) t.munis = HitMunicipalities(*t.g, *p);
+}
+
+void SideTowns(LLSearch& s, TreeSide& t, SInt32 m)
+{
+    if (!t.g || m < 0) return;
+    GSearch& g = *t.g;
+    L3ReadAhead_Read(*g.db, *g.files, t.munis[m].jindex, t.towns, &s.err);
+    std::vector<TownHit> outcome;
+    for (UInt32 i = 0; i < t.towns.size(); ++i) outcome.push_back(TownOutcome(g, t.munis[m], i, t.towns[i]));
+    if (HasAddrKey(g)) unhit_shorter(g, t.towns, outcome);
+    for (UInt32 i = 0; i < t.towns.size(); ++i)
+        if (outcome[i].hit) t.hitTowns.push_back({i, outcome[i]});
+}
+
+// One element of a merged level: its source (-1 main only, 0 both, 1 difference only) and its
+// index in each side (-1 none).
+struct Merged {
+    SInt8 source;
+    SInt32 m, d;
+};
+
+// Two-pointer merge of the hits of both sides; cmp(i, j) < 0 takes the main side's, > 0 the
+// difference side's, 0 makes one element of both.
+template <class Cmp>
+std::vector<Merged> MergeLevel(size_t nm, size_t nd, Cmp cmp)
+{
+    std::vector<Merged> out;
+    size_t i = 0, j = 0;
+    while (i < nm || j < nd) {
+        int c = i >= nm ? 1 : j >= nd ? -1 : cmp(i, j);
+        if (c < 0)
+            out.push_back({-1, static_cast<SInt32>(i++), -1});
+        else if (c > 0)
+            out.push_back({1, -1, static_cast<SInt32>(j++)});
+        else
+            out.push_back({0, static_cast<SInt32>(i++), static_cast<SInt32>(j++)});
+    }
+    return out;
+}
+
+// Towns and blocks: by their kana names; the same names in both are one element, equal kana
+// with other kanji put the main side's first.
+int CompareNames(const L34Record& a, const L34Record& b)
+{
+    int c = a.kana.compare(b.kana);
+    if (c) return c < 0 ? -1 : 1;
+    return a.kanji == b.kanji ? 0 : -1;
+}
+
+template <class T>
+int Order(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// The companies of both sides of a merged element, by their kana name, then their kana office;
+// a company that both hold is listed once.
+std::vector<PubHozin> MergeHozin(std::vector<PubHozin>& m, std::vector<PubHozin>& d)
+{
+    auto key = [](const PubHozin& h) {
+        return std::make_pair(std::string(h.slots[1], strnlen(h.slots[1], 100)),
+                              std::string(h.slots[3], strnlen(h.slots[3], 100)));
+    };
+    std::vector<Merged> order = MergeLevel(m.size(), d.size(), [&](size_t i, size_t j) {
+        int c = Order(key(m[i]), key(d[j]));
+        if (c) return c;
+        return std::memcmp(m[i].slots, d[j].slots, sizeof m[i].slots) == 0 ? 0 : -1;
+    });
+    std::vector<PubHozin> out;
+    for (const Merged& e : order) out.push_back(e.source == 1 ? d[e.d] : m[e.m]);
+    return out;
+}
+
+void SetSource(KestraElement& e, const Merged& src, bool merged)
+{
+    if (!merged) return;
+    e.source = src.source;
+    e.mainIndex = e.mainIndexCopy = static_cast<UInt16>(src.m < 0 ? 0 : src.m);
+    e.diffIndex = e.diffIndexCopy = static_cast<UInt16>(src.d < 0 ? 0 : src.d);
+}
+
+}  // namespace
+
+void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
 {
     ClearLists(s);
     LLSearch_ClearOutputs(s);
-    GSearch& g = *a;
-    const GDB& db = *g.db;
+    const bool merged = b != nullptr;
+    TreeSide side[2];
+    side[0].g = a;
+    side[1].g = b;
     bool reopen = s.requestKind == 2;
     auto position = [&](int level) -> UInt32 { return reopen ? s.positions[level] : 0; };
     bool bad = false;
@@ -754,58 +908,109 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* /*b*/)
         }
         return static_cast<SInt32>(p);
     };
+    // The side an element is read from, and its index there.
+    auto from = [](const Merged& e) { return e.source == 1 ? std::make_pair(1, e.d) : std::make_pair(0, e.m); };
+
     // Level 0: prefectures.
-    std::vector<const L12Row*> prefs;
-    for (UInt32 q = 1; q <= 47; ++q)
-        if (HitField(g.marks.pref[q], kHitLevel))
-            if (const L12Row* p = PrefectureRow(db, q)) prefs.push_back(p);
-    for (const L12Row* p : prefs) {
+    for (TreeSide& t : side) SidePrefectures(t);
+    std::vector<Merged> l0 = MergeLevel(side[0].prefs.size(), side[1].prefs.size(), [&](size_t i, size_t j) {
+        return Order(side[0].prefs[i].first, side[1].prefs[j].first);
+    });
+    for (const Merged& e : l0) {
+        auto [k, i] = from(e);
+        const L12Row* p = side[k].prefs[i].second;
         s.level[0].emplace_back();
-        FillElement(*g.files, s.level[0].back(), 10, p->jiscode, p->kanji, p->kana, p->romaji, 1, 0, 0);
+        FillElement(*side[k].g->files, s.level[0].back(), 10, p->jiscode, p->kanji, p->kana, p->romaji, 1, 0, 0);
+        SetSource(s.level[0].back(), e, merged);
     }
-    SInt32 open0 = open(0, prefs.size());
-    std::vector<MuniHit> munis;
-    if (open0 >= 0) munis = HitMunicipalities(g, *prefs[open0]);
-    for (const MuniHit& m : munis) {
+    SInt32 open0 = open(0, l0.size());
+
+    // Level 1: the municipalities of the open prefecture, by jiscode.
+    if (open0 >= 0) {
+        auto [k, i] = from(l0[open0]);
+        UInt32 q = side[k].prefs[i].first;
+        if (l0[open0].source <= 0) SideMunicipalities(side[0], q);
+        if (l0[open0].source >= 0) SideMunicipalities(side[1], q);
+    }
+    std::vector<Merged> l1 = MergeLevel(side[0].munis.size(), side[1].munis.size(), [&](size_t i, size_t j) {
+        return Order(side[0].munis[i].muni->jiscode, side[1].munis[j].muni->jiscode);
+    });
+    for (const Merged& e : l1) {
+        auto [k, i] = from(e);
+        const MuniHit& m = side[k].munis[i];
         s.level[1].emplace_back();
         std::string kanji = (m.city ? m.city->kanji : "") + m.muni->kanji;
         std::string kana = (m.city ? m.city->kana : "") + m.muni->kana;
         std::string romaji = m.city ? m.city->romaji + " " + m.muni->romaji : m.muni->romaji;
-        FillElement(*g.files, s.level[1].back(), MunicipalityKind(m.city, *m.muni), m.muni->jiscode, kanji, kana,
-                    romaji, 2, 0, 0);
+        FillElement(*side[k].g->files, s.level[1].back(), MunicipalityKind(m.city, *m.muni), m.muni->jiscode, kanji,
+                    kana, romaji, 2, 0, 0);
+        SetSource(s.level[1].back(), e, merged);
     }
-    SInt32 open1 = open(1, munis.size());
-    std::vector<TownAhead> towns;
-    std::vector<std::pair<UInt32, TownHit>> hitTowns;
-    std::vector<TownHit> outcome;
+    SInt32 open1 = open(1, l1.size());
+
+    // Level 2: the towns of the open municipality.
     if (open1 >= 0) {
-        L3ReadAhead_Read(db, *g.files, munis[open1].jindex, towns, &s.err);
-        for (UInt32 i = 0; i < towns.size(); ++i) {
-            outcome.push_back(TownOutcome(g, munis[open1], i, towns[i]));
-        }
-        if (HasAddrKey(g)) unhit_shorter(g, towns, outcome);
-        for (UInt32 i = 0; i < towns.size(); ++i) {
-            if (outcome[i].hit) hitTowns.push_back({i, outcome[i]});
-        }
+        SideTowns(s, side[0], l1[open1].m);
+        SideTowns(s, side[1], l1[open1].d);
     }
-    for (auto& [i, h] : hitTowns) {
-        const TownAhead& t = towns[i];
+    auto townOf = [&](int k, size_t i) -> const TownAhead& { return side[k].towns[side[k].hitTowns[i].first]; };
+    std::vector<Merged> l2 = MergeLevel(side[0].hitTowns.size(), side[1].hitTowns.size(), [&](size_t i, size_t j) {
+        return CompareNames(townOf(0, i).town, townOf(1, j).town);
+    });
+    for (const Merged& e : l2) {
+        auto [k, i] = from(e);
+        const TownAhead& t = townOf(k, static_cast<size_t>(i));
         s.level[2].emplace_back();
-        FillElement(*g.files, s.level[2].back(), TownKind(t.header.flags), munis[open1].muni->jiscode, t.town.kanji,
-                    t.town.kana, t.town.romaji, 3, t.town.oldZip, t.town.zip);
+        FillElement(*side[k].g->files, s.level[2].back(), TownKind(t.header.flags), l1[open1].source == 1
+                        ? side[1].munis[l1[open1].d].muni->jiscode : side[0].munis[l1[open1].m].muni->jiscode,
+                    t.town.kanji, t.town.kana, t.town.romaji, 3, t.town.oldZip, t.town.zip);
         s.level[2].back().blockFirst = (t.header.flags & 4) && s.param.levelSelector == 1 ? 1 : 0;
+        SetSource(s.level[2].back(), e, merged);
     }
-    SInt32 open2 = open(2, hitTowns.size());
+    SInt32 open2 = open(2, l2.size());
+    // The exception list: the main tree's bracketed towns ('[') among the hits.
+    s.except.clear();
+    for (const KestraElement& e : s.level[2])
+        if (e.kind == 91 && e.source <= 0) s.except.push_back(e);
+
+    // Level 3: the hit blocks of the open town.
     if (open2 >= 0 && !(s.param.levelFlags & 0x04)) {
-        const TownAhead& t = towns[hitTowns[open2].first];
-        for (size_t k : hitTowns[open2].second.blocks) {
+        const Merged& ot = l2[open2];
+        auto blocksOf = [&](int k, SInt32 i) -> std::vector<size_t> {
+            return i < 0 ? std::vector<size_t>{} : side[k].hitTowns[i].second.blocks;
+        };
+        std::vector<size_t> bm = blocksOf(0, ot.m), bd = blocksOf(1, ot.d);
+        std::vector<Merged> l3 = MergeLevel(bm.size(), bd.size(), [&](size_t i, size_t j) {
+            return CompareNames(townOf(0, ot.m).blocks[bm[i]], townOf(1, ot.d).blocks[bd[j]]);
+        });
+        for (const Merged& e : l3) {
+            int k = e.source == 1 ? 1 : 0;
+            const L34Record& r = townOf(k, k ? ot.d : ot.m).blocks[k ? bd[e.d] : bm[e.m]];
             s.level[3].emplace_back();
-            FillElement(*g.files, s.level[3].back(), 40, munis[open1].muni->jiscode, t.blocks[k].kanji,
-                        t.blocks[k].kana, t.blocks[k].romaji, 4, t.blocks[k].oldZip, t.blocks[k].zip);
+            const KestraElement& town = s.level[2][open2];
+            FillElement(*side[k].g->files, s.level[3].back(), 40, town.jiscode, r.kanji, r.kana, r.romaji, 4,
+                        r.oldZip, r.zip);
+            SetSource(s.level[3].back(), e, merged);
         }
     }
     SInt32 open3 = open(3, s.level[3].size());
     if (bad) s.err.causes |= kCauseLevel;
+
+    // The companies of the open town (array 0) and of the open municipality (array 1), from the
+    // side or sides that hold the open element.
+    for (auto& v : s.treeHozin) v.clear();
+    if ((s.param.searchFlags & 0x04) && open1 >= 0 && !bad) {
+        std::vector<PubHozin> atTown[2], atMuni[2];
+        for (int k = 0; k < 2; ++k) {
+            SInt32 mi = k ? l1[open1].d : l1[open1].m;
+            if (mi < 0) continue;
+            SInt32 ti = open2 >= 0 ? (k ? l2[open2].d : l2[open2].m) : -1;
+            CollectHozin(s, *side[k].g, side[k].munis[mi].muni->jiscode,
+                         ti >= 0 ? static_cast<SInt32>(side[k].hitTowns[ti].first) : -1, atTown[k], atMuni[k]);
+        }
+        s.treeHozin[0] = MergeHozin(atTown[0], atTown[1]);
+        s.treeHozin[1] = MergeHozin(atMuni[0], atMuni[1]);
+    }
     if (s.err.count) return;
     SInt32 opened[4] = {open0, open1, open2, open3};
     for (int l = 0; l < 4; ++l) {
@@ -820,7 +1025,26 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* /*b*/)
         s.out.levelCount[l] = static_cast<UInt16>(std::min<size_t>(s.level[l].size(), 0xFFFF));
         s.out.levelPos[l] = opened[l] < 0 ? 0 : static_cast<UInt16>(opened[l]);
     }
-    s.out.result = g.marks.hitJindexCount ? kLantrexResultOK : kLantrexResultNoHit;
+    s.exceptTreePtrs.clear();
+    for (auto& e : s.except) {
+        e.kanjiText = s.refs->Publish(e.kanjiBuffer);
+        e.kana = s.refs->Publish(e.kanaBuffer);
+        e.romaji = s.refs->Publish(e.romajiBuffer);
+        s.exceptTreePtrs.push_back(s.refs->Publish(&e));
+    }
+    s.out.exceptList = s.exceptTreePtrs.empty() ? 0 : s.refs->Publish(s.exceptTreePtrs.data());
+    s.out.exceptCount = static_cast<UInt16>(std::min<size_t>(s.except.size(), 0xFFFF));
+    for (int k = 0; k < 2; ++k) {
+        s.treeHozinPtrs[k].clear();
+        for (PubHozin& h : s.treeHozin[k]) {
+            PublishHozin(s, h);
+            s.treeHozinPtrs[k].push_back(s.refs->Publish(&h));
+        }
+        s.out.corpArray[k] = s.treeHozinPtrs[k].empty() ? 0 : s.refs->Publish(s.treeHozinPtrs[k].data());
+        s.out.corpArrayCount[k] = static_cast<UInt16>(std::min<size_t>(s.treeHozin[k].size(), 0xFFFF));
+    }
+    bool hit = a->marks.hitJindexCount || (b && b->marks.hitJindexCount);
+    s.out.result = hit ? kLantrexResultOK : kLantrexResultNoHit;
 }
 
 }  // namespace lantrex

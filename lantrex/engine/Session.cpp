@@ -227,6 +227,8 @@ void LLSearch_Compact(LLSearch& s)
     std::vector<PubHozin>().swap(s.hozin);
     for (auto& l : s.level) std::vector<KestraElement>().swap(l);
     std::vector<KestraElement>().swap(s.except);
+    for (auto& v : s.treeHozin) std::vector<PubHozin>().swap(v);
+    for (auto& v : s.treeHozinPtrs) std::vector<UInt32>().swap(v);
     for (auto* v : {&s.linePtrs, &s.exceptPtrs, &s.corpPtrs, &s.exceptTreePtrs}) std::vector<UInt32>().swap(*v);
     for (auto& v : s.levelPtrs) std::vector<UInt32>().swap(v);
     // The outputs named what was freed; a later export must not hand them out again.

@@ -220,6 +220,8 @@ struct LLSearch {
     std::vector<KestraListElement> lines, exceptLines, corpLines;
     std::vector<PubHozin> hozin;
     std::vector<KestraElement> level[4], except;
+    std::vector<PubHozin> treeHozin[2];  // tree mode: companies of the open town (0), of the open municipality (1)
+    std::vector<UInt32> treeHozinPtrs[2];
     std::vector<UInt32> linePtrs, exceptPtrs, corpPtrs, levelPtrs[4], exceptTreePtrs;
 };
 

@@ -425,12 +425,13 @@ SInt32 LTEL_Marking(GSearch& g, const char* text)
 {
     LErr* err = g.err;
     // Version 5: part B is the index of 100,000 offsets, part A the area-code lists. Older
-    // dictionaries list municipalities; their telephone sections are not read.
-    if (!g.files->BigEndian()) return err->count;
-    ShareFILE* index = g.files->R(kRoleTelB);
-    ShareFILE* data = g.files->R(kRoleTelA);
-    UInt32 indexLength = g.files->Len(kRoleTelB), dataLength = g.files->Len(kRoleTelA);
-    if (!index || !data || dataLength == 0) return err->count;
+    // dictionaries: part A is the index of 100,000 {count * 4, u16} entries naming municipalities
+    // (one jiscode, or the first of count in the jiscode list).
+    const bool be = g.files->BigEndian();
+    ShareFILE* index = g.files->R(be ? kRoleTelB : kRoleTelA);
+    ShareFILE* data = be ? g.files->R(kRoleTelA) : nullptr;
+    UInt32 indexLength = g.files->Len(be ? kRoleTelB : kRoleTelA), dataLength = be ? g.files->Len(kRoleTelA) : 0;
+    if (!index || (be && (!data || dataLength == 0))) return err->count;
     char digits[15];
     remove_hyphon(text, digits, sizeof digits);
     UInt32 mode = g.param->modes[3];
@@ -461,6 +462,19 @@ SInt32 LTEL_Marking(GSearch& g, const char* text)
     for (UInt64 e = first; e <= last && err->count == 0; ++e) {
         UInt8 b[3];
         if (ShareFILE_Read(b, 1, 3, index) != 3) return Fail(err, kCauseRead);
+        if (!be) {
+            UInt32 count = b[0] >> 2;
+            if (count == 0 || !LTEL_WildMatch(static_cast<UInt32>(e), digits, mode)) continue;
+            UInt16 value = endian::ReadBE16(b + 1);
+            if (count == 1) {
+                GSearchMark_MarkJiscode_Tel(g, value);
+                continue;
+            }
+            const std::vector<UInt16>& list = g.db->telJiscodes;
+            for (size_t k = value / 2u; k < list.size() && k < value / 2u + count; ++k)
+                GSearchMark_MarkJiscode_Tel(g, list[k]);
+            continue;
+        }
         SInt32 offset = static_cast<SInt32>(endian::ReadBE24(b) << 8) >> 8;
         if (offset < 0 || !LTEL_WildMatch(static_cast<UInt32>(e), digits, mode)) continue;
         if (static_cast<UInt32>(offset) >= dataLength || ShareFILE_Seek(data, offset, SEEK_SET) != 0)

@@ -155,6 +155,70 @@ TEST_F(AddressSearch, TreeOfAnAddress)
     EXPECT_EQ(V(l.rec.search.level[2].count), 1);
 }
 
+TEST_F(AddressSearch, TreeCorporateArrays)
+{
+    Lookup l(dir->path());
+    KestraSearch& b = l.rec.search;
+    // The company names of one corporate array (0 the open town, 1 the open municipality).
+    auto array = [&](int k) {
+        Lines out;
+        UInt32 ref = k == 0 ? V(b.corpArray0) : V(b.corpArray1);
+        UInt16 count = k == 0 ? V(b.corpArray0Count) : V(b.corpArray1Count);
+        auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, ref));
+        for (UInt16 i = 0; list && i < count; ++i) {
+            auto* h = static_cast<const PubHozin*>(Lantrex_Resolve(&l.rec, list[i]));
+            if (!h) return Lines{"<null>"};
+            auto* name = static_cast<const char*>(Lantrex_Resolve(&l.rec, h->text[0].text));
+            out.push_back(name ? UTF8(std::string(name, h->text[0].length)) : "<null>");
+        }
+        return out;
+    };
+    b.mode = 1;
+    auto tree = [&](const char* address, const char* company) {
+        std::memset(b.corpName1, 0, sizeof b.corpName1);
+        std::string name = SJ(company);
+        b.corpName1Length = static_cast<UInt8>(name.size());
+        std::memcpy(b.corpName1, name.data(), name.size());
+        std::string kanji = SJ(address);
+        std::memset(b.kanji, 0, sizeof b.kanji);
+        b.kanjiLength = static_cast<UInt8>(kanji.size());
+        std::memcpy(b.kanji, kanji.data(), kanji.size());
+        b.zipLength = b.kanaLength = b.telLength = 0;
+        b.options[5] = 1;
+        b.options[6] = 0;
+        b.blockSize = 844;
+        Lantrex_Search(&l.rec);
+    };
+    struct Case {
+        const char* address;
+        const char* company;
+        Lines town, municipality;
+    } cases[] = {
+        {"東京都千代田区永田町", "", {"衆議院"}, {"上智大学"}},
+        {"東京都千代田区大手町", "", {"株式会社　日本経済新聞社"}, {"上智大学"}},
+        {"東京都千代田区", "上智大学", {}, {"上智大学"}},
+        {"東京都千代田区", "衆議院", {}, {}},  // the open town is the municipality's own entry
+        {"東京都千代田区永田町", "衆議院", {"衆議院"}, {}},
+    };
+    for (const Case& c : cases) {
+        tree(c.address, c.company);
+        EXPECT_EQ(V(l.Result()), kLantrexResultOK) << c.address << c.company;
+        EXPECT_EQ(array(0), c.town) << c.address << c.company;
+        EXPECT_EQ(array(1), c.municipality) << c.address << c.company;
+    }
+    // Without the corporate search the arrays are empty; compaction releases them.
+    tree("東京都千代田区永田町", "");
+    UInt32 held = V(b.corpArray0);
+    Lantrex_Compaction(&l.rec);
+    EXPECT_EQ(Lantrex_Resolve(&l.rec, held), nullptr);
+    b.options[5] = 2;
+    std::memset(b.corpName1, 0, sizeof b.corpName1);
+    b.corpName1Length = 0;
+    Lantrex_Search(&l.rec);
+    EXPECT_EQ(V(b.corpArray0Count), 0);
+    EXPECT_EQ(V(b.corpArray1), 0u);
+}
+
 TEST_F(AddressSearch, RomajiAddress)
 {
     Lookup l(dir->path());
