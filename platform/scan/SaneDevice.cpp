@@ -59,7 +59,7 @@ SaneDevice::SaneDevice(const std::string& name)
 SaneDevice::~SaneDevice()
 {
     if (mHandle) {
-        sane_cancel(mHandle);
+        Cancel();
         sane_close(mHandle);
     }
 }
@@ -162,7 +162,7 @@ SInt32 SaneDevice::Parameters(SaneImageFormat& out) const
 
 SInt32 SaneDevice::Start()
 {
-    mReadFailed = false;
+    mStarted = mHandle != nullptr;
     return mHandle ? Map(sane_start(mHandle)) : kOther;
 }
 
@@ -174,18 +174,17 @@ SInt32 SaneDevice::Read(UInt8* buffer, SInt32 length, SInt32& outRead)
     const SANE_Status status = sane_read(mHandle, buffer, length, &n);
     if (status == SANE_STATUS_EOF) return kGood;
     outRead = n;
-    if (status != SANE_STATUS_GOOD) mReadFailed = true;
     return Map(status);
 }
 
 void SaneDevice::Cancel()
 {
     if (!mHandle) return;
-    // A read can fail while the backend's reader thread is still starting. Some backends
-    // cancel that thread asynchronously, which deadlocks when it is inside malloc; give it
-    // time to reach its first blocking write first.
-    if (mReadFailed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    mReadFailed = false;
+    // Some backends cancel their reader thread asynchronously, which deadlocks when the thread
+    // is inside malloc (starting, or exiting after the last line); give it time to block in its
+    // pipe or to end first. A scan takes seconds, so the wait costs nothing a user sees.
+    if (mStarted) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    mStarted = false;
     sane_cancel(mHandle);
 }
 

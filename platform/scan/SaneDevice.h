@@ -71,7 +71,7 @@ public:
 private:
     SInt32 FindOption(const std::string& name) const;
     void* mHandle = nullptr;
-    bool mReadFailed = false;
+    bool mStarted = false;  // a scan was started and not yet cancelled
 };
 
 }  // namespace scan
