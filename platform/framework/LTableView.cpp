@@ -356,19 +356,24 @@ void LTableView::DrawBackground()
     EraseRect(&frame);
 }
 
-void LTableView::DrawSelf()
+Boolean LTableView::ClipToShownCells(StClipRgnState& ioClip, STableCell& outTopLeft, STableCell& outBotRight)
 {
-    DrawBackground();
     Rect area;
     GetCellArea(area);
-    StClipRgnState clip;
-    clip.ClipToIntersection(area);
+    ioClip.ClipToIntersection(area);
     StRegion now;
     GetClip(now);
     Rect bounds;
     GetRegionBounds(now, &bounds);
+    return FetchIntersectingCells(bounds, outTopLeft, outBotRight);
+}
+
+void LTableView::DrawSelf()
+{
+    DrawBackground();
+    StClipRgnState clip;
     STableCell topLeft, botRight;
-    if (FetchIntersectingCells(bounds, topLeft, botRight)) {
+    if (ClipToShownCells(clip, topLeft, botRight)) {
         StColorState colors;
         ApplyForeAndBackColors();
         for (TableIndexT row = topLeft.row; row <= botRight.row; ++row) {
@@ -413,16 +418,9 @@ void LTableView::HiliteSelection(Boolean inActively, Boolean inHilite)
 {
     if (!mTableSelector || mTableSelector->GetFirstSelectedCell().IsNullCell()) return;
     if (!FocusCells()) return;
-    Rect area;
-    GetCellArea(area);
     StClipRgnState clip;
-    clip.ClipToIntersection(area);
-    StRegion now;
-    GetClip(now);
-    Rect bounds;
-    GetRegionBounds(now, &bounds);
     STableCell topLeft, botRight;
-    if (!FetchIntersectingCells(bounds, topLeft, botRight)) return;
+    if (!ClipToShownCells(clip, topLeft, botRight)) return;
     for (TableIndexT row = topLeft.row; row <= botRight.row; ++row) {
         for (TableIndexT col = topLeft.col; col <= botRight.col; ++col) {
             const STableCell cell(row, col);
@@ -437,16 +435,9 @@ void LTableView::HiliteSelection(Boolean inActively, Boolean inHilite)
 void LTableView::RedrawCellRange(const STableCell& inTopLeft, const STableCell& inBotRight)
 {
     if (!FocusCells()) return;
-    Rect area;
-    GetCellArea(area);
     StClipRgnState clip;
-    clip.ClipToIntersection(area);
-    StRegion now;
-    GetClip(now);
-    Rect bounds;
-    GetRegionBounds(now, &bounds);
     STableCell shownTopLeft, shownBotRight;
-    if (!FetchIntersectingCells(bounds, shownTopLeft, shownBotRight)) return;
+    if (!ClipToShownCells(clip, shownTopLeft, shownBotRight)) return;
     const TableIndexT firstRow = std::max(inTopLeft.row, shownTopLeft.row);
     const TableIndexT lastRow = std::min(inBotRight.row, shownBotRight.row);
     const TableIndexT firstCol = std::max(inTopLeft.col, shownTopLeft.col);

@@ -33,6 +33,8 @@ struct STableInfo {
     SInt32 cellDataSize = -1;  // -1 none; 0 cells of any size; more: cells of that many bytes
 };
 
+class StClipRgnState;
+
 class LTableView : public LView {
 public:
     enum { class_ID = 'tabv' };
@@ -155,6 +157,8 @@ protected:
     virtual void GetCellArea(Rect& outLocalRect) const;
     // Focuses for drawing cells outside an update: false when the table cannot be seen.
     Boolean FocusCells();
+    // Clips to the cell area (for the life of ioClip) and answers the cells the clip shows.
+    Boolean ClipToShownCells(StClipRgnState& ioClip, STableCell& outTopLeft, STableCell& outBotRight);
 
     TableIndexT mRows = 0;
     TableIndexT mCols = 0;
