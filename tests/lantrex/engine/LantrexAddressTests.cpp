@@ -249,6 +249,17 @@ TEST_F(AddressSearch, ListCorporateLines)
     for (auto& k : l.Kanji()) addresses.push_back(UTF8(k));
     EXPECT_EQ(Find(l, "東京都千代田区"), addresses);
     EXPECT_EQ(V(b.corpLineCount), 0);
+    // A municipality that only a company's code puts under the postal-code key gives its company,
+    // not an address line of its own (level selector 2 takes the walk, not the code lookup).
+    Find(l, "", "", 0, "", "1028554");
+    b.options[5] = 1;
+    b.levelSelector = 2;
+    Lantrex_Search(&l.rec);
+    b.levelSelector = 1;
+    EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+    EXPECT_EQ(l.Kanji(), std::vector<std::string>{});
+    ASSERT_EQ(l.Lines(true).size(), 1u);
+    EXPECT_EQ(UTF8(l.Lines(true)[0].kanji), "東京都千代田区");
 }
 
 TEST_F(AddressSearch, RomajiAddress)
