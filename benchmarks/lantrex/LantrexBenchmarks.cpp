@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -138,8 +139,8 @@ Lists MakeLists()
         int p = 1 + c % 47, m = 1 + (c / 47) % 40;
         std::snprintf(buf, sizeof buf, "%05d,\"", p * 1000 + 100 + m);
         std::string row = buf;
-        std::snprintf(buf, sizeof buf, "\",\"%07d\",\"%03d  \",", p * 200000 + 900 + c % 100, p * 10);
-        row += name(kKana, 20, 6) + "\",\"" + name(kKanji, 40, 4) + "株式会社\",\"県\",\"市\",\"町\",\"１－２\"" + buf +
+        std::snprintf(buf, sizeof buf, "\",\"%07d\",\"%03d  \",", p * 200000 + 100000 + c / 47, p * 10);
+        row += name(kKana, 20, 6) + "\",\"" + name(kKanji, 40, 4) + "株式会社\",\"県\",\"市\",\"町\",\"１－２" + buf +
                "\"局\",0,0,0\n";
         l.corporate += row;
     }
@@ -156,7 +157,13 @@ struct Fixture {
         b.AddAreaList(lists.area);
         b.AddCorporateList(lists.corporate);
         std::string main, corp;
-        if (!b.BuildMain(main) || !b.BuildCorporate(corp)) std::abort();
+        bool built = b.BuildMain(main) && b.BuildCorporate(corp);
+        // Rows the builder refused, so a run on the published lists shows what it left out.
+        const mkdict::Report& r = b.report();
+        std::fprintf(stderr, "lists: %u area rows, %u towns, %u corporate rows, %zu messages\n", r.areaRows, r.towns,
+                     r.corporateRows, r.messages.size());
+        for (size_t i = 0; i < r.messages.size() && i < 20; ++i) std::fprintf(stderr, "  %s\n", r.messages[i].c_str());
+        if (!built) std::abort();
         std::ofstream(dir / "Lantrex.dic", std::ios::binary).write(main.data(), static_cast<std::streamsize>(main.size()));
         std::ofstream(dir / "Zedrowin.dic", std::ios::binary).write(corp.data(), static_cast<std::streamsize>(corp.size()));
     }

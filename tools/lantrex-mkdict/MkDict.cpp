@@ -112,6 +112,7 @@ bool LooksUtf8(std::string_view b)
 struct CsvRow {
     UInt32 line;
     std::vector<std::string> fields;
+    bool openQuote = false;  // the line ended inside a quoted field
 };
 
 std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
@@ -136,8 +137,12 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
                     } else {
                         quoted = false;
                     }
+                } else if (c == '\n') {
+                    // The lists keep every row on one line: a stray quote must not swallow the
+                    // rows after it.
+                    ++i;
+                    break;
                 } else {
-                    if (c == '\n') ++line;  // a line break inside quotes stays in the field
                     field += c;
                 }
                 continue;
@@ -157,7 +162,8 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
                 any = true;
             }
         }
-        if (any || !field.empty()) row.fields.push_back(std::move(field));
+        row.openQuote = quoted;
+        if (any || !field.empty() || quoted) row.fields.push_back(std::move(field));
         if (!row.fields.empty()) {
             if (utf8)
                 for (auto& f : row.fields) f = cp932::FromUTF8(f);
@@ -368,9 +374,14 @@ void CleanTown(std::string& kanji, std::string& kana, const std::string& muniKan
     if (q != std::string::npos) kana.erase(q);
     kanji = Trim(kanji);
     kana = Trim(kana);
-    bool whole = kanji == SJ("以下に掲載がない場合") || EndsWith(kanji, SJ("の次に番地がくる場合")) ||
-                 (EndsWith(kanji, SJ("一円")) && kanji.size() == muniKanji.size() + SJ("一円").size() &&
-                  kanji.compare(0, muniKanji.size(), muniKanji) == 0);
+    // "<village>一円" names the village without its county ("檜原村一円" in "西多摩郡檜原村"); a
+    // town called just "一円" is a real town.
+    bool wholeVillage = false;
+    if (EndsWith(kanji, SJ("一円")) && kanji.size() > SJ("一円").size()) {
+        std::string village = kanji.substr(0, kanji.size() - SJ("一円").size());
+        wholeVillage = muniKanji == village || EndsWith(muniKanji, SJ("郡") + village);
+    }
+    bool whole = kanji == SJ("以下に掲載がない場合") || EndsWith(kanji, SJ("の次に番地がくる場合")) || wholeVillage;
     if (whole) {
         kanji.clear();
         kana.clear();
@@ -432,6 +443,10 @@ void DictBuilder::AddAreaList(std::string_view bytes)
         auto bad = [&](const char* why) {
             mReport.messages.push_back("line " + std::to_string(row.line) + ": " + why);
         };
+        if (row.openQuote) {
+            bad("a quote is not closed on its line");
+            continue;
+        }
         if (f.size() != 15) {
             bad("expected 15 columns");
             continue;
@@ -508,8 +523,9 @@ void DictBuilder::AddRomajiList(std::string_view bytes)
     Impl& d = *mImpl;
     for (auto& row : rows) {
         auto& f = row.fields;
-        if (f.size() != 7) {
-            mReport.messages.push_back("romaji line " + std::to_string(row.line) + ": expected 7 columns");
+        if (row.openQuote || f.size() != 7) {
+            mReport.messages.push_back("romaji line " + std::to_string(row.line) + ": " +
+                                       (row.openQuote ? "a quote is not closed on its line" : "expected 7 columns"));
             continue;
         }
         for (auto& x : f) x = Trim(x);
@@ -562,6 +578,10 @@ void DictBuilder::AddCorporateList(std::string_view bytes)
         auto bad = [&](const char* why) {
             mReport.messages.push_back("line " + std::to_string(row.line) + ": " + why);
         };
+        if (row.openQuote) {
+            bad("a quote is not closed on its line");
+            continue;
+        }
         if (f.size() != 13) {
             bad("expected 13 columns");
             continue;

@@ -396,6 +396,25 @@ TEST_F(LantrexSearch, MeasuresThePrefectureAndMunicipalityOfAnAddress)
     EXPECT_EQ(out, 18u);
 }
 
+// The placeholder rows of villages in a county name the village without its county.
+TEST(LantrexCountyVillages, PlaceholdersStandForTheVillageAndATownCalledIchienStays)
+{
+    TempDir d;
+    BuildFixtureDictionaries(d.path(), "lantrex/area-county-villages.csv", false);
+    const std::pair<const char*, const char*> cases[] = {
+        {"190-0200", "東京都西多摩郡檜原村"},      // "檜原村一円"
+        {"048-1300", "北海道磯谷郡蘭越町"},        // "蘭越町の次に番地がくる場合"
+        {"522-0341", "滋賀県犬上郡多賀町一円"},    // the town "一円"
+    };
+    Lookup l(d.path());
+    for (auto& [code, line] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(l.Find(code), 0);
+        ASSERT_EQ(l.Result(), kLantrexResultOK);
+        EXPECT_EQ(l.Kanji(), std::vector<std::string>{SJ(line)});
+    }
+}
+
 TEST(LantrexRecord, NullRecordsAreRefused)
 {
     UInt32 out = 0;

@@ -46,6 +46,18 @@ TEST(MkDict, BadRowsAreReportedWithTheirLineAndSkipped)
     EXPECT_EQ(r.towns, 25u);
 }
 
+// A stray quote once made a row run on into the next line, and the joined row was taken.
+TEST(MkDict, StrayQuoteIsReportedAndDoesNotSwallowTheNextRow)
+{
+    std::string list =
+        "13101,\"ｼﾕｳｷﾞｲﾝ\",\"衆議院\",\"東京都\",\"千代田区\",\"永田町\",\"１丁目７－１\"\",\"1008960\",\"100  \",\"銀座\",0,0,0\n"
+        "13101,\"ｼﾞﾖｳﾁﾀﾞｲｶﾞｸ\",\"上智大学\",\"東京都\",\"千代田区\",\"紀尾井町\",\"７－１\",\"1028554\",\"102  \",\"麹町\",0,0,0\n";
+    mkdict::DictBuilder b;
+    b.AddCorporateList(list);
+    EXPECT_EQ(b.report().messages, (std::vector<std::string>{"line 1: a quote is not closed on its line"}));
+    EXPECT_EQ(b.report().corporateRows, 1u);
+}
+
 TEST(MkDict, LongTownNamesAreCutAtALetter)
 {
     // 60 letters of notes-free town name, far over what a record keeps.
