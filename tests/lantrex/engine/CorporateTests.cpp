@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,43 @@ TEST_F(CorporateGroups, DirectReadsFindersAndReadAheadAgree)
     Err quiet;
     EXPECT_FALSE(HDB_ReadH34_Direct(h, *g->files, cj, row.Positions(), e, &quiet));
     EXPECT_EQ(quiet.e.count, 0);
+}
+
+TEST_F(CorporateGroups, DamagedGroupsAndEntriesNeverCrash)
+{
+    // Bytes of the element and position parts changed one at a time; every reader must fail
+    // cleanly or read.
+    std::string corp = ReadFile(dir->path() + "/Zedrowin.dic");
+    std::mt19937 rng(7);
+    for (UInt32 slotOffset : {176u, 200u}) {
+        UInt32 at = endian::ReadLE32(corp.data() + slotOffset), len = endian::ReadLE32(corp.data() + slotOffset + 4);
+        ASSERT_GT(len, 0u);
+        for (int round = 0; round < 60; ++round) {
+            TempDir d;
+            std::string bad = corp;
+            bad[at + rng() % len] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+            WriteFile(d / "Zedrowin.dic", bad);
+            WriteFile(d / "Lantrex.dic", ReadFile(dir->path() + "/Lantrex.dic"));
+            Lookup m(d.path());
+            if (V(m.rec.openResult) != 0) continue;
+            GSearch& s = Refs_Find(&m.rec)->session->g[0];
+            for (size_t j = 0; j < s.db->hozin.jisx.rows.size(); ++j) {
+                Err err;
+                std::vector<HozinElem> all;
+                HDB_ReadCompanies(s.db->hozin, *s.files, s.db->hozin.jisx.rows[j].jiscode, all, &err);
+                for (UInt32 p = 0; p <= s.db->hozin.jisx.rows[j].Positions(); ++p) {
+                    Err e2;
+                    HozinElem e;
+                    UInt32 group = 0, first = 0, count = 0;
+                    SInt32 o1 = 0, o2 = 0;
+                    HDB_ReadH34_Direct(s.db->hozin, *s.files, static_cast<SInt32>(j), p, e, &e2);
+                    GMDE_FindL3OfL4(s.db->hozin, *s.files, static_cast<SInt32>(j), p, group, o1, o2, &e2);
+                    GMDE_FindL4OfL3(s.db->hozin, *s.files, static_cast<SInt32>(j), p, first, count, o1, &e2);
+                }
+            }
+            m.Find("100896*", 1);
+        }
+    }
 }
 
 TEST(CorporateOldCodes, TheBuilderListsEachOldCodeWithItsMunicipalities)
