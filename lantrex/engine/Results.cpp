@@ -253,28 +253,6 @@ bool HozinHit(const GSearch& g, UInt32 code)
     return !keyed || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
 }
 
-// The companies of one municipality that hit: those of town `town` (by its index; -1 none) into
-// `atTown`, those of no town of their own into `atMuni`.
-void CollectHozin(LLSearch& s, GSearch& g, UInt16 jiscode, SInt32 town, std::vector<PubHozin>& atTown,
-                  std::vector<PubHozin>& atMuni)
-{
-    const HozinDB& h = g.db->hozin;
-    if (!h.loaded) return;
-    SInt32 cj = h.jisx.map.Find(jiscode);
-    const JisxRow* crow = h.jisx.At(cj);
-    if (!crow) return;
-    for (UInt32 pos = 0; pos < crow->towns && s.err.count == 0; ++pos) {
-        HozinElem e;
-        if (!HDB_ReadH3_Direct(h, *g.files, cj, pos, e, &s.err)) continue;
-        std::vector<PubHozin>* list = (e.flags & 0x10) ? &atMuni
-                                      : (town >= 0 && e.association == static_cast<UInt32>(town)) ? &atTown
-                                                                                                  : nullptr;
-        if (!list || !HozinHit(g, (static_cast<UInt32>(cj) << 16) | pos)) continue;
-        list->emplace_back();
-        FillPubHozin(e, list->back());
-    }
-}
-
 void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector<SInt32>& lineHozin)
 {
     HozinElem e;
@@ -304,26 +282,104 @@ void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector
     lineHozin.push_back(static_cast<SInt32>(s.hozin.size() - 1));
 }
 
+// The marked area codes of one object, by municipality: address codes and corporate codes.
+struct LookupGroup {
+    std::vector<UInt32> main, corp;
+};
+using LookupGroups = std::map<UInt32, LookupGroup>;
+
+LookupGroups GroupCodes(const GSearch& g)
+{
+    LookupGroups groups;
+    for (UInt32 code : g.marks.main.Main().codes) groups[g.db->jisx.rows[code >> 16].jiscode].main.push_back(code);
+    for (UInt32 code : g.marks.corp.Main().codes) groups[g.db->hozin.jisx.rows[code >> 16].jiscode].corp.push_back(code);
+    return groups;
+}
+
+// The lines of one municipality's codes, companies first, each in the dictionary's stored order.
+void LookupMunicipality(LLSearch& s, GSearch& g, LookupGroup& grp, Counters& c, std::vector<SInt32>& lineHozin)
+{
+    std::sort(grp.corp.begin(), grp.corp.end());
+    A34MDETable_MakeMdeSort(*g.files, g.db->hozin.jisx, true, grp.corp, &s.err);
+    for (size_t i = 0; i < grp.corp.size() && !c.overflow && s.err.count == 0; ++i)
+        if (i == 0 || grp.corp[i] != grp.corp[i - 1]) AddHozinLine(s, g, grp.corp[i], c, lineHozin);
+    std::sort(grp.main.begin(), grp.main.end());
+    if (!grp.main.empty() && g.db->jisx.rows[grp.main[0] >> 16].blocks)
+        A34MDETable_MakeMdeSort(*g.files, g.db->jisx, false, grp.main, &s.err);
+    for (size_t i = 0; i < grp.main.size() && !c.overflow && s.err.count == 0; ++i)
+        if (i == 0 || grp.main[i] != grp.main[i - 1]) LookupAndAddToPList(s, g, grp.main[i], c);
+}
+
 void LookupObject(LLSearch& s, GSearch& g, Counters& c, std::vector<SInt32>& lineHozin)
 {
-    struct Group {
-        std::vector<UInt32> main, corp;
-    };
-    std::map<UInt32, Group> byJiscode;
-    for (UInt32 code : g.marks.main.Main().codes) byJiscode[g.db->jisx.rows[code >> 16].jiscode].main.push_back(code);
-    for (UInt32 code : g.marks.corp.Main().codes)
-        byJiscode[g.db->hozin.jisx.rows[code >> 16].jiscode].corp.push_back(code);
-    for (auto& [jiscode, grp] : byJiscode) {
+    LookupGroups groups = GroupCodes(g);
+    for (auto& [jiscode, grp] : groups) {
         if (c.overflow || s.err.count) break;
-        std::sort(grp.corp.begin(), grp.corp.end());
-        A34MDETable_MakeMdeSort(*g.files, g.db->hozin.jisx, true, grp.corp, &s.err);
-        for (size_t i = 0; i < grp.corp.size() && !c.overflow && s.err.count == 0; ++i)
-            if (i == 0 || grp.corp[i] != grp.corp[i - 1]) AddHozinLine(s, g, grp.corp[i], c, lineHozin);
-        std::sort(grp.main.begin(), grp.main.end());
-        if (!grp.main.empty() && g.db->jisx.rows[grp.main[0] >> 16].blocks)
-            A34MDETable_MakeMdeSort(*g.files, g.db->jisx, false, grp.main, &s.err);
-        for (size_t i = 0; i < grp.main.size() && !c.overflow && s.err.count == 0; ++i)
-            if (i == 0 || grp.main[i] != grp.main[i - 1]) LookupAndAddToPList(s, g, grp.main[i], c);
+        LookupMunicipality(s, g, grp, c, lineHozin);
+    }
+}
+
+bool LineBefore(const KestraListElement& a, const KestraListElement& b)
+{
+    if (a.jiscode != b.jiscode) return a.jiscode < b.jiscode;
+    return std::strcmp(a.kanjiBuffer, b.kanjiBuffer) < 0;
+}
+
+// Orders lines [from, end) by jiscode, then by the kanji line; `attached` (when given) moves
+// along with the lines.
+void SortLines(std::vector<KestraListElement>& lines, size_t from, std::vector<SInt32>* attached)
+{
+    std::vector<size_t> order(lines.size() - from);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = from + i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return LineBefore(lines[x], lines[y]); });
+    std::vector<KestraListElement> sorted;
+    std::vector<SInt32> moved;
+    for (size_t i : order) {
+        sorted.push_back(lines[i]);
+        if (attached) moved.push_back((*attached)[i]);
+    }
+    std::copy(sorted.begin(), sorted.end(), lines.begin() + static_cast<std::ptrdiff_t>(from));
+    if (attached) std::copy(moved.begin(), moved.end(), attached->begin() + static_cast<std::ptrdiff_t>(from));
+}
+
+// Main and difference object: municipality by municipality in the difference dictionary's merge
+// order (municipalities it does not list follow by jiscode), each municipality's lines sorted.
+void MergeLookup(LLSearch& s, GSearch& a, GSearch& b, Counters& c, std::vector<SInt32>& lineHozin)
+{
+    LookupGroups groups[2] = {GroupCodes(a), GroupCodes(b)};
+    size_t withCorp = 0;
+    for (auto& gs : groups)
+        for (auto& [j, grp] : gs) withCorp += grp.corp.size();
+    if (withCorp == 0 && (a.marks.main.Main().codes.empty() || b.marks.main.Main().codes.empty())) {
+        LookupObject(s, a, c, lineHozin);
+        if (!c.overflow && s.err.count == 0) LookupObject(s, b, c, lineHozin);
+        return;
+    }
+    const JisMap& order = b.db->diff.order;
+    std::vector<UInt32> jiscodes;
+    for (auto& gs : groups)
+        for (auto& [j, grp] : gs) jiscodes.push_back(j);
+    auto rank = [&](UInt32 j) {
+        SInt32 r = order.Find(j);
+        return std::make_pair(r < 0 ? 1 : 0, r < 0 ? static_cast<SInt32>(j) : r);
+    };
+    std::sort(jiscodes.begin(), jiscodes.end(), [&](UInt32 x, UInt32 y) { return rank(x) < rank(y); });
+    jiscodes.erase(std::unique(jiscodes.begin(), jiscodes.end()), jiscodes.end());
+    GSearch* objects[2] = {&a, &b};
+    for (UInt32 j : jiscodes) {
+        if (c.overflow || s.err.count) break;
+        size_t lines = s.lines.size(), corp = s.corpLines.size(), except = s.exceptLines.size();
+        int contributed = 0;
+        for (int k = 0; k < 2 && !c.overflow && s.err.count == 0; ++k) {
+            auto it = groups[k].find(j);
+            if (it == groups[k].end()) continue;
+            size_t before = s.lines.size() + s.corpLines.size();
+            LookupMunicipality(s, *objects[k], it->second, c, lineHozin);
+            if (s.lines.size() + s.corpLines.size() > before) ++contributed;
+        }
+        SortLines(s.lines, lines, nullptr);
+        SortLines(s.corpLines, corp, &lineHozin);
+        if (contributed == 2) SortLines(s.exceptLines, except, nullptr);
     }
 }
 
@@ -385,16 +441,67 @@ void ClearLists(LLSearch& s)
     s.except.clear();
 }
 
-// Orders the lines of a merged search: by jiscode, then by the kanji line.
-void SortMerged(std::vector<KestraListElement>& list)
+// ------------------------------------------------------------------ walking the marks
+
+// One element of a merged level: its source (-1 main only, 0 both, 1 difference only) and its
+// index in each side (-1 none).
+struct Merged {
+    SInt8 source;
+    SInt32 m, d;
+};
+
+// Two-pointer merge of the hits of both sides; cmp(i, j) < 0 takes the main side's, > 0 the
+// difference side's, 0 makes one element of both.
+template <class Cmp>
+std::vector<Merged> MergeLevel(size_t nm, size_t nd, Cmp cmp)
 {
-    std::stable_sort(list.begin(), list.end(), [](const KestraListElement& a, const KestraListElement& b) {
-        if (a.jiscode != b.jiscode) return a.jiscode < b.jiscode;
-        return std::strcmp(a.kanjiBuffer, b.kanjiBuffer) < 0;
-    });
+    std::vector<Merged> out;
+    size_t i = 0, j = 0;
+    while (i < nm || j < nd) {
+        int c = i >= nm ? 1 : j >= nd ? -1 : cmp(i, j);
+        if (c < 0)
+            out.push_back({-1, static_cast<SInt32>(i++), -1});
+        else if (c > 0)
+            out.push_back({1, -1, static_cast<SInt32>(j++)});
+        else
+            out.push_back({0, static_cast<SInt32>(i++), static_cast<SInt32>(j++)});
+    }
+    return out;
 }
 
-// ------------------------------------------------------------------ walking the marks
+// Towns and blocks: by their kana names; the same names in both are one element, equal kana
+// with other kanji put the main side's first.
+int CompareNames(const L34Record& a, const L34Record& b)
+{
+    int c = a.kana.compare(b.kana);
+    if (c) return c < 0 ? -1 : 1;
+    return a.kanji == b.kanji ? 0 : -1;
+}
+
+template <class T>
+int Order(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// The companies of both sides of a merged element, by their kana name, then their kana office;
+// a company that both hold is listed once.
+std::vector<PubHozin> MergeHozin(std::vector<PubHozin>& m, std::vector<PubHozin>& d)
+{
+    auto key = [](const PubHozin& h) {
+        return std::make_pair(std::string(h.slots[1], strnlen(h.slots[1], 100)),
+                              std::string(h.slots[3], strnlen(h.slots[3], 100)));
+    };
+    std::vector<Merged> order = MergeLevel(m.size(), d.size(), [&](size_t i, size_t j) {
+        int c = Order(key(m[i]), key(d[j]));
+        if (c) return c;
+        return std::memcmp(m[i].slots, d[j].slots, sizeof m[i].slots) == 0 ? 0 : -1;
+    });
+    std::vector<PubHozin> out;
+    for (const Merged& e : order) out.push_back(e.source == 1 ? d[e.d] : m[e.m]);
+    return out;
+}
+
 
 UInt32 ZipState(const GSearch& g, const L34Record& r)
 {
@@ -621,73 +728,239 @@ void unhit_shorter(const GSearch& g, const std::vector<TownAhead>& towns, std::v
     }
 }
 
-void WalkObject(LLSearch& s, GSearch& g, Counters& c, UInt32& found)
+// The companies of one municipality that hit, by the town they belong to (its index among the
+// municipality's towns; a company of a block belongs to the block's town), and those of no town
+// of their own.
+struct MuniCompanies {
+    std::map<UInt32, std::vector<PubHozin>> byTown;
+    std::vector<PubHozin> atMuni;
+};
+
+void CompaniesOf(LLSearch& s, GSearch& g, UInt16 jiscode, const std::vector<TownAhead>& towns, MuniCompanies& out)
 {
-    const GDB& db = *g.db;
-    auto add = [&](const KestraListElement& line, std::vector<KestraListElement>& list) {
-        ++found;
-        if (c.limit && found > c.limit) {
-            c.overflow = true;
-            return;
+    const HozinDB& h = g.db->hozin;
+    if (!h.loaded) return;
+    SInt32 cj = h.jisx.map.Find(jiscode);
+    const JisxRow* crow = h.jisx.At(cj);
+    if (!crow) return;
+    auto townOf = [&](UInt32 position) -> SInt32 {
+        if (position < towns.size()) return static_cast<SInt32>(position);
+        for (size_t i = 0; i < towns.size(); ++i) {
+            const TownAhead& t = towns[i];
+            if (!t.blocks.empty() && position >= t.firstBlock && position < t.firstBlock + t.blocks.size())
+                return static_cast<SInt32>(i);
         }
-        list.push_back(line);
+        return -1;
     };
-    for (UInt32 q = 1; q <= 47 && !c.overflow && s.err.count == 0; ++q) {
-        if (!HitField(g.marks.pref[q], kHitLevel)) continue;
-        const L12Row* pref = PrefectureRow(db, q);
-        if (!pref) continue;
-        for (const MuniHit& m : HitMunicipalities(g, *pref)) {
-            if (c.overflow || s.err.count) break;
-            std::vector<TownAhead> towns;
-            L3ReadAhead_Read(db, *g.files, m.jindex, towns, &s.err);
-            bool anyTown = false;
-            KestraListElement line;
-            std::vector<TownHit> outcome(towns.size());
-            for (UInt32 i = 0; i < towns.size(); ++i) outcome[i] = TownOutcome(g, m, i, towns[i]);
-            if (HasAddrKey(g)) unhit_shorter(g, towns, outcome);
-            for (UInt32 i = 0; i < towns.size() && !c.overflow && s.err.count == 0; ++i) {
-                const TownAhead& t = towns[i];
-                const TownHit& h = outcome[i];
-                if (!h.hit) continue;
-                anyTown = true;
-                UInt32 sel = s.param.levelSelector;
-                if (!h.blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
-                    for (size_t k : h.blocks) {
-                        ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &t.town, &t.blocks[k], line);
-                        add(line, s.lines);
-                        if (c.overflow) break;
-                    }
-                } else if (!h.blocks.empty() && (sel == 3 || sel == 4)) {
-                    // One line per distinct code among the town's hit blocks.
-                    std::vector<UInt32> seen;
-                    for (size_t k : h.blocks) {
-                        UInt32 code = sel == 3 ? t.blocks[k].oldZip : t.blocks[k].zip;
-                        if (std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
-                        seen.push_back(code);
-                        L34Record copy = t.town;
-                        if (t.blocks[k].oldZip) copy.oldZip = t.blocks[k].oldZip;
-                        if (t.blocks[k].zip) copy.zip = t.blocks[k].zip;
-                        ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &copy, nullptr, line);
-                        add(line, s.lines);
-                        if (c.overflow) break;
-                    }
-                } else {
-                    ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
-                    add(line, s.lines);
-                }
-                if (!c.overflow && (t.header.flags & 1)) {
-                    ConcatLine(s, db, *pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
-                    s.exceptLines.push_back(line);
-                }
-            }
-            bool muniLine = !HasAddrKey(g) || AddrMatched(g, m.addr, (s.param.classFlags & 0x06) != 0);
-            if (!anyTown && muniLine && !c.overflow && s.err.count == 0) {
-                ConcatLine(s, db, *pref, m.city, *m.muni, nullptr, nullptr, nullptr, line);
-                add(line, s.lines);
-            }
+    for (UInt32 pos = 0; pos < crow->towns && s.err.count == 0; ++pos) {
+        HozinElem e;
+        if (!HDB_ReadH3_Direct(h, *g.files, cj, pos, e, &s.err)) continue;
+        if (!HozinHit(g, (static_cast<UInt32>(cj) << 16) | pos)) continue;
+        std::vector<PubHozin>* list = &out.atMuni;
+        if (!(e.flags & 0x10)) {
+            SInt32 t = townOf(e.association);
+            if (t < 0) continue;
+            list = &out.byTown[static_cast<UInt32>(t)];
         }
+        list->emplace_back();
+        FillPubHozin(e, list->back());
     }
 }
+
+// One side of a merged walk at one municipality: its towns, their outcomes and the hit ones.
+struct WalkTowns {
+    std::vector<TownAhead> towns;
+    std::vector<TownHit> outcome;
+    std::vector<size_t> hits;
+    MuniCompanies companies;
+};
+
+void ReadWalkTowns(LLSearch& s, GSearch& g, const MuniHit& m, bool companies, WalkTowns& w)
+{
+    L3ReadAhead_Read(*g.db, *g.files, m.jindex, w.towns, &s.err);
+    w.outcome.resize(w.towns.size());
+    for (UInt32 i = 0; i < w.towns.size(); ++i) w.outcome[i] = TownOutcome(g, m, i, w.towns[i]);
+    if (HasAddrKey(g)) unhit_shorter(g, w.towns, w.outcome);
+    for (size_t i = 0; i < w.towns.size(); ++i)
+        if (w.outcome[i].hit) w.hits.push_back(i);
+    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
+}
+
+// Lines of the marked municipalities of the main object `a` and, when given, the difference
+// object `b`, walked over the levels of both merged as the tree modes merge them: an element held
+// by both gives one line, taken from the difference side; companies of both sides are merged.
+class ListWalk {
+public:
+    ListWalk(LLSearch& s, GSearch* a, GSearch* b, Counters& c, std::vector<SInt32>& lineHozin)
+        : mS(s), mC(c), mLineHozin(lineHozin), mCorporate((s.param.searchFlags & 0x04) != 0)
+    {
+        mSide[0] = a;
+        mSide[1] = b;
+    }
+
+    UInt32 Run()
+    {
+        for (UInt32 q = 1; q <= 47 && Going(); ++q) {
+            for (int k = 0; k < 2; ++k) {
+                mPref[k] = nullptr;
+                mMunis[k].clear();
+                GSearch* g = mSide[k];
+                if (!g || !HitField(g->marks.pref[q], kHitLevel)) continue;
+                mPref[k] = PrefectureRow(*g->db, q);
+                if (mPref[k]) mMunis[k] = HitMunicipalities(*g, *mPref[k]);
+            }
+            std::vector<Merged> l1 = MergeLevel(mMunis[0].size(), mMunis[1].size(), [&](size_t i, size_t j) {
+                return Order(mMunis[0][i].muni->jiscode, mMunis[1][j].muni->jiscode);
+            });
+            for (const Merged& e : l1) {
+                if (!Going()) break;
+                Municipality(e);
+            }
+        }
+        return mFound;
+    }
+
+private:
+    bool Going() const { return !mC.overflow && mS.err.count == 0; }
+    static int SideOf(const Merged& e) { return e.source == -1 ? 0 : 1; }
+
+    void AddLine(const KestraListElement& line)
+    {
+        ++mFound;
+        if (mC.limit && mFound > mC.limit) {
+            mC.overflow = true;
+            return;
+        }
+        mS.lines.push_back(line);
+    }
+
+    void AddCompanies(const KestraListElement& line, const std::vector<PubHozin>& companies)
+    {
+        for (const PubHozin& h : companies) {
+            if (mC.limit && mS.corpLines.size() >= mC.limit) {
+                mC.overflow = true;
+                return;
+            }
+            mS.hozin.push_back(h);
+            mS.corpLines.push_back(line);
+            mLineHozin.push_back(static_cast<SInt32>(mS.hozin.size() - 1));
+        }
+    }
+
+    std::vector<PubHozin> Companies(bool town, const Merged& e, SInt32 mTown, SInt32 dTown)
+    {
+        std::vector<PubHozin> side[2];
+        for (int k = 0; k < 2; ++k) {
+            if ((k ? e.d : e.m) < 0) continue;
+            MuniCompanies& mc = mWalk[k].companies;
+            if (!town) {
+                side[k] = mc.atMuni;
+                continue;
+            }
+            SInt32 t = k ? dTown : mTown;
+            auto it = t < 0 ? mc.byTown.end() : mc.byTown.find(static_cast<UInt32>(t));
+            if (it != mc.byTown.end()) side[k] = it->second;
+        }
+        return MergeHozin(side[0], side[1]);
+    }
+
+    void Municipality(const Merged& em)
+    {
+        const int k = SideOf(em);
+        GSearch& g = *mSide[k];
+        const MuniHit& m = mMunis[k][k ? em.d : em.m];
+        const L12Row& pref = *mPref[k];
+        for (int side = 0; side < 2; ++side) {
+            mWalk[side] = WalkTowns{};
+            SInt32 i = side ? em.d : em.m;
+            if (i >= 0) ReadWalkTowns(mS, *mSide[side], mMunis[side][i], mCorporate, mWalk[side]);
+        }
+        if (!Going()) return;
+        KestraListElement line;
+        ConcatLine(mS, *g.db, pref, m.city, *m.muni, nullptr, nullptr, nullptr, line);
+        if (mCorporate) AddCompanies(line, Companies(false, em, -1, -1));
+
+        auto townAt = [&](int side, size_t i) -> const TownAhead& { return mWalk[side].towns[mWalk[side].hits[i]]; };
+        std::vector<Merged> l2 = MergeLevel(mWalk[0].hits.size(), mWalk[1].hits.size(), [&](size_t i, size_t j) {
+            return CompareNames(townAt(0, i).town, townAt(1, j).town);
+        });
+        for (const Merged& et : l2) {
+            if (!Going()) return;
+            Town(em, et, m, pref);
+        }
+        bool muniLine = !HasAddrKey(g) || AddrMatched(g, m.addr, (mS.param.classFlags & 0x06) != 0);
+        // With the corporate search, a municipality that only companies' codes put under a
+        // postal-code key is not an address of its own.
+        if (mCorporate && (g.key1 & 0x01)) {
+            UInt32 w = g.marks.hit[static_cast<size_t>(m.jindex)];
+            if (!HitField(w, kHitOldZip) && (!HitField(w, kHitZip7) || HitField(w, kHitCorpZip))) muniLine = false;
+        }
+        if (l2.empty() && muniLine && Going()) AddLine(line);
+    }
+
+    void Town(const Merged& em, const Merged& et, const MuniHit& m, const L12Row& pref)
+    {
+        const int k = SideOf(et);
+        const GDB& db = *mSide[k]->db;
+        SInt32 mTown = et.m < 0 ? -1 : static_cast<SInt32>(mWalk[0].hits[et.m]);
+        SInt32 dTown = et.d < 0 ? -1 : static_cast<SInt32>(mWalk[1].hits[et.d]);
+        const TownAhead& t = mWalk[k].towns[k ? dTown : mTown];
+        // The hit blocks, both sides' merged when both hold the town.
+        std::vector<const L34Record*> blocks;
+        {
+            const std::vector<size_t> none;
+            const std::vector<size_t>& bm = mTown < 0 ? none : mWalk[0].outcome[mTown].blocks;
+            const std::vector<size_t>& bd = dTown < 0 ? none : mWalk[1].outcome[dTown].blocks;
+            auto block = [&](int side, SInt32 town, size_t i) -> const L34Record& {
+                return mWalk[side].towns[town].blocks[(side ? bd : bm)[i]];
+            };
+            for (const Merged& eb : MergeLevel(bm.size(), bd.size(), [&](size_t i, size_t j) {
+                     return CompareNames(block(0, mTown, i), block(1, dTown, j));
+                 }))
+                blocks.push_back(eb.source == -1 ? &block(0, mTown, eb.m) : &block(1, dTown, eb.d));
+        }
+        KestraListElement line;
+        UInt32 sel = mS.param.levelSelector;
+        if (!blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
+            for (const L34Record* b : blocks) {
+                ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, b, line);
+                AddLine(line);
+                if (mC.overflow) return;
+            }
+        } else if (!blocks.empty() && (sel == 3 || sel == 4)) {
+            // One line per distinct code among the town's hit blocks.
+            std::vector<UInt32> seen;
+            for (const L34Record* b : blocks) {
+                UInt32 code = sel == 3 ? b->oldZip : b->zip;
+                if (std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
+                seen.push_back(code);
+                L34Record copy = t.town;
+                if (b->oldZip) copy.oldZip = b->oldZip;
+                if (b->zip) copy.zip = b->zip;
+                ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &copy, nullptr, line);
+                AddLine(line);
+                if (mC.overflow) return;
+            }
+        } else {
+            ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
+            AddLine(line);
+        }
+        if (!Going()) return;
+        ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
+        if (mCorporate) AddCompanies(line, Companies(true, em, mTown, dTown));
+        if (Going() && (t.header.flags & 1)) mS.exceptLines.push_back(line);
+    }
+
+    LLSearch& mS;
+    Counters& mC;
+    std::vector<SInt32>& mLineHozin;
+    const bool mCorporate;
+    GSearch* mSide[2] = {};
+    const L12Row* mPref[2] = {};
+    std::vector<MuniHit> mMunis[2];
+    WalkTowns mWalk[2];
+    UInt32 mFound = 0;
+};
 
 // ------------------------------------------------------------------ trees
 
@@ -728,12 +1001,10 @@ void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b)
     Counters c;
     c.limit = s.param.listLimit;
     std::vector<SInt32> lineHozin;
-    LookupObject(s, *a, c, lineHozin);
-    if (b && !c.overflow && s.err.count == 0) {
-        LookupObject(s, *b, c, lineHozin);
-        SortMerged(s.lines);
-        SortMerged(s.exceptLines);
-    }
+    if (b)
+        MergeLookup(s, *a, *b, c, lineHozin);
+    else
+        LookupObject(s, *a, c, lineHozin);
     if (s.err.count) return;
     UInt32 marked = GSearch_Mark_JiscodeMarkCount(*a) + (b ? GSearch_Mark_JiscodeMarkCount(*b) : 0);
     LSearchFast_SetPubListInfo(s, static_cast<UInt32>(s.lines.size()), c.overflow, lineHozin);
@@ -767,15 +1038,10 @@ void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
         if (s.corpLines.empty() && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
         return;
     }
-    UInt32 found = 0;
-    WalkObject(s, *a, c, found);
-    if (b && !c.overflow && s.err.count == 0) {
-        WalkObject(s, *b, c, found);
-        SortMerged(s.lines);
-    }
+    std::vector<SInt32> lineHozin;
+    UInt32 found = ListWalk(s, a, b, c, lineHozin).Run();
     if (s.err.count) return;
-    std::vector<SInt32> none;
-    LSearchFast_SetPubListInfo(s, c.overflow ? found : static_cast<UInt32>(s.lines.size()), c.overflow, none);
+    LSearchFast_SetPubListInfo(s, c.overflow ? found : static_cast<UInt32>(s.lines.size()), c.overflow, lineHozin);
     bool hit = a->marks.hitJindexCount || (b && GSearch_Mark_JiscodeMarkCount(*b));
     // Marked municipalities whose names and towns the typed address then rejects are no hit.
     if (HasAddrKey(*a) && s.lines.empty()) hit = false;
@@ -817,65 +1083,6 @@ void SideTowns(LLSearch& s, TreeSide& t, SInt32 m)
     if (HasAddrKey(g)) unhit_shorter(g, t.towns, outcome);
     for (UInt32 i = 0; i < t.towns.size(); ++i)
         if (outcome[i].hit) t.hitTowns.push_back({i, outcome[i]});
-}
-
-// One element of a merged level: its source (-1 main only, 0 both, 1 difference only) and its
-// index in each side (-1 none).
-struct Merged {
-    SInt8 source;
-    SInt32 m, d;
-};
-
-// Two-pointer merge of the hits of both sides; cmp(i, j) < 0 takes the main side's, > 0 the
-// difference side's, 0 makes one element of both.
-template <class Cmp>
-std::vector<Merged> MergeLevel(size_t nm, size_t nd, Cmp cmp)
-{
-    std::vector<Merged> out;
-    size_t i = 0, j = 0;
-    while (i < nm || j < nd) {
-        int c = i >= nm ? 1 : j >= nd ? -1 : cmp(i, j);
-        if (c < 0)
-            out.push_back({-1, static_cast<SInt32>(i++), -1});
-        else if (c > 0)
-            out.push_back({1, -1, static_cast<SInt32>(j++)});
-        else
-            out.push_back({0, static_cast<SInt32>(i++), static_cast<SInt32>(j++)});
-    }
-    return out;
-}
-
-// Towns and blocks: by their kana names; the same names in both are one element, equal kana
-// with other kanji put the main side's first.
-int CompareNames(const L34Record& a, const L34Record& b)
-{
-    int c = a.kana.compare(b.kana);
-    if (c) return c < 0 ? -1 : 1;
-    return a.kanji == b.kanji ? 0 : -1;
-}
-
-template <class T>
-int Order(const T& a, const T& b)
-{
-    return a < b ? -1 : b < a ? 1 : 0;
-}
-
-// The companies of both sides of a merged element, by their kana name, then their kana office;
-// a company that both hold is listed once.
-std::vector<PubHozin> MergeHozin(std::vector<PubHozin>& m, std::vector<PubHozin>& d)
-{
-    auto key = [](const PubHozin& h) {
-        return std::make_pair(std::string(h.slots[1], strnlen(h.slots[1], 100)),
-                              std::string(h.slots[3], strnlen(h.slots[3], 100)));
-    };
-    std::vector<Merged> order = MergeLevel(m.size(), d.size(), [&](size_t i, size_t j) {
-        int c = Order(key(m[i]), key(d[j]));
-        if (c) return c;
-        return std::memcmp(m[i].slots, d[j].slots, sizeof m[i].slots) == 0 ? 0 : -1;
-    });
-    std::vector<PubHozin> out;
-    for (const Merged& e : order) out.push_back(e.source == 1 ? d[e.d] : m[e.m]);
-    return out;
 }
 
 void SetSource(KestraElement& e, const Merged& src, bool merged)
@@ -1005,8 +1212,11 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
             SInt32 mi = k ? l1[open1].d : l1[open1].m;
             if (mi < 0) continue;
             SInt32 ti = open2 >= 0 ? (k ? l2[open2].d : l2[open2].m) : -1;
-            CollectHozin(s, *side[k].g, side[k].munis[mi].muni->jiscode,
-                         ti >= 0 ? static_cast<SInt32>(side[k].hitTowns[ti].first) : -1, atTown[k], atMuni[k]);
+            MuniCompanies mc;
+            CompaniesOf(s, *side[k].g, side[k].munis[mi].muni->jiscode, side[k].towns, mc);
+            auto it = ti >= 0 ? mc.byTown.find(side[k].hitTowns[ti].first) : mc.byTown.end();
+            if (it != mc.byTown.end()) atTown[k] = std::move(it->second);
+            atMuni[k] = std::move(mc.atMuni);
         }
         s.treeHozin[0] = MergeHozin(atTown[0], atTown[1]);
         s.treeHozin[1] = MergeHozin(atMuni[0], atMuni[1]);

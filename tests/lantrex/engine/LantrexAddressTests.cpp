@@ -219,6 +219,49 @@ TEST_F(AddressSearch, TreeCorporateArrays)
     EXPECT_EQ(V(b.corpArray1), 0u);
 }
 
+TEST_F(AddressSearch, ListCorporateLines)
+{
+    Lookup l(dir->path());
+    KestraSearch& b = l.rec.search;
+    // "address line | company" of every corporate line.
+    auto corporate = [&](const char* address) {
+        Find(l, address);
+        b.options[5] = 1;
+        Lantrex_Search(&l.rec);
+        Lines out;
+        for (const lantrex_test::Line& line : l.Lines(true)) {
+            std::string name = "<none>";
+            if (line.corporate)
+                if (auto* t = static_cast<const char*>(Lantrex_Resolve(&l.rec, line.corporate->text[0].text)))
+                    name = UTF8(std::string(t, line.corporate->text[0].length));
+            out.push_back(UTF8(line.kanji) + "|" + name);
+        }
+        return out;
+    };
+    // The companies of the walked towns under their town's line, the municipality's own ones
+    // under the municipality's line, first.
+    EXPECT_EQ(corporate("東京都千代田区永田町"), (Lines{"東京都千代田区|上智大学", "東京都千代田区永田町|衆議院"}));
+    Lines all = corporate("東京都千代田区");
+    EXPECT_EQ(all.front(), "東京都千代田区|上智大学");
+    EXPECT_NE(std::find(all.begin(), all.end(), "東京都千代田区大手町|株式会社　日本経済新聞社"), all.end());
+    // Address lines are the same with and without the corporate search.
+    Lines addresses;
+    for (auto& k : l.Kanji()) addresses.push_back(UTF8(k));
+    EXPECT_EQ(Find(l, "東京都千代田区"), addresses);
+    EXPECT_EQ(V(b.corpLineCount), 0);
+    // A municipality that only a company's code puts under the postal-code key gives its company,
+    // not an address line of its own (level selector 2 takes the walk, not the code lookup).
+    Find(l, "", "", 0, "", "1028554");
+    b.options[5] = 1;
+    b.levelSelector = 2;
+    Lantrex_Search(&l.rec);
+    b.levelSelector = 1;
+    EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+    EXPECT_EQ(l.Kanji(), std::vector<std::string>{});
+    ASSERT_EQ(l.Lines(true).size(), 1u);
+    EXPECT_EQ(UTF8(l.Lines(true)[0].kanji), "東京都千代田区");
+}
+
 TEST_F(AddressSearch, RomajiAddress)
 {
     Lookup l(dir->path());
