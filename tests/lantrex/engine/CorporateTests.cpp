@@ -16,6 +16,7 @@
 #include "tests/lantrex/engine/LantrexSupport.h"
 
 using namespace lantrex;
+namespace fmt = lantrex::format;
 using lantrex_test::Lookup;
 using lantrex_test::ReadFile;
 using lantrex_test::V;
@@ -420,6 +421,76 @@ TEST(CorporateOldCodes, TheBuilderListsEachOldCodeWithItsMunicipalities)
     }
     using Entry = std::pair<UInt32, std::vector<UInt16>>;
     EXPECT_EQ(got, (std::vector<Entry>{{60, {1101}}, {100, {13101}}, {102, {13101}}}));
+}
+
+TEST(CorporateOldCodes, OlderCorporateSevenDigitRecordsMarkTheirMunicipalities)
+{
+    // The fixture set with its corporate 7-digit part replaced by one of an older generation:
+    // {code in raw order, count, little-endian jiscodes}.
+    std::string part = Raw24(1008960) + '\x01' + Le16(13101) + Raw24(1008999) + '\x01' + Le16(1101);
+    TempDir d;
+    lantrex_test::BuildFixtureDictionaries(d.path());
+    Lookup l(d.path());
+    ASSERT_EQ(V(l.rec.openResult), 0);
+    LLSearch& session = *Refs_Find(&l.rec)->session;
+    GSearch& g = session.g[0];
+    ShareFILE*& reader = g.files->reader[kCorpRoleBase + kRoleZipRecords];
+    lbase::ShareFILE_Close(reader);
+    reader = lbase::ShareFILE_OpenMemory(part.data(), 64, static_cast<UInt32>(part.size()));
+    g.files->readerLength[kCorpRoleBase + kRoleZipRecords] = static_cast<UInt32>(part.size());
+    g.files->corpMajor = 4;
+    g.param->modes[2] = 0x22;  // as the search's parameters set it
+    g.db->hozin.zip.prefix.assign(fmt::kZipPrefixCount, -1);
+    g.db->hozin.zip.prefix[1008] = 0;
+    SInt32 tokyo = g.db->jisx.map.Find(13101), sapporo = g.db->jisx.map.Find(1101);
+    ASSERT_GE(tokyo, 0);
+    ASSERT_GE(sapporo, 0);
+    struct Case {
+        const char* code;
+        bool tokyo, sapporo;
+    } cases[] = {{"1008960", true, false}, {"1008999", false, true}, {"100899*", false, true}, {"1008961", false, false}};
+    for (const Case& c : cases) {
+        ZipMask mask;
+        ZipMask_Set(mask, c.code, 39, 0x22);
+        GSearch_MarkReset(g);
+        EXPECT_EQ(HozinZip7_Marking(g, mask), 0) << c.code;
+        EXPECT_EQ(HitField(g.marks.hit[tokyo], kHitZip7) != 0, c.tokyo) << c.code;
+        EXPECT_EQ(HitField(g.marks.hit[sapporo], kHitZip7) != 0, c.sapporo) << c.code;
+    }
+    UInt32 out = 7;
+    EXPECT_EQ(Lantrex_IsHojinZip(&l.rec, "1008999", &out), 0);
+    EXPECT_EQ(out, 1u);
+    EXPECT_EQ(Lantrex_IsHojinZip(&l.rec, "1008961", &out), 0);
+    EXPECT_EQ(out, 0u);
+    // A record cut short is a read failure.
+    part.resize(part.size() - 1);
+    g.files->readerLength[kCorpRoleBase + kRoleZipRecords] = static_cast<UInt32>(part.size());
+    lbase::ShareFILE_Close(reader);
+    reader = lbase::ShareFILE_OpenMemory(part.data(), 64, static_cast<UInt32>(part.size()));
+    ZipMask mask;
+    ZipMask_Set(mask, "1008999", 39, 0x22);
+    GSearch_MarkReset(g);
+    EXPECT_NE(HozinZip7_Marking(g, mask), 0);
+    EXPECT_NE(g.err->causes & kCauseRead, 0u);
+}
+
+TEST(CorporateVersion, TheVersionByteNotTheTextGivesTheGeneration)
+{
+    TempDir d;
+    lantrex_test::BuildFixtureDictionaries(d.path());
+    std::string corp = ReadFile(d / "Zedrowin.dic");
+    for (char version : {'\x05', '\x04'}) {
+        corp[48] = version;
+        WriteFile(d / "Zedrowin.dic", corp);
+        Lookup l(d.path());
+        if (version == 5) {
+            ASSERT_EQ(V(l.rec.openResult), 0);
+            EXPECT_EQ(Refs_Find(&l.rec)->session->g[0].files->corpMajor, 5);
+        } else {
+            // Read as little-endian, the big-endian jiscode table does not load.
+            EXPECT_NE(V(l.rec.openResult), 0);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ a difference dictionary's companies
