@@ -275,7 +275,13 @@ void OpenHozinDic(GFILES& f, const std::string& corpPath, bool noOpen, LErr* err
             f.readerLength[kCorpRoleBase + r] = p.length;
             if (!f.reader[kCorpRoleBase + r]) err->causes |= kCauseCorporate;
         }
-        if (err->causes & kCauseCorporate) Fail(err, kCauseCorporate);
+        if (err->causes & kCauseCorporate) {
+            Fail(err, kCauseCorporate);
+        } else {
+            // From here on the version bytes, not the text, give the corporate generation.
+            f.corpMajor = static_cast<SInt8>(info.versionByte[0]);
+            f.corpMinor = static_cast<SInt8>(info.versionByte[1]);
+        }
     }
     if (err->count == 0 && !corpPath.empty()) {
         for (UInt32 r : {kRoleElements, kRoleKanjiNames, kRoleKanjiIndex, kRoleOldZipRecords, kRoleOldZipIndex,

@@ -292,12 +292,15 @@ struct DirectEntry {
     const L12Row* city = nullptr;  // the group above a group member
 };
 
-// Corporate element (text offsets into `bytes`).
+// Corporate element: one company with the header of its group.
 struct HozinElem {
     UInt32 zip = 0;
     UInt32 oldZip = 0;
-    UInt16 association = 0xFFFF;
-    UInt32 flags = 0;
+    UInt16 association = 0xFFFF;  // the group's main-dictionary town
+    UInt32 flags = 0;             // bits 0-3 the group's flags, bit 4 no association
+    UInt16 key = 0xFFFF;          // an entry's own town or block (entries read by position)
+    UInt32 position = 0;          // its corporate position: the entry's, else the group's
+    UInt32 group = 0;             // the position of its group
     std::string text[7];
 };
 

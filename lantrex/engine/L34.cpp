@@ -1,6 +1,7 @@
 #include "lantrex/engine/L34.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lantrex {
 
@@ -341,12 +342,148 @@ void A34MDETable_MakeMdeSort(GFILES& files, const Jisx& jisx, bool corporate, st
     for (size_t i = 0; i < t.size(); ++i) codes[i] = t[i].code;
 }
 
+// ------------------------------------------------------------------ corporate records
+
+H34Format CorpFormatOf(const GFILES& files) { return H34Format{files.corpMajor, files.corpDate}; }
+
+namespace {
+
+// One company text from a reader, up to its NUL; a text cut by the part's end is refused.
+bool ReadCorpText(ShareFILE* sf, std::string& out, LErr* err)
+{
+    out.clear();
+    for (;;) {
+        int c = ShareFILE_Getc(sf);
+        if (c < 0) {
+            Fail(err, kCauseRead);
+            return false;
+        }
+        if (c == 0) return true;
+        if (out.size() < 99) out.push_back(static_cast<char>(c));
+    }
+}
+
+// A version 5 company record at the reader's position.
+bool MdeRead_H3Elem(ShareFILE* sf, HozinElem& e, LErr* err)
+{
+    for (int k = 0; k < 7; ++k) {
+        if (k == 4) {
+            UInt8 z[3];
+            if (!ReadBytes(sf, z, 3)) {
+                Fail(err, kCauseRead);
+                return false;
+            }
+            e.zip = endian::ReadBE24(z);
+        }
+        if (!ReadCorpText(sf, e.text[k], err)) return false;
+    }
+    return true;
+}
+
+bool ReadGroupAt(ShareFILE* el, const H34Format& f, SInt32 offset, H3Header& header, LErr* err)
+{
+    UInt8 b[fmt::kCorpGroupHeader];
+    if (!SeekTo(el, offset, err)) return false;
+    if (!ReadBytes(el, b, sizeof b) || H3_DecodeH4Header(f, b, header) != 0) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    return true;
+}
+
+void TakeGroup(HozinElem& e, const H3Header& header)
+{
+    e.flags = header.flags;
+    e.association = header.association;
+}
+
+}  // namespace
+
+bool H3M_Header_Read(const H34Format& f, ShareFILE* sf, const JisxRow& row, H3MHeader& out, LErr* err)
+{
+    UInt8 b[8];
+    out = H3MHeader{};
+    if (f.BigEndian()) {
+        if (!ReadBytes(sf, b, 4)) return Fail(err, kCauseRead), false;
+        out.length = endian::ReadBE32(b);
+        out.groups = row.towns;
+        out.jiscode = row.jiscode;
+        return true;
+    }
+    if (!ReadBytes(sf, b, 8)) return Fail(err, kCauseRead), false;
+    out.length = endian::ReadLE32(b);
+    out.groups = endian::ReadLE16(b + 4);
+    out.jiscode = endian::ReadLE16(b + 6);
+    return true;
+}
+
+SInt32 H3_DecodeH4Header(const H34Format& f, const UInt8* b, H3Header& out)
+{
+    out = H3Header{};
+    if (f.major < 2 || !b) return -1;
+    UInt32 length;
+    UInt16 w, a;
+    if (f.BigEndian()) {
+        length = endian::ReadBE24(b);
+        w = endian::ReadBE16(b + 3);
+        a = endian::ReadBE16(b + 5);
+    } else {
+        length = Raw24(b);
+        w = endian::ReadLE16(b + 3);
+        a = endian::ReadLE16(b + 5);
+    }
+    if (length < fmt::kCorpGroupHeader) return -1;
+    out.length = length - fmt::kCorpGroupHeader;
+    out.flags = ((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2);
+    if (!f.BigEndian() && f.date < 19980326) {
+        out.count = w & 0x1FFF;
+    } else {
+        out.flags |= ((w >> 12) & 1) << 3;
+        out.count = w & 0xFFF;
+    }
+    out.association = a;
+    if (a == 0xFFFF) out.flags |= kH3NoAssociation;
+    return 0;
+}
+
+bool ReadH3Elem(const H34Format& f, const UInt8* bytes, size_t size, size_t& offset, HozinElem& out, LErr* err)
+{
+    if (!bytes) return false;
+    size_t at = offset;
+    HozinElem e;
+    auto text = [&](std::string& t) {
+        const void* nul = at < size ? std::memchr(bytes + at, 0, size - at) : nullptr;
+        if (!nul) return false;
+        size_t n = static_cast<const UInt8*>(nul) - (bytes + at);
+        t.assign(reinterpret_cast<const char*>(bytes + at), std::min<size_t>(n, 99));
+        at += n + 1;
+        return true;
+    };
+    for (int k = 0; k < 4; ++k)
+        if (!text(e.text[k])) return Fail(err, kCauseRead), false;
+    size_t codes = f.BigEndian() ? 3 : 6;
+    if (at > size || size - at < codes) return Fail(err, kCauseRead), false;
+    if (f.BigEndian()) {
+        e.zip = endian::ReadBE24(bytes + at);
+    } else {
+        e.oldZip = Raw24(bytes + at);
+        e.zip = Raw24(bytes + at + 3);
+    }
+    at += codes;
+    for (int k = 4; k < 7; ++k)
+        if (!text(e.text[k])) return Fail(err, kCauseRead), false;
+    offset = at;
+    out = std::move(e);
+    return true;
+}
+
 bool HDB_ReadH3_Direct(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 position, HozinElem& out, LErr* err)
 {
     const JisxRow* row = h.jisx.At(jindex);
     ShareFILE* direct = files.R(kRoleDirect, true);
     if (!row || !direct || files.Len(kRoleDirect, true) == 0 || position >= row->towns) return false;
-    if (files.corpMajor != 5) {
+    H34Format f = CorpFormatOf(files);
+    if (f.major != 5) {
         Fail(err, kCauseRead);
         return false;
     }
@@ -354,30 +491,222 @@ bool HDB_ReadH3_Direct(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 po
     UInt16 key;
     if (!ReadDirect(direct, row->firstDirect + position, true, offset, key, err) || offset < 0) return false;
     ShareFILE* el = files.R(kRoleElements, true);
-    UInt8 b[7];
-    if (!SeekTo(el, offset, err) || !ReadBytes(el, b, 7)) {
-        if (err->count == 0) Fail(err, kCauseRead);
-        return false;
-    }
+    H3Header header;
     HozinElem e;
-    UInt16 w = endian::ReadBE16(b + 3);
-    e.association = endian::ReadBE16(b + 5);
-    e.flags = ((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2) | (((w >> 12) & 1) << 3) |
-              (e.association == 0xFFFF ? 0x10 : 0);
-    for (int k = 0; k < 7; ++k) {
-        if (k == 4) {
-            UInt8 z[3];
-            if (!ReadBytes(el, z, 3)) {
-                Fail(err, kCauseRead);
-                return false;
-            }
-            e.zip = endian::ReadBE24(z);
-        }
-        if (!ReadName(el, e.text[k], err)) return false;
-        if (e.text[k].size() > 99) e.text[k].resize(99);
-    }
+    if (!ReadGroupAt(el, f, offset, header, err) || !MdeRead_H3Elem(el, e, err)) return false;
+    TakeGroup(e, header);
+    e.position = e.group = position;
     out = std::move(e);
     return true;
+}
+
+bool HDB_ReadH4_Direct(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 position, HozinElem& out, LErr* err)
+{
+    out = HozinElem{};
+    const JisxRow* row = h.jisx.At(jindex);
+    ShareFILE* direct = files.R(kRoleDirect, true);
+    if (!row || !direct || files.Len(kRoleDirect, true) == 0) return false;
+    H34Format f = CorpFormatOf(files);
+    if (f.major != 5 || position < row->towns || position >= row->Positions()) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    SInt32 offset, groupOffset = -1, at;
+    UInt32 group = 0;
+    UInt16 key, groupKey;
+    if (!ReadDirect(direct, row->firstDirect + position, true, offset, key, err)) return false;
+    if (offset < 0) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    // Its group: the last group header before it.
+    for (UInt32 t = 0; t < row->towns; ++t) {
+        if (!ReadDirect(direct, row->firstDirect + t, true, at, groupKey, err)) return false;
+        if (at < 0) continue;
+        if (at >= offset) break;
+        groupOffset = at;
+        group = t;
+    }
+    if (groupOffset < 0) {
+        Fail(err, kCauseRead);
+        return false;
+    }
+    ShareFILE* el = files.R(kRoleElements, true);
+    H3Header header;
+    HozinElem e;
+    if (!ReadGroupAt(el, f, groupOffset, header, err) || !SeekTo(el, offset, err) || !MdeRead_H3Elem(el, e, err))
+        return false;
+    TakeGroup(e, header);
+    e.key = key;
+    e.position = position;
+    e.group = group;
+    out = std::move(e);
+    return true;
+}
+
+bool HDB_ReadH34_Direct(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 position, HozinElem& out, LErr* err)
+{
+    const JisxRow* row = h.jisx.At(jindex);
+    if (!row || position >= row->Positions()) return false;
+    return position < row->towns ? HDB_ReadH3_Direct(h, files, jindex, position, out, err)
+                                 : HDB_ReadH4_Direct(h, files, jindex, position, out, err);
+}
+
+SInt32 GMDE_FindL4OfL3(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 position, UInt32& first,
+                       UInt32& count, SInt32& groupOffset, LErr* err)
+{
+    ShareFILE* direct = files.R(kRoleDirect, true);
+    if (!direct || files.Len(kRoleDirect, true) == 0) return err->count;
+    const JisxRow* row = h.jisx.At(jindex);
+    if (!row || position >= row->towns) return Fail(err, kCauseRead);
+    // Entries are 5 bytes in a corporate table; their keys are skipped.
+    bool corp = h.jisx.corporate;
+    SInt32 offset, next = -1, at;
+    UInt16 key;
+    if (!ReadDirect(direct, row->firstDirect + position, corp, offset, key, err)) return err->count;
+    if (offset < 0) return Fail(err, kCauseRead);
+    auto empty = [&] {
+        first = 0;
+        count = 0;
+        groupOffset = offset;
+        return err->count;
+    };
+    if (row->blocks == 0) return empty();
+    bool last = position + 1 >= row->towns;
+    if (!last) {
+        if (!ReadDirect(direct, row->firstDirect + position + 1, corp, next, key, err)) return err->count;
+        if (next < 0) return Fail(err, kCauseRead);
+    }
+    UInt32 k = 0;
+    for (;; ++k) {
+        if (k >= row->blocks) return empty();
+        if (!ReadDirect(direct, row->firstDirect + row->towns + k, corp, at, key, err)) return err->count;
+        if (at < 0) return Fail(err, kCauseRead);
+        if (at >= offset) break;
+    }
+    UInt32 n = 1;
+    if (last) {
+        n = row->blocks - k;
+    } else {
+        if (at >= next) return empty();
+        for (; k + n < row->blocks; ++n) {
+            if (!ReadDirect(direct, row->firstDirect + row->towns + k + n, corp, at, key, err)) return err->count;
+            if (at < 0 || at >= next) break;
+        }
+    }
+    first = row->towns + k;
+    count = n;
+    groupOffset = offset;
+    return err->count;
+}
+
+SInt32 GMDE_FindL3OfL4(const HozinDB& h, GFILES& files, SInt32 jindex, UInt32 position, UInt32& group,
+                       SInt32& groupOffset, SInt32& offset, LErr* err)
+{
+    ShareFILE* direct = files.R(kRoleDirect, true);
+    if (!direct || files.Len(kRoleDirect, true) == 0) return err->count;
+    const JisxRow* row = h.jisx.At(jindex);
+    if (!row || position < row->towns || position >= row->Positions()) return Fail(err, kCauseRead);
+    bool corp = h.jisx.corporate;
+    SInt32 own, at, found = -1;
+    UInt32 t = 0, foundAt = 0;
+    UInt16 key;
+    if (!ReadDirect(direct, row->firstDirect + position, corp, own, key, err)) return err->count;
+    if (own < 0) return Fail(err, kCauseRead);
+    for (; t < row->towns; ++t) {
+        if (!ReadDirect(direct, row->firstDirect + t, corp, at, key, err)) return err->count;
+        if (at < 0) continue;
+        if (at >= own) break;
+        found = at;
+        foundAt = t;
+    }
+    if (found < 0) return Fail(err, kCauseRead);
+    group = foundAt;
+    groupOffset = found;
+    offset = own;
+    return err->count;
+}
+
+SInt32 H3ReadAhead_Read(const HozinDB& h, GFILES& files, UInt32 jiscode, H3ReadAhead& out, LErr* err)
+{
+    out = H3ReadAhead{};
+    UInt32 q = jiscode / 1000;
+    if (q < 1 || q > 47 || h.jisx.prefs[q].number != q) return err->count;
+    const JisxRow* row = nullptr;
+    for (size_t j = h.jisx.prefs[q].firstRow; j < h.jisx.rows.size(); ++j)
+        if (h.jisx.rows[j].jiscode == jiscode) {
+            row = &h.jisx.rows[j];
+            break;
+        }
+    if (!row) return err->count;
+    H34Format f = CorpFormatOf(files);
+    ShareFILE* el = files.R(kRoleElements, true);
+    H3MHeader block;
+    if (!SeekTo(el, static_cast<SInt32>(std::min<UInt32>(row->elementPos, 0x7FFFFFFF)), err) ||
+        !H3M_Header_Read(f, el, *row, block, err))
+        return err->count;
+    H3ReadAhead ra;
+    ra.jiscode = block.jiscode;
+    ra.running = block.groups;
+    UInt64 consumed = 4;
+    std::vector<UInt8> bytes;
+    for (UInt32 i = 0; i < block.groups && err->count == 0; ++i) {
+        if (f.BigEndian() && consumed >= block.length) break;
+        UInt8 b[fmt::kCorpGroupHeader];
+        H3Group g;
+        if (!ReadBytes(el, b, sizeof b) || H3_DecodeH4Header(f, b, g.header) != 0) {
+            Fail(err, kCauseRead);
+            break;
+        }
+        consumed += g.header.length + fmt::kCorpGroupHeader;
+        // The group's records, read whole; a length beyond the part is damage.
+        SInt32 left = ShareFILE_Length(el) - ShareFILE_Tell(el);
+        if (left < 0 || g.header.length > static_cast<UInt32>(left)) {
+            Fail(err, kCauseRead);
+            break;
+        }
+        bytes.resize(g.header.length);
+        if (!bytes.empty() && !ReadBytes(el, bytes.data(), static_cast<UInt32>(bytes.size()))) {
+            Fail(err, kCauseRead);
+            break;
+        }
+        size_t at = 0;
+        g.elems.reserve(std::min<size_t>(g.header.count, bytes.size() / 4 + 1));
+        for (UInt32 k = 0; k < g.header.count; ++k) {
+            HozinElem e;
+            if (!ReadH3Elem(f, bytes.data(), bytes.size(), at, e, err)) break;
+            TakeGroup(e, g.header);
+            e.position = ra.running++;
+            e.group = i;
+            g.elems.push_back(std::move(e));
+        }
+        if (err->count) break;
+        g.header.count = static_cast<UInt16>(g.elems.size());
+        ra.groups.push_back(std::move(g));
+    }
+    if (err->count == 0 && ra.groups.size() != block.groups) Fail(err, kCauseRead);
+    out = std::move(ra);
+    return err->count;
+}
+
+UInt16 H3ReadAhead_Jiscode(const H3ReadAhead& ra) { return ra.groups.empty() ? 0xFFFF : ra.jiscode; }
+
+const H3Group* H3ReadAhead_FindL3AssocHozin(const H3ReadAhead& ra, bool mainV5, UInt32 town)
+{
+    UInt32 want = mainV5 ? town : town + 1;
+    for (const H3Group& g : ra.groups)
+        if (g.header.association == want) return &g;
+    return nullptr;
+}
+
+SInt32 HDB_ReadCompanies(const HozinDB& h, GFILES& files, UInt16 jiscode, std::vector<HozinElem>& out, LErr* err)
+{
+    out.clear();
+    H3ReadAhead ra;
+    if (H3ReadAhead_Read(h, files, jiscode, ra, err) != 0) return err->count;
+    for (H3Group& g : ra.groups)
+        for (HozinElem& e : g.elems) out.push_back(std::move(e));
+    return err->count;
 }
 
 }  // namespace lantrex

@@ -257,7 +257,7 @@ void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector
 {
     HozinElem e;
     SInt32 cj = static_cast<SInt32>(code >> 16);
-    if (!HDB_ReadH3_Direct(g.db->hozin, *g.files, cj, code & 0xFFFF, e, &s.err)) return;
+    if (!HDB_ReadH34_Direct(g.db->hozin, *g.files, cj, code & 0xFFFF, e, &s.err)) return;
     const JisxRow* crow = g.db->hozin.jisx.At(cj);
     SInt32 j = crow ? g.db->jisx.map.Find(crow->jiscode) : -1;
     const L12Row *pref, *city, *muni;

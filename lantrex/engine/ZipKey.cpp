@@ -170,12 +170,13 @@ void MarkJiscode_Zip7(GSearch& g, UInt32 jiscode)
     ++m.keyMarkCount;
 }
 
-// Old-format 7-digit records: {code (raw order), u8 n, n little-endian jiscodes}.
-SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
+// Old-format 7-digit records: {code (raw order), u8 n, n little-endian jiscodes}, of the
+// dictionary or of its corporate dictionary. A test only answers 1 at the first match.
+SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask, bool corporate = false, bool testOnly = false)
 {
     LErr* err = g.err;
-    ShareFILE* sf = g.files->R(kRoleZipRecords);
-    const ZipTable& t = g.db->zip;
+    ShareFILE* sf = g.files->R(kRoleZipRecords, corporate);
+    const ZipTable& t = corporate ? g.db->hozin.zip : g.db->zip;
     if (!sf || t.prefix.empty()) return err->count;
     UInt32 mode = g.param->modes[2];
     bool full = mask.headLength == 0;
@@ -196,6 +197,7 @@ SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
             if (!full && code / 1000 != p) break;
             bool match = full ? LNZIP_WildMatch2(code, mask.text, true, mode)
                               : (code == exact || (exact == 0xFFFFFFFF && LNZIP_WildMatch(code, mask, mode)));
+            if (match && testOnly) return 1;
             for (UInt32 i = 0; i < h[3]; ++i) {
                 UInt8 b[2];
                 if (!Read(sf, b, 2)) return Fail(err, kCauseRead);
@@ -381,11 +383,16 @@ SInt32 LNZIP_Marking(GSearch& g, const ZipMask& mask)
     return LNZIP_MarkA34Code(g.files->R(kRoleZipRecords), g.db->zip, mask, &g, MarkA34Code, g.err);
 }
 
+// The layout of the corporate 7-digit records follows the corporate file's own generation:
+// version 5 lists companies, versions 2 to 4 municipalities.
 SInt32 HozinZip7_Marking(GSearch& g, const ZipMask& mask)
 {
-    // Corporate codes are read from version 5 corporate dictionaries only.
-    if (!g.db->hozin.loaded || g.files->corpMajor != 5) return g.err->count;
-    return LNZIP_MarkA34Code(g.files->R(kRoleZipRecords, true), g.db->hozin.zip, mask, &g, MarkH34Code, g.err);
+    if (!g.db->hozin.loaded) return g.err->count;
+    if (g.files->corpMajor == 5)
+        return LNZIP_MarkA34Code(g.files->R(kRoleZipRecords, true), g.db->hozin.zip, mask, &g, MarkH34Code, g.err);
+    if (g.files->corpMajor < 2 || g.files->corpMajor > 4) return g.err->count;
+    if (LNZIP_MarkJiscode(g, mask, true) != 0) return lbase::LErr_SetError(g.err);
+    return g.err->count;
 }
 
 SInt32 Hozin_isHozinZip(LLSearch& s, const ZipMask& mask)
@@ -393,8 +400,12 @@ SInt32 Hozin_isHozinZip(LLSearch& s, const ZipMask& mask)
     GSearch* objects[2] = {&s.g[0], s.g[1].valid ? &s.g[1] : nullptr};
     if (!s.g[0].valid || !s.g[0].db->hozin.loaded) return -1;
     for (GSearch* g : objects) {
-        if (!g || !g->db->hozin.loaded || g->files->corpMajor != 5) continue;
-        SInt32 r = LNZIP_MarkA34Code(g->files->R(kRoleZipRecords, true), g->db->hozin.zip, mask, g, nullptr, &s.err);
+        if (!g || !g->db->hozin.loaded) continue;
+        SInt32 r = 0;
+        if (g->files->corpMajor == 5)
+            r = LNZIP_MarkA34Code(g->files->R(kRoleZipRecords, true), g->db->hozin.zip, mask, g, nullptr, &s.err);
+        else if (g->files->corpMajor >= 2 && g->files->corpMajor <= 4)
+            r = LNZIP_MarkJiscode(*g, mask, true, true);
         if (r != 0) return r;
     }
     return 0;

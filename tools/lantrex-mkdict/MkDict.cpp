@@ -331,6 +331,7 @@ struct DictBuilder::Impl {
         UInt32 jis = 0;
         std::string name, kana, town, street, office;
         UInt32 zip = 0;
+        UInt32 oldZip = 0;  // as stored: 3 digits n, 5 digits area * 100 + district; 0 none
         bool postBox = false;
     };
 
@@ -569,6 +570,20 @@ void DictBuilder::AddTelephoneList(std::string_view bytes)
     }
 }
 
+namespace {
+
+// An old code column as stored: 3 digits as they are, 5 digits as area * 100 + district; 0 for
+// none and for 5-digit codes below area 010, which would read as 3-digit ones.
+UInt32 OldCodeOf(const std::string& text)
+{
+    std::string old = Trim(text);
+    if (!AllDigits(old) || (old.size() != 3 && old.size() != 5)) return 0;
+    UInt32 v = old.size() == 3 ? std::stoul(old) : std::stoul(old.substr(0, 3)) * 100 + std::stoul(old.substr(3));
+    return old.size() == 5 && v <= 1000 ? 0 : v;
+}
+
+}  // namespace
+
 void DictBuilder::AddCorporateList(std::string_view bytes)
 {
     bool utf8 = false;
@@ -610,6 +625,7 @@ void DictBuilder::AddCorporateList(std::string_view bytes)
         c.street = CutAt(f[6], 99);
         c.office = CutAt(f[9], 99);
         c.zip = std::stoul(f[7]);
+        c.oldZip = OldCodeOf(f[8]);
         c.postBox = f[10] == "1";
         mImpl->companies.push_back(std::move(c));
         ++mReport.corporateRows;
@@ -921,6 +937,7 @@ bool DictBuilder::BuildCorporate(std::string& out)
 
     Bytes jisx, elements, direct, zipRecords, zipPrefix;
     std::map<UInt32, std::vector<UInt32>> zipCodes;
+    std::map<UInt32, std::set<UInt32>> oldCodes;  // old code -> jiscodes of its companies
     std::vector<NameEntry> kanjiNames, kanaNames;
     UInt32 jindex = 0;
     if (byJis.size() > fmt::kMaxJindex + 1) {
@@ -928,51 +945,77 @@ bool DictBuilder::BuildCorporate(std::string& out)
         return false;
     }
     for (auto& [jis, list] : byJis) {
-        if (list.size() > 0xFFF * 16 || list.size() > fmt::kMaxPosition) {
-            mReport.messages.push_back("municipality " + std::to_string(jis) + " has too many companies");
-            return false;
-        }
         auto muni = d.munis.find(jis);
         if (muni == d.munis.end())
             mReport.messages.push_back("corporate codes of municipality " + std::to_string(jis) +
                                        " have no municipality in the area list");
-        jisx.be16(jis);
-        jisx.be16(static_cast<UInt32>(list.size()));
-        jisx.be16(0);
-        jisx.be24(elements.size());
-        UInt32 blockAt = elements.size();
-        elements.be32(0);
-        for (UInt32 pos = 0; pos < list.size(); ++pos) {
-            const auto& c = *list[pos];
-            UInt32 assoc = fmt::kMunicipalityPosition;
+        // Groups by associated town, in the order of their first company; by default one group
+        // a company. With groups by town every company also has an entry of its own, after the
+        // group entries, and its codes and names name that entry.
+        std::vector<UInt32> assocOf(list.size(), fmt::kMunicipalityPosition);
+        std::vector<std::vector<UInt32>> groups;
+        std::map<UInt32, UInt32> groupOf;
+        for (UInt32 k = 0; k < list.size(); ++k) {
+            const auto& c = *list[k];
             if (muni != d.munis.end() && !c.town.empty()) {
                 for (UInt32 t = 0; t < muni->second.towns.size(); ++t)
                     if (muni->second.towns[t].kanji == c.town) {
-                        assoc = t;
+                        assocOf[k] = t;
                         break;
                     }
             }
+            auto [it, fresh] = groupOf.emplace(assocOf[k], static_cast<UInt32>(groups.size()));
+            if (!mGroupsByTown || fresh) groups.emplace_back();
+            groups[mGroupsByTown ? it->second : groups.size() - 1].push_back(k);
+        }
+        UInt32 entries = mGroupsByTown ? static_cast<UInt32>(list.size()) : 0;
+        bool groupTooBig = false;
+        for (auto& g : groups) groupTooBig = groupTooBig || g.size() > 0xFFF;
+        if (groupTooBig || groups.size() + entries > fmt::kMaxPosition) {
+            mReport.messages.push_back("municipality " + std::to_string(jis) + " has too many companies");
+            return false;
+        }
+        jisx.be16(jis);
+        jisx.be16(static_cast<UInt32>(groups.size()));
+        jisx.be16(entries);
+        jisx.be24(elements.size());
+        UInt32 blockAt = elements.size();
+        elements.be32(0);
+        Bytes entryPart;
+        UInt32 entry = static_cast<UInt32>(groups.size());
+        for (UInt32 g = 0; g < groups.size(); ++g) {
+            UInt32 assoc = assocOf[groups[g][0]];
             UInt32 groupAt = elements.size();
             direct.be24(groupAt);
             direct.be16(assoc);
             elements.be24(0);
-            elements.be16(1);  // one element, no flags
+            elements.be16(static_cast<UInt32>(groups[g].size()));  // no flags
             elements.be16(assoc);
-            elements.str0(c.name);
-            elements.str0(c.kana);
-            elements.str0(c.office);
-            elements.str0(c.postBox ? "1" : "0");
-            elements.be24(c.zip);
-            elements.str0(c.street);
-            elements.str0(c.town);
-            elements.str0("");
+            for (UInt32 k : groups[g]) {
+                const auto& c = *list[k];
+                UInt32 pos = mGroupsByTown ? entry++ : g;
+                if (mGroupsByTown) {
+                    entryPart.be24(elements.size());
+                    entryPart.be16(assoc);
+                }
+                elements.str0(c.name);
+                elements.str0(c.kana);
+                elements.str0(c.office);
+                elements.str0(c.postBox ? "1" : "0");
+                elements.be24(c.zip);
+                elements.str0(c.street);
+                elements.str0(c.town);
+                elements.str0("");
+                zipCodes[c.zip].push_back((jindex << 16) | pos);
+                if (c.oldZip) oldCodes[c.oldZip].insert(jis);
+                UInt8 kind = c.postBox ? fmt::kEntryPostBox : fmt::kEntryCompany;
+                if (DoubleByteOnly(c.name)) kanjiNames.push_back({c.name, jindex, pos, kind});
+                if (!c.kana.empty()) kanaNames.push_back({c.kana, jindex, pos, kind});
+                ++mReport.companies;
+            }
             elements.patchBE24(groupAt, elements.size() - groupAt);
-            zipCodes[c.zip].push_back((jindex << 16) | pos);
-            UInt8 kind = c.postBox ? fmt::kEntryPostBox : fmt::kEntryCompany;
-            if (DoubleByteOnly(c.name)) kanjiNames.push_back({c.name, jindex, pos, kind});
-            if (!c.kana.empty()) kanaNames.push_back({c.kana, jindex, pos, kind});
-            ++mReport.companies;
         }
+        direct.b += entryPart.b;
         elements.patchBE32(blockAt, elements.size() - blockAt - 4);
         ++jindex;
     }
@@ -989,6 +1032,24 @@ bool DictBuilder::BuildCorporate(std::string& out)
     if (elements.size() > 0x7FFFFF) {
         mReport.messages.push_back("the corporate records exceed 8 MiB");
         return false;
+    }
+
+    // The companies' old codes, each with the municipalities that have companies under it.
+    Bytes oldRecords, oldIndex;
+    for (auto& [code, list] : oldCodes) {
+        oldIndex.raw24(code);
+        oldIndex.raw24(oldRecords.size());
+        oldRecords.u8(0);
+        oldRecords.u8(0);
+        oldRecords.u8(0);
+        UInt32 n = static_cast<UInt32>(std::min<size_t>(list.size(), 255));
+        oldRecords.u8(n);
+        for (auto it = list.begin(); it != list.end() && n; ++it, --n) oldRecords.le16(*it);
+    }
+    if (oldIndex.size() >= fmt::kIndexPartLimit || oldRecords.size() >= fmt::kIndexPartLimit) {
+        mReport.messages.push_back("the old corporate postal codes do not fit their parts and were left out");
+        oldIndex.b.clear();
+        oldRecords.b.clear();
     }
 
     if (!zipCodes.empty()) {
@@ -1019,6 +1080,8 @@ bool DictBuilder::BuildCorporate(std::string& out)
     PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanjiIndex], kanjiIndex);
     PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanaNames], kanaPart);
     PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpKanaIndex], kanaIndex);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpOldZipRecords], oldRecords);
+    PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpOldZipIndex], oldIndex);
     PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpZipRecords], zipRecords);
     PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpZipPrefix], zipPrefix);
     PutPart(out, fmt::kCorpSlotOffset[fmt::kCorpJisx], jisx);

@@ -48,6 +48,9 @@ public:
 
     // The date stamp written into the headers (YYYYMMDD); today by default.
     void SetDate(SInt32 yyyymmdd) { mDate = yyyymmdd; }
+    // For tests of the engine's readers: the companies of one town share one group and each has
+    // an entry of its own, instead of one group a company.
+    void SetCorporateGroupsByTown(bool on) { mGroupsByTown = on; }
 
     Report& report() { return mReport; }
 
@@ -55,6 +58,7 @@ private:
     struct Impl;
     Impl* mImpl;
     SInt32 mDate;
+    bool mGroupsByTown = false;
     Report mReport;
 };
 
