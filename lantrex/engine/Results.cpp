@@ -752,10 +752,11 @@ void CompaniesOf(LLSearch& s, GSearch& g, UInt16 jiscode, const std::vector<Town
         }
         return -1;
     };
-    for (UInt32 pos = 0; pos < crow->towns && s.err.count == 0; ++pos) {
-        HozinElem e;
-        if (!HDB_ReadH3_Direct(h, *g.files, cj, pos, e, &s.err)) continue;
-        if (!HozinHit(g, (static_cast<UInt32>(cj) << 16) | pos)) continue;
+    std::vector<HozinElem> companies;
+    if (HDB_ReadCompanies(h, *g.files, jiscode, companies, &s.err) != 0) return;
+    const UInt32 base = static_cast<UInt32>(cj) << 16;
+    for (const HozinElem& e : companies) {
+        if (!HozinHit(g, base | e.position) && !HozinHit(g, base | e.group)) continue;
         std::vector<PubHozin>* list = &out.atMuni;
         if (!(e.flags & 0x10)) {
             SInt32 t = townOf(e.association);

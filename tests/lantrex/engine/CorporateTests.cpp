@@ -304,6 +304,33 @@ TEST_F(CorporateGroups, CodesOfCompanyEntriesGiveTheirLines)
     EXPECT_FALSE(g->marks.corp.Main().HasCode(g->db->hozin.jisx, (static_cast<UInt32>(cj) << 16) | 5));
 }
 
+TEST_F(CorporateGroups, TreeArraysHoldEveryCompanyOfTheGroup)
+{
+    KestraSearch& b = l->rec.search;
+    auto tree = [&](const char* company) {
+        b.mode = 1;
+        std::string kanji = SJ("東京都千代田区永田町"), name = SJ(company);
+        std::memset(b.kanji, 0, sizeof b.kanji);
+        b.kanjiLength = static_cast<UInt8>(kanji.size());
+        std::memcpy(b.kanji, kanji.data(), kanji.size());
+        std::memset(b.corpName1, 0, sizeof b.corpName1);
+        b.corpName1Length = static_cast<UInt8>(name.size());
+        std::memcpy(b.corpName1, name.data(), name.size());
+        b.zipLength = 0;
+        b.options[5] = 1;
+        b.options[6] = 0;
+        b.blockSize = 844;
+        Lantrex_Search(&l->rec);
+        std::vector<std::string> out;
+        auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l->rec, b.corpArray0));
+        for (UInt16 i = 0; list && i < b.corpArray0Count; ++i)
+            out.push_back(static_cast<const PubHozin*>(Lantrex_Resolve(&l->rec, list[i]))->slots[0]);
+        return out;
+    };
+    EXPECT_EQ(tree(""), (std::vector<std::string>{SJ("衆議院"), SJ("参議院")}));
+    EXPECT_EQ(tree("参議院"), std::vector<std::string>{SJ("参議院")});
+}
+
 TEST_F(CorporateGroups, CompanyNamesNameTheirEntries)
 {
     KestraSearch& b = l->rec.search;
