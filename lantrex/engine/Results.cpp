@@ -27,7 +27,7 @@ std::string convert_roma(const std::string& source, size_t size, int kind)
         if (t.size() < n || t.compare(t.size() - n, n, *list) != 0) continue;
         size_t at = t.size() - n;
         if ((kind == 3 || kind == 4) && (at == 0 || !issjdigit(static_cast<UInt8>(t[at - 1])))) continue;
-        if (size >= at + n + 2) t.insert(at, "-");  // only when the hyphen still fits
+        if (size >= at + n + 2) t.insert(at, 1, '-');  // only when the hyphen still fits
         break;
     }
     if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');

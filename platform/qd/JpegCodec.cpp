@@ -124,13 +124,13 @@ PixMapHandle DecodeJpeg(const UInt8* data, size_t size, JpegInfo* infoOut)
     return pm;
 }
 
-OSErr EncodeJpeg(const BitMap* bits, const Rect& area, SInt32 quality, SInt32 dpi, std::vector<UInt8>& out)
+namespace {
+
+// The part that the codec may leave by longjmp: it constructs no objects of its own, so nothing
+// is skipped or clobbered on the way out.
+OSErr CompressRows(const detail::Surface& s, const Rect& r, SInt32 quality, SInt32 dpi, std::vector<UInt8>& row,
+                   std::vector<UInt8>& out)
 {
-    out.clear();
-    detail::Surface s = detail::SurfaceOf(bits);
-    if (!s.valid) return paramErr;
-    Rect r;
-    if (!SectRect(&area, &s.bounds, &r)) return paramErr;
     const SInt32 w = r.right - r.left, h = r.bottom - r.top;
     jpeg_compress_struct cinfo{};
     ErrorManager err{};
@@ -139,7 +139,6 @@ OSErr EncodeJpeg(const BitMap* bits, const Rect& area, SInt32 quality, SInt32 dp
     err.pub.output_message = OnMessage;
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
-    std::vector<UInt8> row(static_cast<size_t>(w) * 4);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(buffer);
@@ -176,6 +175,19 @@ OSErr EncodeJpeg(const BitMap* bits, const Rect& area, SInt32 quality, SInt32 dp
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return noErr;
+}
+
+}  // namespace
+
+OSErr EncodeJpeg(const BitMap* bits, const Rect& area, SInt32 quality, SInt32 dpi, std::vector<UInt8>& out)
+{
+    out.clear();
+    detail::Surface s = detail::SurfaceOf(bits);
+    if (!s.valid) return paramErr;
+    Rect r;
+    if (!SectRect(&area, &s.bounds, &r)) return paramErr;
+    std::vector<UInt8> row(static_cast<size_t>(r.right - r.left) * 4);
+    return CompressRows(s, r, quality, dpi, row, out);
 }
 
 }  // namespace qd

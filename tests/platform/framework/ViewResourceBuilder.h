@@ -11,6 +11,7 @@ class ViewResourceBuilder {
 public:
     ViewResourceBuilder()
     {
+        bytes.reserve(256);
         U32(vres::kMagic);
         U16(vres::kVersion);
     }
