@@ -113,6 +113,7 @@ struct CsvRow {
     UInt32 line;
     std::vector<std::string> fields;
     bool openQuote = false;  // the line ended inside a quoted field
+    bool replaced = false;   // a UTF-8 character without a Shift-JIS form became "？"
 };
 
 std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
@@ -166,7 +167,10 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
         if (any || !field.empty() || quoted) row.fields.push_back(std::move(field));
         if (!row.fields.empty()) {
             if (utf8)
-                for (auto& f : row.fields) f = cp932::FromUTF8(f);
+                for (auto& f : row.fields) {
+                    if (!cp932::Representable(f)) row.replaced = true;
+                    f = cp932::FromUTF8(f);
+                }
             rows.push_back(std::move(row));
         }
     }
@@ -448,6 +452,7 @@ void DictBuilder::AddAreaList(std::string_view bytes)
             bad("a quote is not closed on its line");
             continue;
         }
+        if (row.replaced) bad("a character without a Shift-JIS form is written as \"？\"");
         if (f.size() != 15) {
             bad("expected 15 columns");
             continue;
@@ -529,6 +534,9 @@ void DictBuilder::AddRomajiList(std::string_view bytes)
                                        (row.openQuote ? "a quote is not closed on its line" : "expected 7 columns"));
             continue;
         }
+        if (row.replaced)
+            mReport.messages.push_back("romaji line " + std::to_string(row.line) +
+                                       ": a character without a Shift-JIS form is written as \"？\"");
         for (auto& x : f) x = Trim(x);
         if (f[0].size() != 7 || !AllDigits(f[0]) || f[1].empty() || f[2].empty()) {
             mReport.messages.push_back("romaji line " + std::to_string(row.line) + ": no postal code or names");
@@ -597,6 +605,7 @@ void DictBuilder::AddCorporateList(std::string_view bytes)
             bad("a quote is not closed on its line");
             continue;
         }
+        if (row.replaced) bad("a character without a Shift-JIS form is written as \"？\"");
         if (f.size() != 13) {
             bad("expected 13 columns");
             continue;

@@ -58,6 +58,25 @@ TEST(MkDict, StrayQuoteIsReportedAndDoesNotSwallowTheNextRow)
     EXPECT_EQ(b.report().corporateRows, 1u);
 }
 
+TEST(MkDict, CharactersWithoutAShiftJisFormAreReportedAndTheRowKept)
+{
+    std::string row = "13101,\"100  \",\"1000099\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ﾖｼﾀﾞ\",\"東京都\",\"千代田区\",\"𠮷田\","
+                      "0,0,0,0,0,0\n";
+    TempDir d;
+    mkdict::DictBuilder b;
+    b.AddAreaList(row);
+    EXPECT_EQ(b.report().messages,
+              (std::vector<std::string>{"line 1: a character without a Shift-JIS form is written as \"？\""}));
+    std::string main, corp;
+    ASSERT_TRUE(b.BuildMain(main));
+    ASSERT_TRUE(b.BuildCorporate(corp));
+    WriteFile(d / "Lantrex.dic", main);
+    WriteFile(d / "Zedrowin.dic", corp);
+    Lookup l(d.path());
+    ASSERT_EQ(l.Find("1000099"), 0);
+    EXPECT_EQ(l.Kanji(), std::vector<std::string>{SJ("東京都千代田区？田")});
+}
+
 TEST(MkDict, LongTownNamesAreCutAtALetter)
 {
     // 60 letters of notes-free town name, far over what a record keeps.
