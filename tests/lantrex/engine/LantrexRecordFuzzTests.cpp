@@ -1,0 +1,531 @@
+// A record-field fuzzer over the exported functions: the dictionaries are sound, the caller's
+// record is not. Each run fills a record the way the application does, sets one to a few of its
+// fields to wild values, and calls the functions in random order, reading back everything the
+// library publishes within the lengths it states. Longer runs: QM_FUZZ_ITERATIONS, other runs:
+// QM_FUZZ_SEED.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "platform/core/Endian.h"
+#include "tests/lantrex/engine/LantrexSupport.h"
+
+using namespace lantrex_test;
+using testing_support::SJ;
+using testing_support::TempDir;
+
+namespace {
+
+// Reads every byte of [p, p + n): a short or stale buffer shows under the sanitizers.
+unsigned Touch(const void* p, size_t n)
+{
+    unsigned sum = 0;
+    auto* b = static_cast<const volatile UInt8*>(p);
+    for (size_t i = 0; i < n; ++i) sum += b[i];
+    return sum;
+}
+
+// Reads a published text of `length` bytes, when its reference resolves.
+unsigned TouchText(const PLantrex& rec, UInt32 ref, size_t length)
+{
+    const void* p = Lantrex_Resolve(&rec, ref);
+    return p ? Touch(p, length) : 0;
+}
+
+unsigned TouchHozin(const PLantrex& rec, UInt32 ref)
+{
+    auto* h = static_cast<const PubHozin*>(Lantrex_Resolve(&rec, ref));
+    if (!h) return 0;
+    unsigned sum = Touch(h, sizeof *h);
+    EXPECT_LE(h->oldZipLength, sizeof h->oldZip);
+    EXPECT_LE(h->zipLength, sizeof h->zip);
+    for (const PubHozinText& t : h->text) {
+        EXPECT_LT(t.length, 100);
+        sum += TouchText(rec, t.text, t.length);
+    }
+    return sum;
+}
+
+// The list elements of a published list: their 70-byte heads and the texts they name.
+unsigned TouchLines(const PLantrex& rec, UInt32 listRef, UInt16 count)
+{
+    auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&rec, listRef));
+    if (!list) return 0;
+    unsigned sum = Touch(list, count * sizeof(UInt32));
+    for (UInt16 i = 0; i < count; ++i) {
+        auto* e = static_cast<const KestraListElement*>(Lantrex_Resolve(&rec, list[i]));
+        EXPECT_NE(e, nullptr);
+        if (!e) continue;
+        KestraListElement head{};
+        std::memcpy(&head, e, 70);
+        EXPECT_LE(head.oldZipLength, sizeof head.oldZip);
+        EXPECT_LE(head.zipLength, sizeof head.zip);
+        EXPECT_LE(head.kanjiLength, sizeof head.kanjiBuffer);
+        EXPECT_LE(head.kanaLength, sizeof head.kanaBuffer);
+        EXPECT_LE(head.romajiLength, sizeof head.romajiBuffer);
+        sum += TouchText(rec, head.kanjiText, head.kanjiLength);
+        sum += TouchText(rec, head.kana, head.kanaLength);
+        sum += TouchText(rec, head.romaji, head.romajiLength);
+        if (head.restValid) sum += TouchText(rec, head.rest, head.restOffset + head.restLength);
+        sum += TouchHozin(rec, head.corporate);
+    }
+    return sum;
+}
+
+// The tree elements of a published array: their 150-byte heads and the texts they name.
+unsigned TouchElements(const PLantrex& rec, UInt32 listRef, UInt16 count)
+{
+    auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&rec, listRef));
+    if (!list) return 0;
+    unsigned sum = Touch(list, count * sizeof(UInt32));
+    for (UInt16 i = 0; i < count; ++i) {
+        auto* e = static_cast<const KestraElement*>(Lantrex_Resolve(&rec, list[i]));
+        EXPECT_NE(e, nullptr);
+        if (!e) continue;
+        sum += Touch(e, 150);
+        EXPECT_LE(e->oldZipLength, sizeof e->oldZip);
+        EXPECT_LE(e->zipLength, sizeof e->zip);
+        sum += TouchText(rec, e->kanjiText, e->kanjiLength);
+        sum += TouchText(rec, e->kana, e->kanaLength);
+        sum += TouchText(rec, e->romaji, e->romajiLength);
+    }
+    return sum;
+}
+
+unsigned TouchResults(const PLantrex& rec)
+{
+    const KestraSearch* b = Lantrex_SearchBlock(const_cast<PLantrex*>(&rec));
+    KestraSearch copy;
+    std::memcpy(&copy, b, sizeof copy);
+    unsigned sum = 0;
+    for (int l = 0; l < 4; ++l) sum += TouchElements(rec, copy.level[l].list, copy.level[l].count);
+    sum += TouchElements(rec, copy.exceptList, copy.exceptCount);
+    sum += TouchLines(rec, copy.lines, copy.lineCount);
+    sum += TouchLines(rec, copy.exceptLines, copy.exceptLineCount);
+    sum += TouchLines(rec, copy.corpLines, copy.corpLineCount);
+    const std::pair<UInt32, UInt16> arrays[] = {{V(copy.corpArray0), V(copy.corpArray0Count)},
+                                                {V(copy.corpArray1), V(copy.corpArray1Count)}};
+    for (auto [ref, count] : arrays) {
+        auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&rec, ref));
+        if (!list) continue;
+        sum += Touch(list, count * sizeof(UInt32));
+        for (UInt16 i = 0; i < count; ++i) sum += TouchHozin(rec, list[i]);
+    }
+    return sum;
+}
+
+bool IsDocumentedResult(UInt16 r)
+{
+    switch (r) {
+    case kLantrexResultOK:
+    case kLantrexResultFailure:
+    case kLantrexResultNoHit:
+    case kLantrexResultTooMany:
+    case kLantrexResultNoMemory:
+    case kLantrexResultReadError:
+    case kLantrexResultBadLevel:
+    case kLantrexResultNotServed: return true;
+    default: return false;
+    }
+}
+
+// Key texts the generator picks from, in Shift-JIS.
+struct Corpus {
+    std::vector<std::string> kanji, kana, romaji, zip, tel, corp;
+    Corpus()
+    {
+        for (const char* t : {"東京都千代田区丸の内", "丸の内", "北海道*", "*", "北海道札幌市中央区", "東京都千代田区",
+                              "札幌市北区あいの里一条", "山梨県南都留郡富士河口湖町船津", "大通西", "東京都？",
+                              "東京都千代田区永田町１丁目７－１", "千代田区*丸*", "?", "**", "東京"})
+            kanji.push_back(SJ(t));
+        for (const char* t : {"ﾏﾙﾉｳﾁ", "ﾎｯｶｲﾄﾞｳ", "ｻｯﾎﾟﾛｼｷﾀｸ", "ﾄｳｷｮｳﾄﾁﾖﾀﾞｸ", "ｵｵ*", "*", "ﾌﾅﾂ"}) kana.push_back(SJ(t));
+        romaji = {"TOKYO TO CHIYODA KU", "MARUNOUCHI", "HOKKAIDO*", "*", "SAPPORO SHI CHUO KU ASAHIGAOKA", "N*"};
+        zip = {"0600042", "0028071", "1008960", "100", "10001", "0*", "*", "060-0042", "1?0", "4010301", "1000014",
+               "100-0", "10", "1", "0600000"};
+        tel = {"03", "0-3", "04992", "0555", "0*", "0", "06"};
+        for (const char* t : {"衆議院", "ｼ*", "上智大学", "*", "北海道庁", "株式会社*", "ﾄｳｷﾖｳ*"}) corp.push_back(SJ(t));
+    }
+};
+
+class RecordFuzz : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plain = new TempDir;
+        merged = new TempDir;
+        BuildFixtureDictionaries(plain->path(), "lantrex/area-sjis.csv", true, "lantrex/telephone.txt",
+                                 "lantrex/romaji-names.csv");
+        BuildFixtureDictionaries(merged->path(), "lantrex/area-sjis.csv", true, "lantrex/telephone.txt",
+                                 "lantrex/romaji-names.csv");
+        // A difference dictionary that withdraws the main one's fourth direct position.
+        std::string diff = ReadFile(*merged / "Lantrex.dic");
+        endian::WriteLE32(&diff[216], static_cast<UInt32>(diff.size()));
+        endian::WriteLE32(&diff[220], 1);
+        diff += '\x10';
+        WriteFile(*merged / "vroksb.dic", diff);
+    }
+    static void TearDownTestSuite()
+    {
+        delete plain;
+        delete merged;
+        plain = merged = nullptr;
+    }
+    static TempDir* plain;
+    static TempDir* merged;
+};
+TempDir* RecordFuzz::plain = nullptr;
+TempDir* RecordFuzz::merged = nullptr;
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : rng(seed) {}
+
+    UInt32 Below(UInt32 n) { return n ? static_cast<UInt32>(rng() % n) : 0; }
+    bool Chance(UInt32 inN) { return Below(inN) == 0; }
+    template <class T>
+    const T& Pick(const std::vector<T>& v) { return v[Below(static_cast<UInt32>(v.size()))]; }
+
+    // Random bytes biased towards Shift-JIS: lead bytes (some alone at the end), half-width
+    // kana, wildcards, digits, hyphens, NULs.
+    std::string Noise(size_t n)
+    {
+        std::string s;
+        while (s.size() < n) {
+            switch (Below(9)) {
+            case 0: s += static_cast<char>(0x81 + Below(0x1F)); s += static_cast<char>(0x40 + Below(0xBD)); break;
+            case 1: s += static_cast<char>(0xE0 + Below(0x10)); s += static_cast<char>(0x40 + Below(0xBD)); break;
+            case 2: s += static_cast<char>(0xA1 + Below(0x3F)); break;
+            case 3: s += Chance(2) ? '*' : '?'; break;
+            case 4: s += static_cast<char>('0' + Below(10)); break;
+            case 5: s += Chance(2) ? '-' : ' '; break;
+            case 6: s += static_cast<char>(0x81 + Below(0x7E)); break;  // a lone lead byte or worse
+            case 7: s += '\0'; break;
+            default: s += static_cast<char>(Below(256)); break;
+            }
+        }
+        s.resize(n);
+        return s;
+    }
+
+    // A text field: mostly one of the corpus texts, sometimes noise, with its length byte mostly
+    // right and sometimes wild (0, beyond the field, 255, past a NUL-less field's end).
+    void Text(UInt8& length, char* field, size_t size, const std::vector<std::string>& corpus, bool wild)
+    {
+        std::memset(field, 0, size);
+        std::string t;
+        switch (wild ? Below(6) : 0) {
+        case 0: t = Chance(3) ? std::string() : Pick(corpus); break;
+        case 1: t = Noise(1 + Below(static_cast<UInt32>(size))); break;
+        case 2: t = Pick(corpus) + Pick(corpus) + Noise(Below(4)); break;
+        case 3: t = Noise(size); break;  // fills the field, no NUL
+        case 4: t = std::string(size, '*'); break;
+        default: t = std::string(1, static_cast<char>(0x81 + Below(0x1F))); break;
+        }
+        size_t n = std::min(t.size(), size);
+        std::memcpy(field, t.data(), n);
+        length = static_cast<UInt8>(n);
+        if (wild && Chance(2)) {
+            static const UInt8 lengths[] = {0, 1, 2, 99, 100, 101, 128, 200, 254, 255};
+            length = Chance(2) ? lengths[Below(sizeof lengths)] : static_cast<UInt8>(Below(256));
+        }
+    }
+
+    std::mt19937 rng;
+};
+
+// One record and the caller-owned texts its path references point at.
+struct Caller {
+    std::unique_ptr<PLantrex> rec = std::make_unique<PLantrex>();
+    std::vector<std::unique_ptr<std::string>> held;
+
+    Caller() { std::memset(rec.get(), 0, sizeof(PLantrex)); }
+    ~Caller() { Lantrex_Close(rec.get()); }
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+    KestraSearch* Block() { return Lantrex_SearchBlock(rec.get()); }
+};
+
+class RecordFuzzer {
+public:
+    RecordFuzzer(unsigned seed, const std::string& plainFolder, const std::string& mergedFolder)
+        : g(seed), plain(plainFolder), merged(mergedFolder)
+    {
+    }
+
+    void Path(Caller& c, UInt8& length, char* field, const std::string& path, bool wild)
+    {
+        std::memset(field, 0, 128);
+        switch (wild ? g.Below(8) : 0) {
+        case 0: Lookup::SetPath(length, field, path); break;
+        case 1: length = 0; break;
+        case 2: {  // by reference to a caller's text
+            c.held.push_back(std::make_unique<std::string>(path));
+            UInt32 ref = Lantrex_Reference(c.rec.get(), c.held.back()->c_str());
+            length = 255;
+            std::memcpy(field, &ref, 4);
+            break;
+        }
+        case 3: {  // by a reference nobody gave
+            length = 255;
+            UInt32 ref = g.Chance(2) ? g.Below(8) : static_cast<UInt32>(g.rng());
+            std::memcpy(field, &ref, 4);
+            break;
+        }
+        case 4:  // a NUL-less field with a length beyond it
+            std::memset(field, 'a', 128);
+            length = static_cast<UInt8>(129 + g.Below(126));
+            break;
+        case 5:  // the real path with a length beyond it
+            Lookup::SetPath(length, field, path);
+            length = static_cast<UInt8>(length + 1 + g.Below(static_cast<UInt32>(254 - length)));
+            break;
+        case 6: {  // noise
+            std::string n = g.Noise(128);
+            std::memcpy(field, n.data(), 128);
+            length = static_cast<UInt8>(g.Below(256));
+            break;
+        }
+        default:  // the folder alone, or a folder with a trailing separator
+            Lookup::SetPath(length, field, path.substr(0, path.rfind('/') + (g.Chance(2) ? 1 : 0)));
+            break;
+        }
+    }
+
+    // Fills a fresh record the way the application does, a few fields made wild.
+    void FillOpen(Caller& c, const std::string& folder)
+    {
+        std::memset(c.rec.get(), 0, sizeof(PLantrex));
+        PLantrex& r = *c.rec;
+        r.apiLevel = g.Chance(4) ? static_cast<UInt16>(g.Below(61)) : 33;
+        if (g.Chance(40)) r.apiLevel = static_cast<UInt16>(g.rng());
+        Path(c, r.mainPathLength, r.mainPath, folder + "/Lantrex.dic", g.Chance(6));
+        if (r.apiLevel >= 30)
+            Path(c, r.corpPathLength, r.corpPath, folder + "/Zedrowin.dic", g.Chance(6));
+        KestraSearch& b = *c.Block();
+        b.mode = 2;
+        b.requestKind = 1;
+        b.levelSelector = 1;
+        b.blockSize = 844;
+        for (int i = 0; i < 5; ++i) b.options[i] = 1;
+        b.options[6] = 4;
+        b.options[7] = 1;
+        if (g.Chance(8)) {
+            r.engine = static_cast<UInt32>(g.rng());
+            b.session = static_cast<UInt32>(g.rng());
+        }
+    }
+
+    // The search inputs: mostly valid, one to a few fields wild.
+    void FillSearch(Caller& c)
+    {
+        KestraSearch& b = *c.Block();
+        int wild = static_cast<int>(g.Below(4));  // 0 = all valid
+        auto w = [&] { return wild > 0 && g.Below(6) < static_cast<UInt32>(wild); };
+        static const UInt8 modes[] = {1, 2, 2, 2, 6, 11, 12, 23, 24, 31, 32, 33, 34, 35, 36, 51, 52, 61, 62, 65, 66};
+        b.mode = w() ? (g.Chance(10) ? 255 : static_cast<UInt8>(g.Below(71))) : modes[g.Below(sizeof modes)];
+        b.requestKind = w() ? static_cast<UInt8>(g.Chance(8) ? g.Below(256) : g.Below(4)) : static_cast<UInt8>(1 + g.Below(2));
+        b.levelSelector = w() ? static_cast<UInt8>(g.Chance(8) ? g.Below(256) : g.Below(7)) : static_cast<UInt8>(1 + g.Below(4));
+        for (int k = 0; k < 4; ++k) {
+            KestraTreeLevel& l = b.level[k];
+            if (w()) l.position = g.Chance(2) ? 65535 : static_cast<UInt16>(g.rng());
+            else if (g.Chance(2)) l.position = static_cast<UInt16>(g.Below(6));
+            if (w()) l.list = static_cast<UInt32>(g.rng());
+            if (w()) l.count = static_cast<UInt16>(g.rng());
+        }
+        static const UInt16 limits[] = {0, 1, 2, 3, 4, 5, 65535};
+        b.listLimit = w() ? static_cast<UInt16>(g.rng()) : limits[g.Below(sizeof limits / sizeof *limits)];
+        if (w()) {
+            b.blockSize = static_cast<UInt16>(g.Chance(4) ? g.rng() : g.Below(2001));
+        } else {
+            static const UInt16 sizes[] = {844, 844, 844, 286, 285, 523, 522, 0};
+            b.blockSize = sizes[g.Below(sizeof sizes / sizeof *sizes)];
+        }
+        // Postal-code kind and text.
+        b.zipKind = w() ? static_cast<UInt8>(g.Below(256)) : static_cast<UInt8>(g.Below(3));
+        g.Text(b.zipLength, b.zip, sizeof b.zip, corpus.zip, w());
+        if (!w() && g.Chance(3)) b.zipLength = 0;
+        g.Text(b.telLength, b.tel, sizeof b.tel, corpus.tel, w());
+        if (!w() && g.Chance(2)) b.telLength = 0;
+        g.Text(b.kanjiLength, b.kanji, sizeof b.kanji, corpus.kanji, w());
+        g.Text(b.kanaLength, b.kana, sizeof b.kana, corpus.kana, w());
+        if (!w() && g.Chance(2)) b.kanaLength = 0;
+        g.Text(b.romajiLength, b.romaji, sizeof b.romaji, corpus.romaji, w());
+        if (!w() && g.Chance(2)) b.romajiLength = 0;
+        g.Text(b.corpName1Length, b.corpName1, sizeof b.corpName1, corpus.corp, w());
+        g.Text(b.corpName2Length, b.corpName2, sizeof b.corpName2, corpus.corp, w());
+        g.Text(b.corpName3Length, b.corpName3, sizeof b.corpName3, corpus.corp, w());
+        if (!w() && g.Chance(2)) b.corpName2Length = b.corpName3Length = 0;
+        for (int i = 0; i < 8; ++i)
+            if (w()) b.options[i] = static_cast<UInt8>(g.Chance(2) ? g.Below(256) : g.Below(3));
+        b.options[5] = w() ? static_cast<UInt8>(g.Below(256)) : static_cast<UInt8>(1 + g.Below(2));
+        b.options[6] = w() ? static_cast<UInt8>(g.Below(256)) : static_cast<UInt8>(g.Chance(2) ? 4 : g.Below(8));
+        // Output and reference fields the caller left with garbage.
+        if (w()) {
+            b.lines = static_cast<UInt32>(g.rng());
+            b.lineCount = static_cast<UInt16>(g.rng());
+            b.corpLines = static_cast<UInt32>(g.rng());
+            b.corpLineCount = static_cast<UInt16>(g.rng());
+            b.exceptList = static_cast<UInt32>(g.rng());
+            b.corpArray0 = static_cast<UInt32>(g.rng());
+        }
+        if (w()) {
+            std::string n = g.Noise(sizeof b.unused310);
+            std::memcpy(b.unused310, n.data(), n.size());
+        }
+        if (g.Chance(60)) b.session = static_cast<UInt32>(g.rng());
+        if (g.Chance(80)) c.rec->engine = static_cast<UInt32>(g.rng());
+    }
+
+    void Search(Caller& c)
+    {
+        FillSearch(c);
+        SInt32 rc = Lantrex_Search(c.rec.get());
+        const KestraSearch& b = *c.Block();
+        if (rc == 0) {
+            EXPECT_NE(V(b.result), kLantrexResultNotServed);
+        }
+        EXPECT_TRUE(IsDocumentedResult(b.result)) << V(b.result);
+        if (b.result == kLantrexResultOK && b.lineCount) ++listsFound;
+        if (b.result == kLantrexResultOK && b.level[0].count) ++treesFound;
+        Touched += TouchResults(*c.rec);
+        // A list of an earlier search that still resolves must still be there.
+        for (UInt32 ref : lastRefs)
+            if (const void* p = Lantrex_Resolve(c.rec.get(), ref)) Touched += Touch(p, sizeof(UInt32));
+        lastRefs.clear();
+        for (int l = 0; l < 4; ++l)
+            if (b.level[l].list) lastRefs.push_back(V(b.level[l].list));
+        if (b.lines) lastRefs.push_back(V(b.lines));
+        if (b.corpLines) lastRefs.push_back(V(b.corpLines));
+    }
+
+    void NextPos(Caller& c)
+    {
+        // The caller's address is a NUL-ended text, or a NUL-less buffer of 100 bytes.
+        std::string a;
+        if (g.Chance(3)) a = g.Noise(g.Below(120));
+        else a = g.Pick(corpus.kanji);
+        std::vector<char> buffer;
+        if (g.Chance(4)) {
+            buffer.assign(100, '*');
+            std::memcpy(buffer.data(), a.data(), std::min<size_t>(a.size(), 100));
+        } else {
+            buffer.assign(a.begin(), a.end());
+            buffer.push_back('\0');
+        }
+        UInt32 out = 0x12345678;
+        auto arg = [&] { return static_cast<UInt8>(g.Chance(2) ? g.Below(3) : g.Below(256)); };
+        UInt8 x = arg(), y = arg();
+        KestraSearch before;
+        std::memcpy(&before, c.Block(), sizeof before);
+        SInt32 rc = Lantrex_GetL2NextPos(c.rec.get(), g.Chance(20) ? nullptr : buffer.data(), x, y,
+                                         g.Chance(10) ? nullptr : &out);
+        // The analysis leaves the block and the published results as they were.
+        EXPECT_EQ(std::memcmp(&before, c.Block(), sizeof before), 0);
+        if (rc == 0 && out != 0x12345678) {
+            EXPECT_LE(out, 100u);
+        }
+        Touched += TouchResults(*c.rec);
+    }
+
+    void HojinZip(Caller& c)
+    {
+        UInt32 out = 0x12345678;
+        std::string code;
+        switch (g.Below(4)) {
+        case 0: code = g.Pick(corpus.zip); break;
+        case 1: code = g.Noise(g.Below(60)); break;
+        case 2: code = std::string(g.Below(60), '*'); break;
+        default: code = "1008960"; break;
+        }
+        std::vector<char> buffer(code.begin(), code.end());
+        if (buffer.size() < 39 || g.Chance(2)) buffer.push_back('\0');
+        SInt32 rc = Lantrex_IsHojinZip(c.rec.get(), g.Chance(6) ? nullptr : buffer.data(), g.Chance(10) ? nullptr : &out);
+        EXPECT_EQ(rc, 0);
+        if (out != 0x12345678) {
+            EXPECT_TRUE(out == 0 || out == 1 || out == kLantrexResultFailure) << out;
+        }
+    }
+
+    void Open(Caller& c, const std::string& folder)
+    {
+        FillOpen(c, folder);
+        SInt32 rc = Lantrex_Open(c.rec.get());
+        EXPECT_TRUE(rc == 0 || rc == -1 || (rc >= 2 && rc <= 5)) << rc;
+        lastRefs.clear();
+    }
+
+    void Run(int iterations)
+    {
+        for (int i = 0; i < iterations; ++i) {
+            const std::string& folder = g.Chance(3) ? merged : plain;
+            Caller c;
+            Open(c, folder);
+            for (int step = static_cast<int>(3 + g.Below(10)); step > 0; --step) {
+                switch (g.Below(12)) {
+                case 0:
+                    Lantrex_Compaction(c.rec.get());
+                    Touched += TouchResults(*c.rec);
+                    break;
+                case 1: NextPos(c); break;
+                case 2: HojinZip(c); break;
+                case 3:
+                    Lantrex_Close(c.rec.get());
+                    EXPECT_EQ(Lantrex_Resolve(c.rec.get(), c.Block()->lines), nullptr);
+                    lastRefs.clear();
+                    break;
+                case 4: Open(c, folder); break;
+                case 5: {  // the caller changes its API level under an open record
+                    c.rec->apiLevel = static_cast<UInt16>(g.Below(61));
+                    break;
+                }
+                case 6: {  // resolving references nobody published
+                    for (int k = 0; k < 4; ++k) Lantrex_Resolve(c.rec.get(), static_cast<UInt32>(g.rng()));
+                    Lantrex_Resolve(nullptr, static_cast<UInt32>(g.rng()));
+                    break;
+                }
+                default: Search(c); break;
+                }
+                if (HasFatalFailure() || ::testing::Test::HasFailure()) return;
+            }
+            Lantrex_Close(c.rec.get());
+        }
+        // The generator stays close enough to valid records to reach the results.
+        if (iterations >= 100) {
+            EXPECT_GT(listsFound, 0);
+            EXPECT_GT(treesFound, 0);
+        }
+        // Null records are refused.
+        EXPECT_EQ(Lantrex_Search(nullptr), -1);
+        EXPECT_EQ(Lantrex_Open(nullptr), -1);
+        EXPECT_EQ(Lantrex_Close(nullptr), -1);
+        EXPECT_EQ(Lantrex_Compaction(nullptr), -1);
+        EXPECT_EQ(Lantrex_IsHojinZip(nullptr, "1008960", nullptr), -1);
+        EXPECT_EQ(Lantrex_GetL2NextPos(nullptr, "x", 0, 0, nullptr), -1);
+    }
+
+    static bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
+
+    unsigned Touched = 0;
+    int listsFound = 0, treesFound = 0;
+
+private:
+    Generator g;
+    Corpus corpus;
+    std::string plain, merged;
+    std::vector<UInt32> lastRefs;
+};
+
+TEST_F(RecordFuzz, WildRecordFieldsNeverCrash)
+{
+    const char* env = std::getenv("QM_FUZZ_ITERATIONS");
+    int iterations = env ? std::atoi(env) : 120;
+    const char* seed = std::getenv("QM_FUZZ_SEED");
+    RecordFuzzer f(seed ? static_cast<unsigned>(std::atoi(seed)) : 20261219u, plain->path(), merged->path());
+    f.Run(iterations);
+}
+
+}  // namespace
