@@ -235,7 +235,11 @@ SInt32 Lantrex_Open(PLantrex* r)
         r->engine = 0;
         return -1;
     }
-    // A record opened twice keeps only the newer dictionary set.
+    // A record opened twice keeps only the newer dictionary set; the older set's handles name
+    // nothing from here on.
+    for (UInt32 ref : {refs->engineRef, refs->sessionRef})
+        if (ref && ref <= refs->held.size()) refs->held[ref - 1] = nullptr;
+    refs->engineRef = refs->sessionRef = 0;
     LSearch_Done(refs->session);
     if (refs->engine) LDB_Close(*refs->engine);
     refs->engine.reset();

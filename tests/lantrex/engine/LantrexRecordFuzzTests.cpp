@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -380,13 +381,26 @@ public:
         if (g.Chance(80)) c.rec->engine = static_cast<UInt32>(g.rng());
     }
 
+    static std::string Describe(const KestraSearch& b)
+    {
+        std::ostringstream o;
+        o << "mode " << int(b.mode) << " kind " << int(b.requestKind) << " sel " << int(b.levelSelector) << " zipKind "
+          << int(b.zipKind) << " zip " << int(b.zipLength) << " tel " << int(b.telLength) << " kanji "
+          << int(b.kanjiLength) << " kana " << int(b.kanaLength) << " romaji " << int(b.romajiLength) << " corp "
+          << int(b.corpName1Length) << "/" << int(b.corpName2Length) << "/" << int(b.corpName3Length) << " block "
+          << V(b.blockSize) << " limit " << V(b.listLimit) << " options";
+        for (UInt8 x : b.options) o << ' ' << int(x);
+        return o.str();
+    }
+
     void Search(Caller& c)
     {
         FillSearch(c);
         SInt32 rc = Lantrex_Search(c.rec.get());
         const KestraSearch& b = *c.Block();
-        if (rc == 0) {
-            EXPECT_NE(V(b.result), kLantrexResultNotServed);
+        // (Mode 12, the analysis, leaves the previous result code.)
+        if (rc == 0 && b.mode != 12) {
+            EXPECT_NE(V(b.result), kLantrexResultNotServed) << Describe(b);
         }
         EXPECT_TRUE(IsDocumentedResult(b.result)) << V(b.result);
         if (b.result == kLantrexResultOK && b.lineCount) ++listsFound;
@@ -518,6 +532,34 @@ private:
     std::string plain, merged;
     std::vector<UInt32> lastRefs;
 };
+
+// The smallest records the fuzzer found faults with: each case works on a record opened the way
+// the application opens it.
+TEST_F(RecordFuzz, WildFieldCases)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Lookup&)> run;
+    };
+    const Case cases[] = {
+        {"reopened with a path by reference to the older set's session handle",
+         [](Lookup& l) {
+             UInt32 handle = l.rec.search.session;
+             l.rec.mainPathLength = 255;
+             std::memcpy(l.rec.mainPath, &handle, 4);
+             EXPECT_EQ(Lantrex_Open(&l.rec), kLantrexOpenNotFound);
+             EXPECT_EQ(Lantrex_Resolve(&l.rec, handle), nullptr);
+             EXPECT_EQ(l.Find("0600042"), -1);
+             EXPECT_EQ(l.Result(), kLantrexResultNotServed);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lookup l(plain->path());
+        ASSERT_EQ(l.openReturn, 0);
+        c.run(l);
+    }
+}
 
 TEST_F(RecordFuzz, WildRecordFieldsNeverCrash)
 {
