@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -141,14 +142,16 @@ struct Corpus {
     {
         for (const char* t : {"東京都千代田区丸の内", "丸の内", "北海道*", "*", "北海道札幌市中央区", "東京都千代田区",
                               "札幌市北区あいの里一条", "山梨県南都留郡富士河口湖町船津", "大通西", "東京都？",
-                              "東京都千代田区永田町１丁目７－１", "千代田区*丸*", "?", "**", "東京"})
+                              "東京都千代田区永田町１丁目７－１", "千代田区*丸*", "?", "**", "東京",
+                              "長野県北佐久郡軽井沢町", "東京都港区芝公園", "滋賀県犬上郡多賀町一円", "北海道札幌市北区北十一条西",
+                              "東京都西多摩郡檜原村", "北海道札幌市中央区新町", "磯谷郡*"})
             kanji.push_back(SJ(t));
-        for (const char* t : {"ﾏﾙﾉｳﾁ", "ﾎｯｶｲﾄﾞｳ", "ｻｯﾎﾟﾛｼｷﾀｸ", "ﾄｳｷｮｳﾄﾁﾖﾀﾞｸ", "ｵｵ*", "*", "ﾌﾅﾂ"}) kana.push_back(SJ(t));
+        for (const char* t : {"ﾏﾙﾉｳﾁ", "ﾎｯｶｲﾄﾞｳ", "ｻｯﾎﾟﾛｼｷﾀｸ", "ﾄｳｷｮｳﾄﾁﾖﾀﾞｸ", "ｵｵ*", "*", "ﾌﾅﾂ", "ｷﾀ11ｼﾞｮｳﾆｼ", "ﾅｶﾞﾉｹﾝｷﾀｻｸｸﾞﾝ*"}) kana.push_back(SJ(t));
         romaji = {"TOKYO TO CHIYODA KU", "MARUNOUCHI", "HOKKAIDO*", "*", "SAPPORO SHI CHUO KU ASAHIGAOKA", "N*"};
         zip = {"0600042", "0028071", "1008960", "100", "10001", "0*", "*", "060-0042", "1?0", "4010301", "1000014",
-               "100-0", "10", "1", "0600000"};
+               "100-0", "10", "1", "0600000", "1008962", "3890102", "0600099", "5220341", "38901"};
         tel = {"03", "0-3", "04992", "0555", "0*", "0", "06"};
-        for (const char* t : {"衆議院", "ｼ*", "上智大学", "*", "北海道庁", "株式会社*", "ﾄｳｷﾖｳ*"}) corp.push_back(SJ(t));
+        for (const char* t : {"衆議院", "ｼ*", "上智大学", "*", "北海道庁", "株式会社*", "ﾄｳｷﾖｳ*", "参議院", "ｻﾝｷﾞｲﾝ"}) corp.push_back(SJ(t));
     }
 };
 
@@ -156,30 +159,61 @@ class RecordFuzz : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        plain = new TempDir;
-        merged = new TempDir;
-        BuildFixtureDictionaries(plain->path(), "lantrex/area-sjis.csv", true, "lantrex/telephone.txt",
+        for (auto*& d : folders) d = new TempDir;
+        TempDir& plain = *folders[0];
+        BuildFixtureDictionaries(plain.path(), "lantrex/area-sjis.csv", true, "lantrex/telephone.txt",
                                  "lantrex/romaji-names.csv");
-        BuildFixtureDictionaries(merged->path(), "lantrex/area-sjis.csv", true, "lantrex/telephone.txt",
+        // The same with a difference dictionary that drops 060-0042, adds a town, and withdraws
+        // the main one's fourth direct position.
+        TempDir& merged = *folders[1];
+        BuildFixtureDictionaries(merged.path(), "lantrex/area-sjis.csv", true, "lantrex/telephone.txt",
                                  "lantrex/romaji-names.csv");
-        // A difference dictionary that withdraws the main one's fourth direct position.
-        std::string diff = ReadFile(*merged / "Lantrex.dic");
+        std::string area = ReadFile(testing_support::FixturePath("lantrex/area-sjis.csv"));
+        size_t at = area.rfind('\n', area.find("0600042")) + 1;
+        area.erase(at, area.find('\n', at) + 1 - at);
+        area.insert(area.find("\n01102") + 1,
+                    SJ("01101,\"060  \",\"0600099\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ\",\"ﾝﾏﾁ\",\"北海道\",\"札幌市中央区\","
+                       "\"新町\",0,0,0,0,0,0\r\n"));
+        mkdict::DictBuilder d;
+        d.SetDate(20261201);
+        d.AddAreaList(area);
+        std::string diff;
+        ASSERT_TRUE(d.BuildMain(diff));
         endian::WriteLE32(&diff[216], static_cast<UInt32>(diff.size()));
         endian::WriteLE32(&diff[220], 1);
         diff += '\x10';
-        WriteFile(*merged / "vroksb.dic", diff);
+        WriteFile(merged / "vroksb.dic", diff);
+        // Other names: counties, wards, companies grouped by town.
+        mkdict::DictBuilder n;
+        n.SetDate(20261201);
+        n.SetCorporateGroupsByTown(true);
+        n.AddAreaList(ReadFile(testing_support::FixturePath("lantrex/area-names.csv")));
+        n.AddAreaList(ReadFile(testing_support::FixturePath("lantrex/area-county-villages.csv")));
+        n.AddTelephoneList(ReadFile(testing_support::FixturePath("lantrex/telephone.txt")));
+        n.AddRomajiList(ReadFile(testing_support::FixturePath("lantrex/romaji-names.csv")));
+        n.AddCorporateList(ReadFile(testing_support::FixturePath("lantrex/corporate.csv")));
+        n.AddCorporateList(ReadFile(testing_support::FixturePath("lantrex/corporate-grouped.csv")));
+        std::string main, corp;
+        ASSERT_TRUE(n.BuildMain(main) && n.BuildCorporate(corp));
+        WriteFile(*folders[2] / "Lantrex.dic", main);
+        WriteFile(*folders[2] / "Zedrowin.dic", corp);
     }
     static void TearDownTestSuite()
     {
-        delete plain;
-        delete merged;
-        plain = merged = nullptr;
+        for (auto*& d : folders) {
+            delete d;
+            d = nullptr;
+        }
     }
-    static TempDir* plain;
-    static TempDir* merged;
+    static std::vector<std::string> Folders()
+    {
+        std::vector<std::string> out;
+        for (auto* d : folders) out.push_back(d->path());
+        return out;
+    }
+    static TempDir* folders[3];
 };
-TempDir* RecordFuzz::plain = nullptr;
-TempDir* RecordFuzz::merged = nullptr;
+TempDir* RecordFuzz::folders[3] = {};
 
 class Generator {
 public:
@@ -252,15 +286,16 @@ struct Caller {
 
 class RecordFuzzer {
 public:
-    RecordFuzzer(unsigned seed, const std::string& plainFolder, const std::string& mergedFolder)
-        : g(seed), plain(plainFolder), merged(mergedFolder)
+    RecordFuzzer(unsigned seed, std::vector<std::string> folderPaths) : g(seed), folders(std::move(folderPaths))
     {
     }
 
-    void Path(Caller& c, UInt8& length, char* field, const std::string& path, bool wild)
+    // Fills a path field; true when the field was made wild.
+    bool Path(Caller& c, UInt8& length, char* field, const std::string& path, bool wild)
     {
         std::memset(field, 0, 128);
-        switch (wild ? g.Below(8) : 0) {
+        UInt32 kind = wild ? g.Below(8) : 0;
+        switch (kind) {
         case 0: Lookup::SetPath(length, field, path); break;
         case 1: length = 0; break;
         case 2: {  // by reference to a caller's text
@@ -294,18 +329,19 @@ public:
             Lookup::SetPath(length, field, path.substr(0, path.rfind('/') + (g.Chance(2) ? 1 : 0)));
             break;
         }
+        return kind != 0;
     }
 
     // Fills a fresh record the way the application does, a few fields made wild.
-    void FillOpen(Caller& c, const std::string& folder)
+    bool FillOpen(Caller& c, const std::string& folder)
     {
         std::memset(c.rec.get(), 0, sizeof(PLantrex));
         PLantrex& r = *c.rec;
         r.apiLevel = g.Chance(4) ? static_cast<UInt16>(g.Below(61)) : 33;
         if (g.Chance(40)) r.apiLevel = static_cast<UInt16>(g.rng());
-        Path(c, r.mainPathLength, r.mainPath, folder + "/Lantrex.dic", g.Chance(6));
-        if (r.apiLevel >= 30)
-            Path(c, r.corpPathLength, r.corpPath, folder + "/Zedrowin.dic", g.Chance(6));
+        bool wild = r.apiLevel != 33;
+        wild |= Path(c, r.mainPathLength, r.mainPath, folder + "/Lantrex.dic", g.Chance(6));
+        if (r.apiLevel >= 30) wild |= Path(c, r.corpPathLength, r.corpPath, folder + "/Zedrowin.dic", g.Chance(6));
         KestraSearch& b = *c.Block();
         b.mode = 2;
         b.requestKind = 1;
@@ -318,6 +354,7 @@ public:
             r.engine = static_cast<UInt32>(g.rng());
             b.session = static_cast<UInt32>(g.rng());
         }
+        return wild;
     }
 
     // The search inputs: mostly valid, one to a few fields wild.
@@ -377,8 +414,14 @@ public:
             std::string n = g.Noise(sizeof b.unused310);
             std::memcpy(b.unused310, n.data(), n.size());
         }
-        if (g.Chance(60)) b.session = static_cast<UInt32>(g.rng());
-        if (g.Chance(80)) c.rec->engine = static_cast<UInt32>(g.rng());
+        if (g.Chance(60)) {
+            b.session = static_cast<UInt32>(g.rng());
+            sane = false;
+        }
+        if (g.Chance(80)) {
+            c.rec->engine = static_cast<UInt32>(g.rng());
+            sane = false;
+        }
     }
 
     static std::string Describe(const KestraSearch& b)
@@ -466,20 +509,104 @@ public:
 
     void Open(Caller& c, const std::string& folder)
     {
-        FillOpen(c, folder);
+        bool wild = FillOpen(c, folder);
         SInt32 rc = Lantrex_Open(c.rec.get());
         EXPECT_TRUE(rc == 0 || rc == -1 || (rc >= 2 && rc <= 5)) << rc;
+        if (!wild) {
+            EXPECT_EQ(rc, 0);
+        }
+        sane = rc == 0 && !wild;
+        lastRefs.clear();
+    }
+
+    // The application's searches on a record opened soundly give, whatever wild searches came
+    // before, what they give on a fresh record.
+    static constexpr int kCanonical = 7;
+    static void Canonical(PLantrex& r, int q)
+    {
+        KestraSearch& b = r.search;
+        b.mode = q == 2 || q == 5 ? 1 : 2;
+        b.requestKind = 1;
+        b.levelSelector = 1;
+        b.blockSize = 844;
+        for (int i = 0; i < 5; ++i) b.options[i] = 1;
+        b.options[5] = q == 1 ? 1 : 2;
+        b.options[6] = 4;
+        b.options[7] = 1;
+        b.listLimit = 0;
+        for (int l = 0; l < 4; ++l) b.level[l].position = 0;
+        b.zipLength = b.telLength = b.kanjiLength = b.kanaLength = b.romajiLength = 0;
+        b.corpName1Length = b.corpName2Length = b.corpName3Length = 0;
+        std::memset(b.zip, 0, sizeof b.zip);
+        std::memset(b.tel, 0, sizeof b.tel);
+        std::memset(b.kanji, 0, sizeof b.kanji);
+        std::memset(b.kana, 0, sizeof b.kana);
+        auto put = [](UInt8& length, char* field, const std::string& t) {
+            length = static_cast<UInt8>(t.size());
+            std::memcpy(field, t.data(), t.size());
+        };
+        switch (q) {
+        case 0: put(b.zipLength, b.zip, "0600042"); b.zipKind = 2; break;
+        case 1: put(b.zipLength, b.zip, "1008960"); b.zipKind = 2; break;
+        case 2: put(b.kanjiLength, b.kanji, SJ("北海道札幌市中央区")); break;
+        case 3: put(b.kanjiLength, b.kanji, SJ("東京都千代田区丸の内")); break;
+        case 4: put(b.telLength, b.tel, "03"); break;
+        case 5: put(b.zipLength, b.zip, "100"); b.zipKind = 1; break;
+        default: put(b.kanaLength, b.kana, SJ("ﾏﾙﾉｳﾁ")); break;
+        }
+        Lantrex_Search(&r);
+    }
+
+    static std::string Snapshot(const PLantrex& r)
+    {
+        const KestraSearch& b = r.search;
+        std::string out = std::to_string(V(b.result)) + ":";
+        auto lines = [&](UInt32 ref, UInt16 count) {
+            auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&r, ref));
+            for (UInt16 i = 0; list && i < count; ++i) {
+                Line l = Lookup::LineOf(r, list[i]);
+                out += l.zip + l.kanji + (l.corporate ? "+" : "") + ";";
+            }
+            out += "|";
+        };
+        lines(V(b.lines), V(b.lineCount));
+        lines(V(b.corpLines), V(b.corpLineCount));
+        for (int l = 0; l < 4; ++l) {
+            auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&r, b.level[l].list));
+            for (UInt16 i = 0; list && i < b.level[l].count; ++i) {
+                auto* e = static_cast<const KestraElement*>(Lantrex_Resolve(&r, list[i]));
+                if (e) out += std::string(e->kanjiBuffer, std::min<size_t>(e->kanjiLength, 80)) + ";";
+            }
+            out += "/" + std::to_string(V(b.level[l].position)) + "|";
+        }
+        return out;
+    }
+
+    void CheckCanonical(Caller& c, const std::string& folder)
+    {
+        if (!sane) return;
+        int q = static_cast<int>(g.Below(kCanonical));
+        std::string& want = expected[folder][q];
+        if (want.empty()) {
+            Lookup fresh(folder);
+            EXPECT_EQ(fresh.openReturn, 0);
+            Canonical(fresh.rec, q);
+            want = Snapshot(fresh.rec);
+        }
+        Canonical(*c.rec, q);
+        ++canonicalChecked;
+        EXPECT_EQ(Snapshot(*c.rec), want) << "canonical search " << q;
         lastRefs.clear();
     }
 
     void Run(int iterations)
     {
         for (int i = 0; i < iterations; ++i) {
-            const std::string& folder = g.Chance(3) ? merged : plain;
+            const std::string& folder = g.Pick(folders);
             Caller c;
             Open(c, folder);
             for (int step = static_cast<int>(3 + g.Below(10)); step > 0; --step) {
-                switch (g.Below(12)) {
+                switch (g.Below(13)) {
                 case 0:
                     Lantrex_Compaction(c.rec.get());
                     Touched += TouchResults(*c.rec);
@@ -487,6 +614,7 @@ public:
                 case 1: NextPos(c); break;
                 case 2: HojinZip(c); break;
                 case 3:
+                    sane = false;
                     Lantrex_Close(c.rec.get());
                     EXPECT_EQ(Lantrex_Resolve(c.rec.get(), c.Block()->lines), nullptr);
                     lastRefs.clear();
@@ -494,8 +622,10 @@ public:
                 case 4: Open(c, folder); break;
                 case 5: {  // the caller changes its API level under an open record
                     c.rec->apiLevel = static_cast<UInt16>(g.Below(61));
+                    sane = sane && c.rec->apiLevel == 33;
                     break;
                 }
+                case 7: CheckCanonical(c, folder); break;
                 case 6: {  // resolving references nobody published
                     for (int k = 0; k < 4; ++k) Lantrex_Resolve(c.rec.get(), static_cast<UInt32>(g.rng()));
                     Lantrex_Resolve(nullptr, static_cast<UInt32>(g.rng()));
@@ -511,6 +641,7 @@ public:
         if (iterations >= 100) {
             EXPECT_GT(listsFound, 0);
             EXPECT_GT(treesFound, 0);
+            EXPECT_GT(canonicalChecked, 0);
         }
         // Null records are refused.
         EXPECT_EQ(Lantrex_Search(nullptr), -1);
@@ -524,13 +655,15 @@ public:
     static bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
 
     unsigned Touched = 0;
-    int listsFound = 0, treesFound = 0;
+    int listsFound = 0, treesFound = 0, canonicalChecked = 0;
 
 private:
     Generator g;
     Corpus corpus;
-    std::string plain, merged;
+    std::vector<std::string> folders;
     std::vector<UInt32> lastRefs;
+    bool sane = false;
+    std::map<std::string, std::map<int, std::string>> expected;
 };
 
 // The smallest records the fuzzer found faults with: each case works on a record opened the way
@@ -555,7 +688,7 @@ TEST_F(RecordFuzz, WildFieldCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Lookup l(plain->path());
+        Lookup l(folders[0]->path());
         ASSERT_EQ(l.openReturn, 0);
         c.run(l);
     }
@@ -566,7 +699,7 @@ TEST_F(RecordFuzz, WildRecordFieldsNeverCrash)
     const char* env = std::getenv("QM_FUZZ_ITERATIONS");
     int iterations = env ? std::atoi(env) : 120;
     const char* seed = std::getenv("QM_FUZZ_SEED");
-    RecordFuzzer f(seed ? static_cast<unsigned>(std::atoi(seed)) : 20261219u, plain->path(), merged->path());
+    RecordFuzzer f(seed ? static_cast<unsigned>(std::atoi(seed)) : 20261219u, Folders());
     f.Run(iterations);
 }
 
