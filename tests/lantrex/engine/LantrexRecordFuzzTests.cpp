@@ -276,6 +276,8 @@ public:
 struct Caller {
     std::unique_ptr<PLantrex> rec = std::make_unique<PLantrex>();
     std::vector<std::unique_ptr<std::string>> held;
+    std::vector<UInt32> lastRefs;  // lists of the last search
+    bool sane = false;             // opened soundly and left sound since
 
     Caller() { std::memset(rec.get(), 0, sizeof(PLantrex)); }
     ~Caller() { Lantrex_Close(rec.get()); }
@@ -416,11 +418,11 @@ public:
         }
         if (g.Chance(60)) {
             b.session = static_cast<UInt32>(g.rng());
-            sane = false;
+            c.sane = false;
         }
         if (g.Chance(80)) {
             c.rec->engine = static_cast<UInt32>(g.rng());
-            sane = false;
+            c.sane = false;
         }
     }
 
@@ -450,13 +452,13 @@ public:
         if (b.result == kLantrexResultOK && b.level[0].count) ++treesFound;
         Touched += TouchResults(*c.rec);
         // A list of an earlier search that still resolves must still be there.
-        for (UInt32 ref : lastRefs)
+        for (UInt32 ref : c.lastRefs)
             if (const void* p = Lantrex_Resolve(c.rec.get(), ref)) Touched += Touch(p, sizeof(UInt32));
-        lastRefs.clear();
+        c.lastRefs.clear();
         for (int l = 0; l < 4; ++l)
-            if (b.level[l].list) lastRefs.push_back(V(b.level[l].list));
-        if (b.lines) lastRefs.push_back(V(b.lines));
-        if (b.corpLines) lastRefs.push_back(V(b.corpLines));
+            if (b.level[l].list) c.lastRefs.push_back(V(b.level[l].list));
+        if (b.lines) c.lastRefs.push_back(V(b.lines));
+        if (b.corpLines) c.lastRefs.push_back(V(b.corpLines));
     }
 
     void NextPos(Caller& c)
@@ -515,13 +517,13 @@ public:
         if (!wild) {
             EXPECT_EQ(rc, 0);
         }
-        sane = rc == 0 && !wild;
-        lastRefs.clear();
+        c.sane = rc == 0 && !wild;
+        c.lastRefs.clear();
     }
 
     // The application's searches on a record opened soundly give, whatever wild searches came
     // before, what they give on a fresh record.
-    static constexpr int kCanonical = 7;
+    static constexpr int kCanonical = 9;
     static void Canonical(PLantrex& r, int q)
     {
         KestraSearch& b = r.search;
@@ -584,29 +586,52 @@ public:
 
     void CheckCanonical(Caller& c, const std::string& folder)
     {
-        if (!sane) return;
+        if (!c.sane) return;
         int q = static_cast<int>(g.Below(kCanonical));
         std::string& want = expected[folder][q];
+        // The last two are analyses of an address.
+        auto analyse = [&](PLantrex& r) {
+            UInt32 out = 0;
+            SInt32 rc = Lantrex_GetL2NextPos(&r, SJ(q == 7 ? "東京都千代田区丸の内" : "北海道札幌市北区あいの里一条").c_str(),
+                                             1, 1, &out);
+            return std::to_string(rc) + "/" + std::to_string(out);
+        };
         if (want.empty()) {
             Lookup fresh(folder);
             EXPECT_EQ(fresh.openReturn, 0);
-            Canonical(fresh.rec, q);
-            want = Snapshot(fresh.rec);
+            if (q >= 7) {
+                want = analyse(fresh.rec);
+            } else {
+                Canonical(fresh.rec, q);
+                want = Snapshot(fresh.rec);
+            }
+        }
+        if (q >= 7) {
+            EXPECT_EQ(analyse(*c.rec), want) << "canonical analysis " << q;
+            return;
         }
         Canonical(*c.rec, q);
         ++canonicalChecked;
         EXPECT_EQ(Snapshot(*c.rec), want) << "canonical search " << q;
-        lastRefs.clear();
+        c.lastRefs.clear();
     }
 
     void Run(int iterations)
     {
         for (int i = 0; i < iterations; ++i) {
             const std::string& folder = g.Pick(folders);
-            Caller c;
-            Open(c, folder);
+            // Mostly one record; sometimes a second one on the same or other dictionaries,
+            // worked on in between.
+            Caller records[2];
+            const std::string* folderOf[2] = {&folder, &g.Pick(folders)};
+            Open(records[0], folder);
+            bool two = g.Chance(4);
+            if (two) Open(records[1], *folderOf[1]);
             for (int step = static_cast<int>(3 + g.Below(10)); step > 0; --step) {
-                switch (g.Below(13)) {
+                int which = two && g.Chance(3) ? 1 : 0;
+                Caller& c = records[which];
+                const std::string& at = *folderOf[which];
+                switch (g.Below(14)) {
                 case 0:
                     Lantrex_Compaction(c.rec.get());
                     Touched += TouchResults(*c.rec);
@@ -614,28 +639,34 @@ public:
                 case 1: NextPos(c); break;
                 case 2: HojinZip(c); break;
                 case 3:
-                    sane = false;
+                    c.sane = false;
                     Lantrex_Close(c.rec.get());
                     EXPECT_EQ(Lantrex_Resolve(c.rec.get(), c.Block()->lines), nullptr);
-                    lastRefs.clear();
+                    c.lastRefs.clear();
                     break;
-                case 4: Open(c, folder); break;
+                case 4: Open(c, at); break;
                 case 5: {  // the caller changes its API level under an open record
                     c.rec->apiLevel = static_cast<UInt16>(g.Below(61));
-                    sane = sane && c.rec->apiLevel == 33;
+                    c.sane = c.sane && c.rec->apiLevel == 33;
                     break;
                 }
-                case 7: CheckCanonical(c, folder); break;
                 case 6: {  // resolving references nobody published
                     for (int k = 0; k < 4; ++k) Lantrex_Resolve(c.rec.get(), static_cast<UInt32>(g.rng()));
                     Lantrex_Resolve(nullptr, static_cast<UInt32>(g.rng()));
+                    break;
+                }
+                case 7: CheckCanonical(c, at); break;
+                case 8: {  // opened again as it stands, results and all
+                    SInt32 rc = Lantrex_Open(c.rec.get());
+                    c.sane = c.sane && rc == 0;
+                    Touched += TouchResults(*c.rec);
+                    c.lastRefs.clear();
                     break;
                 }
                 default: Search(c); break;
                 }
                 if (HasFatalFailure() || ::testing::Test::HasFailure()) return;
             }
-            Lantrex_Close(c.rec.get());
         }
         // The generator stays close enough to valid records to reach the results.
         if (iterations >= 100) {
@@ -661,8 +692,6 @@ private:
     Generator g;
     Corpus corpus;
     std::vector<std::string> folders;
-    std::vector<UInt32> lastRefs;
-    bool sane = false;
     std::map<std::string, std::map<int, std::string>> expected;
 };
 
