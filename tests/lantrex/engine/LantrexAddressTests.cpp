@@ -417,3 +417,27 @@ TEST(AddressKeys, NamesTheDictionaryDoesNotHoldAreNotServed)
 }
 
 }  // namespace
+
+TEST_F(AddressSearch, FreeTextIsSearchedAsPostalCodeOrTelephone)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"1000005", {"東京都千代田区丸の内"}},                       // a 7-digit code
+        {"04992", {"東京都大島町岡田"}},                              // an incomplete code: a telephone prefix
+        {"0-4992", {"東京都大島町岡田"}},
+        {"0267", {"長野県北佐久郡軽井沢町軽井沢", "長野県北佐久郡軽井沢町長倉"}},
+        {"0-4992-", {}},                                              // too many groups: an address
+        {"丸の内", {}},                                               // an address, not searched here
+    };
+    for (const Case& c : cases) {
+        l.rec.search.mode = 6;
+        Lines got = Find(l, c.text);
+        EXPECT_EQ(got, c.lines) << c.text;
+        EXPECT_EQ(V(l.Result()), c.lines.empty() ? kLantrexResultNoHit : kLantrexResultOK) << c.text;
+    }
+    l.rec.search.mode = 6;
+    EXPECT_EQ(Find(l, "03").size(), 6u);  // all towns of the two wards of exchange 03
+}
