@@ -441,3 +441,64 @@ TEST_F(AddressSearch, FreeTextIsSearchedAsPostalCodeOrTelephone)
     l.rec.search.mode = 6;
     EXPECT_EQ(Find(l, "03").size(), 6u);  // all towns of the two wards of exchange 03
 }
+
+TEST_F(AddressSearch, LinesAndElementsNameWhatTheAddressLeftOver)
+{
+    Lookup l(dir->path());
+    auto rest = [&](UInt32 ref, UInt8 length) {
+        auto* p = static_cast<const char*>(Lantrex_Resolve(&l.rec, ref));
+        return p ? UTF8(std::string(p, length)) : std::string("<null>");
+    };
+    auto firstLine = [&]() -> const KestraListElement* {
+        auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+        return list ? static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[0])) : nullptr;
+    };
+    // A lot number after the town is what the town's line leaves over.
+    ASSERT_EQ(Find(l, "東京都千代田区丸の内１－２", "", 4), Lines{"東京都千代田区丸の内"});
+    const KestraListElement* e = firstLine();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(V(e->restValid), 1);
+    EXPECT_EQ(V(e->restOffset), SJ("東京都千代田区丸の内").size());
+    EXPECT_EQ(rest(e->rest, e->restLength), "１－２");
+    // The towns of a municipality the address ends with leave nothing over.
+    ASSERT_EQ(Find(l, "東京都千代田区", "", 4).size(), 5u);
+    auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+    for (int i = 0; i < 5; ++i) {
+        e = static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[i]));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(V(e->restOffset), SJ("東京都千代田区").size());
+        EXPECT_EQ(V(e->restLength), 0);
+    }
+
+    // Callers below API level 31 know nothing of these fields.
+    {
+        Lookup old(dir->path(), false);
+        old.rec.apiLevel = 30;
+        ASSERT_EQ(Lantrex_Open(&old.rec), 0);
+        ASSERT_EQ(Find(old, "東京都千代田区丸の内１－２", "", 4), Lines{"東京都千代田区丸の内"});
+        auto* oldList = static_cast<const UInt32*>(Lantrex_Resolve(&old.rec, old.rec.search.lines));
+        auto* o = static_cast<const KestraListElement*>(Lantrex_Resolve(&old.rec, oldList[0]));
+        EXPECT_EQ(V(o->restValid) + V(o->restOffset) + V(o->restLength) + V(o->rest), 0u);
+    }
+
+    // Each element of a tree names how far it took the address.
+    l.rec.search.mode = 1;
+    Find(l, "東京都千代田区丸の内１－２", "", 4);
+    ASSERT_EQ(V(l.Result()), kLantrexResultOK);
+    struct Want {
+        UInt8 consumed;
+        const char* taken;
+        const char* left;
+    } want[] = {{1, "東京都", "千代田区丸の内１－２"}, {1, "東京都千代田区", "丸の内１－２"},
+                {1, "東京都千代田区丸の内", "１－２"}};
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        auto* elems = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.level[level].list));
+        ASSERT_NE(elems, nullptr);
+        auto* k = static_cast<const KestraElement*>(Lantrex_Resolve(&l.rec, elems[l.rec.search.level[level].position]));
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(V(k->consumed), want[level].consumed);
+        EXPECT_EQ(V(k->restOffset), SJ(want[level].taken).size());
+        EXPECT_EQ(rest(k->rest, k->restLength), want[level].left);
+    }
+}
