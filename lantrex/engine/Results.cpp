@@ -1140,13 +1140,21 @@ void SetSource(KestraElement& e, const Merged& src, bool merged)
 void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
 {
     ClearLists(s);
+    UInt16 previous[4];
+    std::copy(std::begin(s.out.levelPos), std::end(s.out.levelPos), previous);
     LLSearch_ClearOutputs(s);
     const bool merged = b != nullptr;
     TreeSide side[2];
     side[0].g = a;
     side[1].g = b;
     bool reopen = s.requestKind == 2;
-    auto position = [&](int level) -> UInt32 { return reopen ? s.positions[level] : 0; };
+    // Once a level opens another element than before, the levels below start at their first.
+    bool changed = false;
+    auto position = [&](int level) -> UInt32 {
+        if (!reopen || changed) return 0;
+        if (s.positions[level] != previous[level]) changed = true;
+        return s.positions[level];
+    };
     bool bad = false;
     auto open = [&](int level, size_t count) -> SInt32 {
         if (count == 0) return -1;
