@@ -253,10 +253,14 @@ void PublishHozin(LLSearch& s, PubHozin& h)
 
 // Whether a company of a walked municipality satisfies the corporate keys: with a corporate-name
 // or postal-code key only the companies those keys marked, else every company.
+bool CorporateKeyed(const GSearch& g)
+{
+    return (g.key1 & 0x80) || (g.key2 & 0x07) || ((g.key1 & 0x01) && (g.key2 & 0x10));
+}
+
 bool HozinHit(const GSearch& g, UInt32 code)
 {
-    bool keyed = (g.key1 & 0x80) || (g.key2 & 0x07) || ((g.key1 & 0x01) && (g.key2 & 0x10));
-    return !keyed || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
+    return !CorporateKeyed(g) || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
 }
 
 void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector<SInt32>& lineHozin)
@@ -665,6 +669,7 @@ const L12Row* PrefectureRow(const GDB& db, UInt32 q)
 // One town of a walk: whether it hits, and the blocks that hit.
 struct TownHit {
     bool hit = false;
+    bool byCompany = false;  // a hit only through a company that the corporate keys marked
     std::vector<size_t> blocks;
     AddrLevel addr;
     std::vector<AddrState> blockKanji;  // by block index, with an address key
@@ -674,7 +679,9 @@ struct TownHit {
     UInt32 Reach(size_t k) const { return k < blockKanji.size() ? blockKanji[k].maskPosition : Reach(); }
 };
 
-TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhead& t)
+// `companyHit`: the town holds a company that the corporate keys marked, which stands for the
+// town's own postal code and company names.
+TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhead& t, bool companyHit)
 {
     TownHit h;
     SInt32 j = mh.jindex;
@@ -710,8 +717,10 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
         }
         // With the class modes a town with blocks that its names match is a full hit.
         bool partial = (p.classFlags & 0x08) && !t.blocks.empty();
-        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3) && telOk(i);
+        bool rest = AddrMatched(g, h.addr, partial) && telOk(i);
+        h.hit = rest && (!zipKey || ZipState(g, t.town) == 3);
         if (!h.blocks.empty()) h.hit = true;
+        if (!h.hit && rest && zipKey && companyHit) h.hit = h.byCompany = true;
         const JisxRow& row = g.db->jisx.rows[j];
         if (g.marks.main.ignore && g.marks.main.ignore->IgnorePosition(row.firstDirect + i)) h.hit = false;
         return h;
@@ -727,6 +736,7 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
     }
     h.hit = ZipState(g, t.town) == 3 && (!complete || bag.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | i)) && !ignored(i);
     if (!h.blocks.empty()) h.hit = true;
+    if (!h.hit && companyHit && !ignored(i)) h.hit = h.byCompany = true;
     return h;
 }
 
@@ -793,6 +803,14 @@ void CompaniesOf(LLSearch& s, GSearch& g, UInt16 jiscode, const std::vector<Town
     }
 }
 
+// Whether town i holds a company that the corporate keys marked.
+bool CompanyHit(const GSearch& g, const MuniCompanies& mc, UInt32 i)
+{
+    if (!CorporateKeyed(g)) return false;
+    auto it = mc.byTown.find(i);
+    return it != mc.byTown.end() && !it->second.empty();
+}
+
 // One side of a merged walk at one municipality: its towns, their outcomes and the hit ones.
 struct WalkTowns {
     std::vector<TownAhead> towns;
@@ -804,12 +822,13 @@ struct WalkTowns {
 void ReadWalkTowns(LLSearch& s, GSearch& g, const MuniHit& m, bool companies, WalkTowns& w)
 {
     L3ReadAhead_Read(*g.db, *g.files, m.jindex, w.towns, &s.err);
+    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
     w.outcome.resize(w.towns.size());
-    for (UInt32 i = 0; i < w.towns.size(); ++i) w.outcome[i] = TownOutcome(g, m, i, w.towns[i]);
+    for (UInt32 i = 0; i < w.towns.size(); ++i)
+        w.outcome[i] = TownOutcome(g, m, i, w.towns[i], companies && CompanyHit(g, w.companies, i));
     if (HasAddrKey(g)) unhit_shorter(g, w.towns, w.outcome);
     for (size_t i = 0; i < w.towns.size(); ++i)
         if (w.outcome[i].hit) w.hits.push_back(i);
-    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
 }
 
 // Lines of the marked municipalities of the main object `a` and, when given, the difference
@@ -951,9 +970,14 @@ private:
             }
         }
         const UInt32 townReach = mWalk[k].outcome[k ? dTown : mTown].Reach();
+        // A town that only its companies' codes or names put in the walk gives their lines
+        // alone, as a company's own postal code does when it is looked up.
+        const bool ownHit = (mTown >= 0 && !mWalk[0].outcome[mTown].byCompany) ||
+                            (dTown >= 0 && !mWalk[1].outcome[dTown].byCompany);
         KestraListElement line;
         UInt32 sel = mS.param.levelSelector;
-        if (!blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
+        if (!ownHit) {
+        } else if (!blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
             for (size_t i = 0; i < blocks.size(); ++i) {
                 ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, blocks[i], line, reach[i]);
                 AddLine(line);
@@ -1120,8 +1144,12 @@ void SideTowns(LLSearch& s, TreeSide& t, SInt32 m)
     if (!t.g || m < 0) return;
     GSearch& g = *t.g;
     L3ReadAhead_Read(*g.db, *g.files, t.munis[m].jindex, t.towns, &s.err);
+    MuniCompanies mc;
+    const bool companies = (s.param.searchFlags & 0x04) && CorporateKeyed(g);
+    if (companies) CompaniesOf(s, g, t.munis[m].muni->jiscode, t.towns, mc);
     std::vector<TownHit> outcome;
-    for (UInt32 i = 0; i < t.towns.size(); ++i) outcome.push_back(TownOutcome(g, t.munis[m], i, t.towns[i]));
+    for (UInt32 i = 0; i < t.towns.size(); ++i)
+        outcome.push_back(TownOutcome(g, t.munis[m], i, t.towns[i], companies && CompanyHit(g, mc, i)));
     if (HasAddrKey(g)) unhit_shorter(g, t.towns, outcome);
     for (UInt32 i = 0; i < t.towns.size(); ++i)
         if (outcome[i].hit) t.hitTowns.push_back({i, outcome[i]});

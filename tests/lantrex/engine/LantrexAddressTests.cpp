@@ -174,7 +174,7 @@ TEST_F(AddressSearch, TreeCorporateArrays)
         return out;
     };
     b.mode = 1;
-    auto tree = [&](const char* address, const char* company) {
+    auto tree = [&](const char* address, const char* company, const std::string& zip = "") {
         std::memset(b.corpName1, 0, sizeof b.corpName1);
         std::string name = SJ(company);
         b.corpName1Length = static_cast<UInt8>(name.size());
@@ -183,7 +183,11 @@ TEST_F(AddressSearch, TreeCorporateArrays)
         std::memset(b.kanji, 0, sizeof b.kanji);
         b.kanjiLength = static_cast<UInt8>(kanji.size());
         std::memcpy(b.kanji, kanji.data(), kanji.size());
-        b.zipLength = b.kanaLength = b.telLength = 0;
+        b.kanaLength = b.telLength = 0;
+        std::memset(b.zip, 0, sizeof b.zip);
+        b.zipLength = static_cast<UInt8>(zip.size());
+        b.zipKind = 2;
+        std::memcpy(b.zip, zip.data(), zip.size());
         b.options[5] = 1;
         b.options[6] = 0;
         b.blockSize = 844;
@@ -193,15 +197,20 @@ TEST_F(AddressSearch, TreeCorporateArrays)
         const char* address;
         const char* company;
         Lines town, municipality;
+        const char* zip = "";
     } cases[] = {
         {"東京都千代田区永田町", "", {"衆議院"}, {"上智大学"}},
         {"東京都千代田区大手町", "", {"株式会社　日本経済新聞社"}, {"上智大学"}},
         {"東京都千代田区", "上智大学", {}, {"上智大学"}},
         {"東京都千代田区", "衆議院", {}, {}},  // the open town is the municipality's own entry
         {"東京都千代田区永田町", "衆議院", {"衆議院"}, {}},
+        // A company's name or its own postal code alone opens the company's town.
+        {"", "衆議院", {"衆議院"}, {}},
+        {"", "", {"衆議院"}, {}, "1008960"},
+        {"", "", {}, {"上智大学"}, "1028554"},  // a company of no town of its own
     };
     for (const Case& c : cases) {
-        tree(c.address, c.company);
+        tree(c.address, c.company, c.zip);
         EXPECT_EQ(V(l.Result()), kLantrexResultOK) << c.address << c.company;
         EXPECT_EQ(array(0), c.town) << c.address << c.company;
         EXPECT_EQ(array(1), c.municipality) << c.address << c.company;
@@ -260,6 +269,20 @@ TEST_F(AddressSearch, ListCorporateLines)
     EXPECT_EQ(l.Kanji(), std::vector<std::string>{});
     ASSERT_EQ(l.Lines(true).size(), 1u);
     EXPECT_EQ(UTF8(l.Lines(true)[0].kanji), "東京都千代田区");
+    // The same for a town: its company's line, as the code lookup gives it, and no address line.
+    for (UInt8 selector : {1, 2}) {
+        Find(l, "", "", 0, "", "1008960");
+        b.options[5] = 1;
+        b.levelSelector = selector;
+        b.mode = 62;  // always the walk
+        Lantrex_Search(&l.rec);
+        b.levelSelector = 1;
+        b.mode = 2;
+        EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+        EXPECT_EQ(l.Kanji(), std::vector<std::string>{});
+        ASSERT_EQ(l.Lines(true).size(), 1u);
+        EXPECT_EQ(UTF8(l.Lines(true)[0].kanji), "東京都千代田区永田町");
+    }
 }
 
 TEST_F(AddressSearch, RomajiAddress)
