@@ -126,7 +126,8 @@ bool Levels(const GDB& db, SInt32 jindex, const L12Row*& pref, const L12Row*& ci
 
 // Joins the levels of one line (prefecture, municipality with its group, town, block).
 void ConcatLine(const LLSearch& s, const GDB& db, const L12Row& pref, const L12Row* city, const L12Row& muni,
-                const L34Header* header, const L34Record* town, const L34Record* block, KestraListElement& out)
+                const L34Header* header, const L34Record* town, const L34Record* block, KestraListElement& out,
+                UInt32 consumed = 0)
 {
     out = KestraListElement{};
     const GFILES& f = *db.files;
@@ -183,8 +184,13 @@ void ConcatLine(const LLSearch& s, const GDB& db, const L12Row& pref, const L12R
     }
     PrintOldZip(oldZip, out.hasOldZip, out.oldZipLength, out.oldZip, sizeof out.oldZip);
     PrintZip(zip, out.hasZip, out.zipLength, out.zip, sizeof out.zip);
-    if (s.engine->apiLevel >= 31) out.restValid = 1;
-    out.restLength = static_cast<UInt8>(s.param.kanji.length);
+    // What the line's lowest element left of the typed address (a lot number, say).
+    if (s.engine->apiLevel >= 31) {
+        UInt32 length = s.param.kanji.length, offset = std::min(consumed, length);
+        out.restValid = 1;
+        out.restOffset = static_cast<UInt8>(offset);
+        out.restLength = static_cast<UInt8>(length - offset);
+    }
 }
 
 // ------------------------------------------------------------------ area-code lookup
@@ -247,10 +253,14 @@ void PublishHozin(LLSearch& s, PubHozin& h)
 
 // Whether a company of a walked municipality satisfies the corporate keys: with a corporate-name
 // or postal-code key only the companies those keys marked, else every company.
+bool CorporateKeyed(const GSearch& g)
+{
+    return (g.key1 & 0x80) || (g.key2 & 0x07) || ((g.key1 & 0x01) && (g.key2 & 0x10));
+}
+
 bool HozinHit(const GSearch& g, UInt32 code)
 {
-    bool keyed = (g.key1 & 0x80) || (g.key2 & 0x07) || ((g.key1 & 0x01) && (g.key2 & 0x10));
-    return !keyed || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
+    return !CorporateKeyed(g) || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
 }
 
 void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector<SInt32>& lineHozin)
@@ -385,20 +395,32 @@ void MergeLookup(LLSearch& s, GSearch& a, GSearch& b, Counters& c, std::vector<S
 
 // ------------------------------------------------------------------ publication
 
-void ResetPtr(KestraListElement& e, LLSearch& s, UInt32 restRef)
+// References to the typed kanji address from each offset, made once per publication.
+struct RestRefs {
+    LLSearch& s;
+    UInt32 ref[sizeof(TextKey::text)] = {};
+    UInt32 At(UInt32 offset)
+    {
+        offset = std::min<UInt32>(offset, sizeof ref / sizeof ref[0] - 1);
+        if (!ref[offset]) ref[offset] = s.refs->Publish(s.param.kanji.text + offset);
+        return ref[offset];
+    }
+};
+
+void ResetPtr(KestraListElement& e, LLSearch& s, RestRefs& rest)
 {
     RecordRefs& r = *s.refs;
     e.kanjiText = r.Publish(e.kanjiBuffer);
     e.kana = r.Publish(e.kanaBuffer);
     e.romaji = r.Publish(e.romajiBuffer);
-    if (e.restValid) e.rest = restRef;
+    if (e.restValid) e.rest = rest.At(e.restOffset);
 }
 
-UInt32 PublishList(LLSearch& s, std::vector<KestraListElement>& list, std::vector<UInt32>& ptrs, UInt32 restRef)
+UInt32 PublishList(LLSearch& s, std::vector<KestraListElement>& list, std::vector<UInt32>& ptrs, RestRefs& rest)
 {
     ptrs.clear();
     for (auto& e : list) {
-        ResetPtr(e, s, restRef);
+        ResetPtr(e, s, rest);
         ptrs.push_back(s.refs->Publish(&e));
     }
     return ptrs.empty() ? 0 : s.refs->Publish(ptrs.data());
@@ -416,7 +438,7 @@ void LSearchFast_SetPubListInfo(LLSearch& s, UInt32 found, bool overflow, const 
         s.hozin.clear();
         return;
     }
-    UInt32 restRef = s.refs->Publish(s.param.kanji.text);
+    RestRefs restRef{s};
     for (size_t i = 0; i < s.corpLines.size(); ++i) {
         PubHozin& h = s.hozin[lineHozin[i]];
         PublishHozin(s, h);
@@ -647,11 +669,19 @@ const L12Row* PrefectureRow(const GDB& db, UInt32 q)
 // One town of a walk: whether it hits, and the blocks that hit.
 struct TownHit {
     bool hit = false;
+    bool byCompany = false;  // a hit only through a company that the corporate keys marked
     std::vector<size_t> blocks;
     AddrLevel addr;
+    std::vector<AddrState> blockKanji;  // by block index, with an address key
+
+    // How far into the typed kanji address the town, or its block k, reached.
+    UInt32 Reach() const { return addr.st[1].maskPosition; }
+    UInt32 Reach(size_t k) const { return k < blockKanji.size() ? blockKanji[k].maskPosition : Reach(); }
 };
 
-TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhead& t)
+// `companyHit`: the town holds a company that the corporate keys marked, which stands for the
+// town's own postal code and company names.
+TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhead& t, bool companyHit)
 {
     TownHit h;
     SInt32 j = mh.jindex;
@@ -676,17 +706,21 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
             return false;
         };
         AddrOfRecord(g, mh.addr, h.addr, 3, TownKind(t.header.flags), !t.blocks.empty(), t.town);
+        h.blockKanji.resize(t.blocks.size());
         for (size_t k = 0; k < t.blocks.size(); ++k) {
             AddrLevel b;
             AddrOfRecord(g, h.addr, b, 4, 40, false, t.blocks[k]);
+            h.blockKanji[k] = b.st[1];
             if (AddrMatched(g, b, false) && (!zipKey || ZipState(g, t.blocks[k]) == 3) &&
                 telOk(t.firstBlock + static_cast<UInt32>(k)))
                 h.blocks.push_back(k);
         }
         // With the class modes a town with blocks that its names match is a full hit.
         bool partial = (p.classFlags & 0x08) && !t.blocks.empty();
-        h.hit = AddrMatched(g, h.addr, partial) && (!zipKey || ZipState(g, t.town) == 3) && telOk(i);
+        bool rest = AddrMatched(g, h.addr, partial) && telOk(i);
+        h.hit = rest && (!zipKey || ZipState(g, t.town) == 3);
         if (!h.blocks.empty()) h.hit = true;
+        if (!h.hit && rest && zipKey && companyHit) h.hit = h.byCompany = true;
         const JisxRow& row = g.db->jisx.rows[j];
         if (g.marks.main.ignore && g.marks.main.ignore->IgnorePosition(row.firstDirect + i)) h.hit = false;
         return h;
@@ -702,6 +736,7 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
     }
     h.hit = ZipState(g, t.town) == 3 && (!complete || bag.HasCode(g.db->jisx, (static_cast<UInt32>(j) << 16) | i)) && !ignored(i);
     if (!h.blocks.empty()) h.hit = true;
+    if (!h.hit && companyHit && !ignored(i)) h.hit = h.byCompany = true;
     return h;
 }
 
@@ -768,6 +803,14 @@ void CompaniesOf(LLSearch& s, GSearch& g, UInt16 jiscode, const std::vector<Town
     }
 }
 
+// Whether town i holds a company that the corporate keys marked.
+bool CompanyHit(const GSearch& g, const MuniCompanies& mc, UInt32 i)
+{
+    if (!CorporateKeyed(g)) return false;
+    auto it = mc.byTown.find(i);
+    return it != mc.byTown.end() && !it->second.empty();
+}
+
 // One side of a merged walk at one municipality: its towns, their outcomes and the hit ones.
 struct WalkTowns {
     std::vector<TownAhead> towns;
@@ -779,12 +822,13 @@ struct WalkTowns {
 void ReadWalkTowns(LLSearch& s, GSearch& g, const MuniHit& m, bool companies, WalkTowns& w)
 {
     L3ReadAhead_Read(*g.db, *g.files, m.jindex, w.towns, &s.err);
+    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
     w.outcome.resize(w.towns.size());
-    for (UInt32 i = 0; i < w.towns.size(); ++i) w.outcome[i] = TownOutcome(g, m, i, w.towns[i]);
+    for (UInt32 i = 0; i < w.towns.size(); ++i)
+        w.outcome[i] = TownOutcome(g, m, i, w.towns[i], companies && CompanyHit(g, w.companies, i));
     if (HasAddrKey(g)) unhit_shorter(g, w.towns, w.outcome);
     for (size_t i = 0; i < w.towns.size(); ++i)
         if (w.outcome[i].hit) w.hits.push_back(i);
-    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
 }
 
 // Lines of the marked municipalities of the main object `a` and, when given, the difference
@@ -906,8 +950,10 @@ private:
         SInt32 mTown = et.m < 0 ? -1 : static_cast<SInt32>(mWalk[0].hits[et.m]);
         SInt32 dTown = et.d < 0 ? -1 : static_cast<SInt32>(mWalk[1].hits[et.d]);
         const TownAhead& t = mWalk[k].towns[k ? dTown : mTown];
-        // The hit blocks, both sides' merged when both hold the town.
+        // The hit blocks, both sides' merged when both hold the town, with how far each reached
+        // into the typed address.
         std::vector<const L34Record*> blocks;
+        std::vector<UInt32> reach;
         {
             const std::vector<size_t> none;
             const std::vector<size_t>& bm = mTown < 0 ? none : mWalk[0].outcome[mTown].blocks;
@@ -917,14 +963,23 @@ private:
             };
             for (const Merged& eb : MergeLevel(bm.size(), bd.size(), [&](size_t i, size_t j) {
                      return CompareNames(block(0, mTown, i), block(1, dTown, j));
-                 }))
+                 })) {
                 blocks.push_back(eb.source == -1 ? &block(0, mTown, eb.m) : &block(1, dTown, eb.d));
+                reach.push_back(eb.source == -1 ? mWalk[0].outcome[mTown].Reach(bm[eb.m])
+                                                : mWalk[1].outcome[dTown].Reach(bd[eb.d]));
+            }
         }
+        const UInt32 townReach = mWalk[k].outcome[k ? dTown : mTown].Reach();
+        // A town that only its companies' codes or names put in the walk gives their lines
+        // alone, as a company's own postal code does when it is looked up.
+        const bool ownHit = (mTown >= 0 && !mWalk[0].outcome[mTown].byCompany) ||
+                            (dTown >= 0 && !mWalk[1].outcome[dTown].byCompany);
         KestraListElement line;
         UInt32 sel = mS.param.levelSelector;
-        if (!blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
-            for (const L34Record* b : blocks) {
-                ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, b, line);
+        if (!ownHit) {
+        } else if (!blocks.empty() && (sel == 1 || sel == 0 || sel > 4)) {
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, blocks[i], line, reach[i]);
                 AddLine(line);
                 if (mC.overflow) return;
             }
@@ -938,16 +993,16 @@ private:
                 L34Record copy = t.town;
                 if (b->oldZip) copy.oldZip = b->oldZip;
                 if (b->zip) copy.zip = b->zip;
-                ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &copy, nullptr, line);
+                ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &copy, nullptr, line, townReach);
                 AddLine(line);
                 if (mC.overflow) return;
             }
         } else {
-            ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
+            ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, nullptr, line, townReach);
             AddLine(line);
         }
         if (!Going()) return;
-        ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, nullptr, line);
+        ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &t.town, nullptr, line, townReach);
         if (mCorporate) AddCompanies(line, Companies(true, em, mTown, dTown));
         if (Going() && (t.header.flags & 1)) mS.exceptLines.push_back(line);
     }
@@ -992,6 +1047,16 @@ void FillElement(const GFILES& f, KestraElement& e, UInt8 kind, UInt16 jiscode, 
     e.mainIndex = e.mainIndexCopy = 0;
     e.diffIndex = e.diffIndexCopy = 0;
     e.source = -1;
+}
+
+// Which part of the typed kanji address an element took, and what it left.
+void SetRest(const LLSearch& s, KestraElement& e, const AddrState& kanji)
+{
+    if (s.engine->apiLevel < 31) return;
+    UInt32 length = s.param.kanji.length, offset = std::min(kanji.maskPosition, length);
+    e.consumed = kanji.share ? 1 : 0;
+    e.restOffset = static_cast<UInt8>(offset);
+    e.restLength = static_cast<UInt8>(length - offset);
 }
 
 }  // namespace
@@ -1079,8 +1144,12 @@ void SideTowns(LLSearch& s, TreeSide& t, SInt32 m)
     if (!t.g || m < 0) return;
     GSearch& g = *t.g;
     L3ReadAhead_Read(*g.db, *g.files, t.munis[m].jindex, t.towns, &s.err);
+    MuniCompanies mc;
+    const bool companies = (s.param.searchFlags & 0x04) && CorporateKeyed(g);
+    if (companies) CompaniesOf(s, g, t.munis[m].muni->jiscode, t.towns, mc);
     std::vector<TownHit> outcome;
-    for (UInt32 i = 0; i < t.towns.size(); ++i) outcome.push_back(TownOutcome(g, t.munis[m], i, t.towns[i]));
+    for (UInt32 i = 0; i < t.towns.size(); ++i)
+        outcome.push_back(TownOutcome(g, t.munis[m], i, t.towns[i], companies && CompanyHit(g, mc, i)));
     if (HasAddrKey(g)) unhit_shorter(g, t.towns, outcome);
     for (UInt32 i = 0; i < t.towns.size(); ++i)
         if (outcome[i].hit) t.hitTowns.push_back({i, outcome[i]});
@@ -1099,13 +1168,21 @@ void SetSource(KestraElement& e, const Merged& src, bool merged)
 void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
 {
     ClearLists(s);
+    UInt16 previous[4];
+    std::copy(std::begin(s.out.levelPos), std::end(s.out.levelPos), previous);
     LLSearch_ClearOutputs(s);
     const bool merged = b != nullptr;
     TreeSide side[2];
     side[0].g = a;
     side[1].g = b;
     bool reopen = s.requestKind == 2;
-    auto position = [&](int level) -> UInt32 { return reopen ? s.positions[level] : 0; };
+    // Once a level opens another element than before, the levels below start at their first.
+    bool changed = false;
+    auto position = [&](int level) -> UInt32 {
+        if (!reopen || changed) return 0;
+        if (s.positions[level] != previous[level]) changed = true;
+        return s.positions[level];
+    };
     bool bad = false;
     auto open = [&](int level, size_t count) -> SInt32 {
         if (count == 0) return -1;
@@ -1129,6 +1206,11 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
         const L12Row* p = side[k].prefs[i].second;
         s.level[0].emplace_back();
         FillElement(*side[k].g->files, s.level[0].back(), 10, p->jiscode, p->kanji, p->kana, p->romaji, 1, 0, 0);
+        if (HasAddrKey(*side[k].g)) {
+            AddrLevel addr;
+            AddrOfRow(*side[k].g, nullptr, addr, 1, nullptr, *p);
+            SetRest(s, s.level[0].back(), addr.st[1]);
+        }
         SetSource(s.level[0].back(), e, merged);
     }
     SInt32 open0 = open(0, l0.size());
@@ -1152,6 +1234,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
         std::string romaji = m.city ? m.city->romaji + " " + m.muni->romaji : m.muni->romaji;
         FillElement(*side[k].g->files, s.level[1].back(), MunicipalityKind(m.city, *m.muni), m.muni->jiscode, kanji,
                     kana, romaji, 2, 0, 0);
+        SetRest(s, s.level[1].back(), m.addr.st[1]);
         SetSource(s.level[1].back(), e, merged);
     }
     SInt32 open1 = open(1, l1.size());
@@ -1173,6 +1256,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
                         ? side[1].munis[l1[open1].d].muni->jiscode : side[0].munis[l1[open1].m].muni->jiscode,
                     t.town.kanji, t.town.kana, t.town.romaji, 3, t.town.oldZip, t.town.zip);
         s.level[2].back().blockFirst = (t.header.flags & 4) && s.param.levelSelector == 1 ? 1 : 0;
+        SetRest(s, s.level[2].back(), side[k].hitTowns[i].second.addr.st[1]);
         SetSource(s.level[2].back(), e, merged);
     }
     SInt32 open2 = open(2, l2.size());
@@ -1198,6 +1282,12 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
             const KestraElement& town = s.level[2][open2];
             FillElement(*side[k].g->files, s.level[3].back(), 40, town.jiscode, r.kanji, r.kana, r.romaji, 4,
                         r.oldZip, r.zip);
+            const TownHit& th = side[k].hitTowns[k ? ot.d : ot.m].second;
+            size_t bi = k ? bd[e.d] : bm[e.m];
+            AddrState st;
+            if (bi < th.blockKanji.size()) st = th.blockKanji[bi];
+            else st.maskPosition = th.Reach();
+            SetRest(s, s.level[3].back(), st);
             SetSource(s.level[3].back(), e, merged);
         }
     }
@@ -1224,12 +1314,14 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
     }
     if (s.err.count) return;
     SInt32 opened[4] = {open0, open1, open2, open3};
+    RestRefs rest{s};
     for (int l = 0; l < 4; ++l) {
         s.levelPtrs[l].clear();
         for (auto& e : s.level[l]) {
             e.kanjiText = s.refs->Publish(e.kanjiBuffer);
             e.kana = s.refs->Publish(e.kanaBuffer);
             e.romaji = s.refs->Publish(e.romajiBuffer);
+            if (s.engine->apiLevel >= 31) e.rest = rest.At(e.restOffset);
             s.levelPtrs[l].push_back(s.refs->Publish(&e));
         }
         s.out.levelList[l] = s.levelPtrs[l].empty() ? 0 : s.refs->Publish(s.levelPtrs[l].data());
@@ -1241,6 +1333,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
         e.kanjiText = s.refs->Publish(e.kanjiBuffer);
         e.kana = s.refs->Publish(e.kanaBuffer);
         e.romaji = s.refs->Publish(e.romajiBuffer);
+        if (s.engine->apiLevel >= 31) e.rest = rest.At(e.restOffset);
         s.exceptTreePtrs.push_back(s.refs->Publish(&e));
     }
     s.out.exceptList = s.exceptTreePtrs.empty() ? 0 : s.refs->Publish(s.exceptTreePtrs.data());

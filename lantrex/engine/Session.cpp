@@ -380,10 +380,11 @@ SInt32 LLSearch_SetParameterAfter(LLSearch& s)
             p.zip = m;
             p.zipClass = m.kind;
             p.keyFlags = (p.keyFlags | 0x01 | 0x04) & ~0x02;
-        } else if (m.kind == 1 || m.kind == 2 || m.kind >= 91) {
+        } else if (m.kind == 1 || m.kind == 2 || (m.kind >= 91 && m.kind <= 93)) {
             CopyCut(p.tel, sizeof p.tel, std::string(p.kanji.text), 9);
             strip_nondigit(p.tel, 9);
             p.telLength = static_cast<UInt32>(std::strlen(p.tel));
+            p.telNoWild = v4_sjnowildcardlen(p.tel, 0x20);
             if (Present(p.tel)) p.telFlags |= 1;
             p.keyFlags &= ~0x03;
         } else {
@@ -464,7 +465,8 @@ SInt32 LLSearch_DoGFSearch(LLSearch& s, bool import, UInt32 mode)
             }
             if (mode == 6 && s.err.count == 0) {
                 s.out.result = kLantrexResultNoHit;
-                if (!(s.param.keyFlags & 0x01)) {
+                // Neither a postal code nor a telephone number: nothing this mode searches.
+                if (!(s.param.keyFlags & 0x01) && !(s.param.telFlags & 1)) {
                     LLSearch_ClearOutputs(s);
                     return LLSearch_SetExitCode(s);
                 }

@@ -174,7 +174,7 @@ TEST_F(AddressSearch, TreeCorporateArrays)
         return out;
     };
     b.mode = 1;
-    auto tree = [&](const char* address, const char* company) {
+    auto tree = [&](const char* address, const char* company, const std::string& zip = "") {
         std::memset(b.corpName1, 0, sizeof b.corpName1);
         std::string name = SJ(company);
         b.corpName1Length = static_cast<UInt8>(name.size());
@@ -183,7 +183,11 @@ TEST_F(AddressSearch, TreeCorporateArrays)
         std::memset(b.kanji, 0, sizeof b.kanji);
         b.kanjiLength = static_cast<UInt8>(kanji.size());
         std::memcpy(b.kanji, kanji.data(), kanji.size());
-        b.zipLength = b.kanaLength = b.telLength = 0;
+        b.kanaLength = b.telLength = 0;
+        std::memset(b.zip, 0, sizeof b.zip);
+        b.zipLength = static_cast<UInt8>(zip.size());
+        b.zipKind = 2;
+        std::memcpy(b.zip, zip.data(), zip.size());
         b.options[5] = 1;
         b.options[6] = 0;
         b.blockSize = 844;
@@ -193,15 +197,20 @@ TEST_F(AddressSearch, TreeCorporateArrays)
         const char* address;
         const char* company;
         Lines town, municipality;
+        const char* zip = "";
     } cases[] = {
         {"東京都千代田区永田町", "", {"衆議院"}, {"上智大学"}},
         {"東京都千代田区大手町", "", {"株式会社　日本経済新聞社"}, {"上智大学"}},
         {"東京都千代田区", "上智大学", {}, {"上智大学"}},
         {"東京都千代田区", "衆議院", {}, {}},  // the open town is the municipality's own entry
         {"東京都千代田区永田町", "衆議院", {"衆議院"}, {}},
+        // A company's name or its own postal code alone opens the company's town.
+        {"", "衆議院", {"衆議院"}, {}},
+        {"", "", {"衆議院"}, {}, "1008960"},
+        {"", "", {}, {"上智大学"}, "1028554"},  // a company of no town of its own
     };
     for (const Case& c : cases) {
-        tree(c.address, c.company);
+        tree(c.address, c.company, c.zip);
         EXPECT_EQ(V(l.Result()), kLantrexResultOK) << c.address << c.company;
         EXPECT_EQ(array(0), c.town) << c.address << c.company;
         EXPECT_EQ(array(1), c.municipality) << c.address << c.company;
@@ -260,6 +269,20 @@ TEST_F(AddressSearch, ListCorporateLines)
     EXPECT_EQ(l.Kanji(), std::vector<std::string>{});
     ASSERT_EQ(l.Lines(true).size(), 1u);
     EXPECT_EQ(UTF8(l.Lines(true)[0].kanji), "東京都千代田区");
+    // The same for a town: its company's line, as the code lookup gives it, and no address line.
+    for (UInt8 selector : {1, 2}) {
+        Find(l, "", "", 0, "", "1008960");
+        b.options[5] = 1;
+        b.levelSelector = selector;
+        b.mode = 62;  // always the walk
+        Lantrex_Search(&l.rec);
+        b.levelSelector = 1;
+        b.mode = 2;
+        EXPECT_EQ(V(l.Result()), kLantrexResultOK);
+        EXPECT_EQ(l.Kanji(), std::vector<std::string>{});
+        ASSERT_EQ(l.Lines(true).size(), 1u);
+        EXPECT_EQ(UTF8(l.Lines(true)[0].kanji), "東京都千代田区永田町");
+    }
 }
 
 TEST_F(AddressSearch, RomajiAddress)
@@ -417,3 +440,88 @@ TEST(AddressKeys, NamesTheDictionaryDoesNotHoldAreNotServed)
 }
 
 }  // namespace
+
+TEST_F(AddressSearch, FreeTextIsSearchedAsPostalCodeOrTelephone)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"1000005", {"東京都千代田区丸の内"}},                       // a 7-digit code
+        {"04992", {"東京都大島町岡田"}},                              // an incomplete code: a telephone prefix
+        {"0-4992", {"東京都大島町岡田"}},
+        {"0267", {"長野県北佐久郡軽井沢町軽井沢", "長野県北佐久郡軽井沢町長倉"}},
+        {"0-4992-", {}},                                              // too many groups: an address
+        {"丸の内", {}},                                               // an address, not searched here
+    };
+    for (const Case& c : cases) {
+        l.rec.search.mode = 6;
+        Lines got = Find(l, c.text);
+        EXPECT_EQ(got, c.lines) << c.text;
+        EXPECT_EQ(V(l.Result()), c.lines.empty() ? kLantrexResultNoHit : kLantrexResultOK) << c.text;
+    }
+    l.rec.search.mode = 6;
+    EXPECT_EQ(Find(l, "03").size(), 6u);  // all towns of the two wards of exchange 03
+}
+
+TEST_F(AddressSearch, LinesAndElementsNameWhatTheAddressLeftOver)
+{
+    Lookup l(dir->path());
+    auto rest = [&](UInt32 ref, UInt8 length) {
+        auto* p = static_cast<const char*>(Lantrex_Resolve(&l.rec, ref));
+        return p ? UTF8(std::string(p, length)) : std::string("<null>");
+    };
+    auto firstLine = [&]() -> const KestraListElement* {
+        auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+        return list ? static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[0])) : nullptr;
+    };
+    // A lot number after the town is what the town's line leaves over.
+    ASSERT_EQ(Find(l, "東京都千代田区丸の内１－２", "", 4), Lines{"東京都千代田区丸の内"});
+    const KestraListElement* e = firstLine();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(V(e->restValid), 1);
+    EXPECT_EQ(V(e->restOffset), SJ("東京都千代田区丸の内").size());
+    EXPECT_EQ(rest(e->rest, e->restLength), "１－２");
+    // The towns of a municipality the address ends with leave nothing over.
+    ASSERT_EQ(Find(l, "東京都千代田区", "", 4).size(), 5u);
+    auto* list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+    for (int i = 0; i < 5; ++i) {
+        e = static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[i]));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(V(e->restOffset), SJ("東京都千代田区").size());
+        EXPECT_EQ(V(e->restLength), 0);
+    }
+
+    // Callers below API level 31 know nothing of these fields.
+    {
+        Lookup old(dir->path(), false);
+        old.rec.apiLevel = 30;
+        ASSERT_EQ(Lantrex_Open(&old.rec), 0);
+        ASSERT_EQ(Find(old, "東京都千代田区丸の内１－２", "", 4), Lines{"東京都千代田区丸の内"});
+        auto* oldList = static_cast<const UInt32*>(Lantrex_Resolve(&old.rec, old.rec.search.lines));
+        auto* o = static_cast<const KestraListElement*>(Lantrex_Resolve(&old.rec, oldList[0]));
+        EXPECT_EQ(V(o->restValid) + V(o->restOffset) + V(o->restLength) + V(o->rest), 0u);
+    }
+
+    // Each element of a tree names how far it took the address.
+    l.rec.search.mode = 1;
+    Find(l, "東京都千代田区丸の内１－２", "", 4);
+    ASSERT_EQ(V(l.Result()), kLantrexResultOK);
+    struct Want {
+        UInt8 consumed;
+        const char* taken;
+        const char* left;
+    } want[] = {{1, "東京都", "千代田区丸の内１－２"}, {1, "東京都千代田区", "丸の内１－２"},
+                {1, "東京都千代田区丸の内", "１－２"}};
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        auto* elems = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.level[level].list));
+        ASSERT_NE(elems, nullptr);
+        auto* k = static_cast<const KestraElement*>(Lantrex_Resolve(&l.rec, elems[l.rec.search.level[level].position]));
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(V(k->consumed), want[level].consumed);
+        EXPECT_EQ(V(k->restOffset), SJ(want[level].taken).size());
+        EXPECT_EQ(rest(k->rest, k->restLength), want[level].left);
+    }
+}

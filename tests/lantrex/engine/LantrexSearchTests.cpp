@@ -382,6 +382,26 @@ TEST_F(LantrexSearch, TreeReopensAtTheGivenPositions)
     EXPECT_EQ(names(1), (std::vector<std::string>{SJ("千代田区"), SJ("大島町"), SJ("利島村")}));
     EXPECT_EQ(names(2).size(), 7u);
     EXPECT_EQ(V(b.level[0].position), 1);
+    // Another town under the same path is opened where asked.
+    b.level[2].position = 2;
+    ASSERT_EQ(Lantrex_Search(&l.rec), 0);
+    ASSERT_EQ(l.Result(), kLantrexResultOK);
+    EXPECT_EQ(V(b.level[2].position), 2);
+    // Once a level opens another element, the levels below it start again at their first one.
+    const struct {
+        UInt16 pos[3];
+        UInt16 want[3];
+    } moves[] = {
+        {{0, 1, 5}, {0, 0, 0}},  // back to the first prefecture
+        {{0, 1, 1}, {0, 1, 0}},  // its second municipality
+        {{0, 1, 1}, {0, 1, 1}},  // nothing above changed
+    };
+    for (const auto& m : moves) {
+        for (int i = 0; i < 3; ++i) b.level[i].position = m.pos[i];
+        ASSERT_EQ(Lantrex_Search(&l.rec), 0);
+        ASSERT_EQ(l.Result(), kLantrexResultOK);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(V(b.level[i].position), m.want[i]) << i;
+    }
     // A position past the level's elements is a bad level request.
     b.level[0].position = 5;
     ASSERT_EQ(Lantrex_Search(&l.rec), 0);
