@@ -984,15 +984,28 @@ private:
                 if (mC.overflow) return;
             }
         } else if (!blocks.empty() && (sel == 3 || sel == 4)) {
-            // One line per distinct code among the town's hit blocks.
-            std::vector<UInt32> seen;
-            for (const L34Record* b : blocks) {
-                UInt32 code = sel == 3 ? b->oldZip : b->zip;
-                if (std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
-                seen.push_back(code);
+            // One line per distinct code among the town's hit blocks: in code order, the last
+            // block of each run of equal codes. Under old codes, a block of the run whose 7-digit
+            // code differs from the one before loses it, so the line keeps the town's.
+            auto codeOf = [sel](const L34Record& r) { return sel == 3 ? r.oldZip : r.zip; };
+            std::vector<L34Record> run;
+            for (const L34Record* b : blocks) run.push_back(*b);
+            std::stable_sort(run.begin(), run.end(),
+                             [&](const L34Record& x, const L34Record& y) { return codeOf(x) < codeOf(y); });
+            for (size_t i = 0; i + 1 < run.size();) {
+                if (codeOf(run[i]) != 0 && codeOf(run[i]) != codeOf(run[i + 1])) {
+                    ++i;
+                    continue;
+                }
+                if (sel == 3 && run[i + 1].zip != 0 && run[i + 1].zip != run[i].zip) run[i + 1].zip = 0;
+                run.erase(run.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            for (const L34Record& b : run) {
                 L34Record copy = t.town;
-                if (b->oldZip) copy.oldZip = b->oldZip;
-                if (b->zip) copy.zip = b->zip;
+                if (b.oldZip) copy.oldZip = b.oldZip;
+                if (b.zip) copy.zip = b.zip;
+                // The line's codes must still answer the postal-code key.
+                if (ZipState(*mSide[k], copy) == 0) continue;
                 ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &copy, nullptr, line, townReach);
                 AddLine(line);
                 if (mC.overflow) return;
@@ -1111,6 +1124,8 @@ void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
     bool hit = a->marks.hitJindexCount || (b && GSearch_Mark_JiscodeMarkCount(*b));
     // Marked municipalities whose names and towns the typed address then rejects are no hit.
     if (HasAddrKey(*a) && s.lines.empty()) hit = false;
+    // Nor is a walk that kept no line at all.
+    if (s.lines.empty() && s.exceptLines.empty() && s.corpLines.empty()) hit = false;
     if (!hit && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
