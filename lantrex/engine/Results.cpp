@@ -1297,6 +1297,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
             const KestraElement& town = s.level[2][open2];
             FillElement(*side[k].g->files, s.level[3].back(), 40, town.jiscode, r.kanji, r.kana, r.romaji, 4,
                         r.oldZip, r.zip);
+            s.level[3].back().blockFirst = town.blockFirst;
             const TownHit& th = side[k].hitTowns[k ? ot.d : ot.m].second;
             size_t bi = k ? bd[e.d] : bm[e.m];
             AddrState st;
