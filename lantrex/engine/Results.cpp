@@ -1087,7 +1087,9 @@ void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b)
     if (s.err.count) return;
     UInt32 marked = GSearch_Mark_JiscodeMarkCount(*a) + (b ? GSearch_Mark_JiscodeMarkCount(*b) : 0);
     LSearchFast_SetPubListInfo(s, static_cast<UInt32>(s.lines.size()), c.overflow, lineHozin);
-    if (marked == 0 && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
+    // Marks that name no record (a dictionary without direct positions) find nothing either.
+    bool none = s.lines.empty() && s.exceptLines.empty() && s.corpLines.empty();
+    if ((marked == 0 || none) && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
 // The companies that the corporate-name keys marked, in municipalities that every key hit.
