@@ -984,15 +984,28 @@ private:
                 if (mC.overflow) return;
             }
         } else if (!blocks.empty() && (sel == 3 || sel == 4)) {
-            // One line per distinct code among the town's hit blocks.
-            std::vector<UInt32> seen;
-            for (const L34Record* b : blocks) {
-                UInt32 code = sel == 3 ? b->oldZip : b->zip;
-                if (std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
-                seen.push_back(code);
+            // One line per distinct code among the town's hit blocks: in code order, the last
+            // block of each run of equal codes. Under old codes, a block of the run whose 7-digit
+            // code differs from the one before loses it, so the line keeps the town's.
+            auto codeOf = [sel](const L34Record& r) { return sel == 3 ? r.oldZip : r.zip; };
+            std::vector<L34Record> run;
+            for (const L34Record* b : blocks) run.push_back(*b);
+            std::stable_sort(run.begin(), run.end(),
+                             [&](const L34Record& x, const L34Record& y) { return codeOf(x) < codeOf(y); });
+            for (size_t i = 0; i + 1 < run.size();) {
+                if (codeOf(run[i]) != 0 && codeOf(run[i]) != codeOf(run[i + 1])) {
+                    ++i;
+                    continue;
+                }
+                if (sel == 3 && run[i + 1].zip != 0 && run[i + 1].zip != run[i].zip) run[i + 1].zip = 0;
+                run.erase(run.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            for (const L34Record& b : run) {
                 L34Record copy = t.town;
-                if (b->oldZip) copy.oldZip = b->oldZip;
-                if (b->zip) copy.zip = b->zip;
+                if (b.oldZip) copy.oldZip = b.oldZip;
+                if (b.zip) copy.zip = b.zip;
+                // The line's codes must still answer the postal-code key.
+                if (ZipState(*mSide[k], copy) == 0) continue;
                 ConcatLine(mS, db, pref, m.city, *m.muni, &t.header, &copy, nullptr, line, townReach);
                 AddLine(line);
                 if (mC.overflow) return;
@@ -1074,7 +1087,9 @@ void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b)
     if (s.err.count) return;
     UInt32 marked = GSearch_Mark_JiscodeMarkCount(*a) + (b ? GSearch_Mark_JiscodeMarkCount(*b) : 0);
     LSearchFast_SetPubListInfo(s, static_cast<UInt32>(s.lines.size()), c.overflow, lineHozin);
-    if (marked == 0 && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
+    // Marks that name no record (a dictionary without direct positions) find nothing either.
+    bool none = s.lines.empty() && s.exceptLines.empty() && s.corpLines.empty();
+    if ((marked == 0 || none) && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
 // The companies that the corporate-name keys marked, in municipalities that every key hit.
@@ -1111,6 +1126,8 @@ void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b)
     bool hit = a->marks.hitJindexCount || (b && GSearch_Mark_JiscodeMarkCount(*b));
     // Marked municipalities whose names and towns the typed address then rejects are no hit.
     if (HasAddrKey(*a) && s.lines.empty()) hit = false;
+    // Nor is a walk that kept no line at all.
+    if (s.lines.empty() && s.exceptLines.empty() && s.corpLines.empty()) hit = false;
     if (!hit && s.out.result == kLantrexResultOK) s.out.result = kLantrexResultNoHit;
 }
 
@@ -1282,6 +1299,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
             const KestraElement& town = s.level[2][open2];
             FillElement(*side[k].g->files, s.level[3].back(), 40, town.jiscode, r.kanji, r.kana, r.romaji, 4,
                         r.oldZip, r.zip);
+            s.level[3].back().blockFirst = town.blockFirst;
             const TownHit& th = side[k].hitTowns[k ? ot.d : ot.m].second;
             size_t bi = k ? bd[e.d] : bm[e.m];
             AddrState st;
