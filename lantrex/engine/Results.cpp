@@ -263,6 +263,24 @@ bool HozinHit(const GSearch& g, UInt32 code)
     return !CorporateKeyed(g) || g.marks.corp.Main().HasCode(g.db->hozin.jisx, code);
 }
 
+}  // namespace
+
+bool HozinKeysHit(const GSearch& g, UInt32 base, const HozinElem& e)
+{
+    if (!CorporateKeyed(g)) return true;
+    auto marked = [&] { return HozinHit(g, base | e.position) || HozinHit(g, base | e.group); };
+    const bool zipKeyed = (g.key1 & 0x01) && (g.key2 & 0x10);
+    // Older corporate files mark the municipalities of a postal-code key, not its companies:
+    // there each company's own code is matched.
+    if (!zipKeyed || g.files->corpMajor > 4) return marked();
+    if (((g.key1 & 0x80) || (g.key2 & 0x07)) && !marked()) return false;
+    const ZipMask& m = g.param->zip;
+    if (g.key1 & 0x02) return e.zip != 0 && LNZIP_WildMatch(e.zip, m, g.param->modes[2]);
+    return e.oldZip != 0 && LZIP_WildMatch(e.oldZip, m, g.param->modes[2]);
+}
+
+namespace {
+
 void AddHozinLine(LLSearch& s, GSearch& g, UInt32 code, Counters& c, std::vector<SInt32>& lineHozin)
 {
     HozinElem e;
@@ -791,7 +809,7 @@ void CompaniesOf(LLSearch& s, GSearch& g, UInt16 jiscode, const std::vector<Town
     if (HDB_ReadCompanies(h, *g.files, jiscode, companies, &s.err) != 0) return;
     const UInt32 base = static_cast<UInt32>(cj) << 16;
     for (const HozinElem& e : companies) {
-        if (!HozinHit(g, base | e.position) && !HozinHit(g, base | e.group)) continue;
+        if (!HozinKeysHit(g, base, e)) continue;
         std::vector<PubHozin>* list = &out.atMuni;
         if (!(e.flags & 0x10)) {
             SInt32 t = townOf(e.association);

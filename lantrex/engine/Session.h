@@ -273,6 +273,8 @@ SInt32 LTEL_Marking(GSearch& g, const char* text);
 // Results (Results.cpp).
 // Romaji of a level (1 prefecture, 2 municipality, 3 town, 4 block) with its suffix set off.
 std::string convert_roma(const std::string& source, size_t size, int kind);
+// Whether a company (`base` its municipality's corporate row << 16) satisfies the corporate keys.
+bool HozinKeysHit(const GSearch& g, UInt32 base, const HozinElem& e);
 void LLSearch_ExportJ34Lookup(LLSearch& s, GSearch* a, GSearch* b);
 void LLSearchFast_ExportList(LLSearch& s, GSearch* a, GSearch* b);
 void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b);

@@ -230,3 +230,46 @@ TEST_F(ReverseSearch, MasksMarkTheMatchingJiscodes)
 }
 
 }  // namespace
+
+namespace {
+
+// Older corporate files mark only the municipalities of a postal-code key, so each company's own
+// codes decide whether it is listed.
+TEST(CorporateKeys, OlderCorporateFilesMatchEachCompanysOwnCode)
+{
+    GFILES files;
+    files.corpMajor = 4;
+    GDB db;
+    LZipParam p;
+    p.modes[2] = 0x22;
+    GSearch g;
+    g.files = &files;
+    g.db = &db;
+    g.param = &p;
+    struct Case {
+        const char* key;
+        UInt8 key1;
+        UInt32 zip, oldZip;
+        bool hit;
+    } cases[] = {
+        {"1008960", 0x03, 1008960, 100, true},
+        {"1008960", 0x03, 1008961, 100, false},
+        {"100896*", 0x03, 1008961, 100, true},
+        {"1008960", 0x03, 0, 100, false},  // no 7-digit code of its own
+        {"100", 0x01, 1008960, 100, true},
+        {"100", 0x01, 1008960, 101, false},
+        {"10001", 0x01, 0, 10001, true},
+        {"", 0x00, 0, 0, true},  // no corporate key: every company
+    };
+    for (const Case& c : cases) {
+        ZipMask_Set(p.zip, c.key, 39, 0x22);
+        g.key1 = c.key1;
+        g.key2 = c.key1 ? 0x10 : 0;
+        HozinElem e;
+        e.zip = c.zip;
+        e.oldZip = c.oldZip;
+        EXPECT_EQ(HozinKeysHit(g, 0, e), c.hit) << c.key << " " << c.zip << " " << c.oldZip;
+    }
+}
+
+}  // namespace
