@@ -223,6 +223,23 @@ struct Bytes {
     void patchBE24(UInt32 at, UInt32 v) { endian::WriteBE24(&b[at], v & 0xFFFFFF); }
 };
 
+// Old postal codes, each with its municipalities (at most 255): the index of {code, record
+// offset} and the records {three zero bytes, count, little-endian jiscodes}.
+template <class Jiscodes>
+void WriteOldCodes(const std::map<UInt32, Jiscodes>& oldCodes, Bytes& records, Bytes& index)
+{
+    for (auto& [code, list] : oldCodes) {
+        index.raw24(code);
+        index.raw24(records.size());
+        records.u8(0);
+        records.u8(0);
+        records.u8(0);
+        UInt32 n = static_cast<UInt32>(std::min<size_t>(list.size(), 255));
+        records.u8(n);
+        for (auto it = list.begin(); it != list.end() && n; ++it, --n) records.le16(*it);
+    }
+}
+
 // An area-code block list: A34 codes grouped by jindex, ascending.
 void WriteBlockList(Bytes& out, const std::vector<UInt32>& codesSorted)
 {
@@ -846,16 +863,7 @@ bool DictBuilder::BuildMain(std::string& out)
     for (auto& [jis, M] : d.munis)
         for (UInt32 c : M.oldCodes) oldCodes[c].push_back(jis);
     Bytes oldRecords, oldIndex;
-    for (auto& [code, list] : oldCodes) {
-        oldIndex.raw24(code);
-        oldIndex.raw24(oldRecords.size());
-        oldRecords.u8(0);
-        oldRecords.u8(0);
-        oldRecords.u8(0);
-        UInt32 n = static_cast<UInt32>(std::min<size_t>(list.size(), 255));
-        oldRecords.u8(n);
-        for (UInt32 k = 0; k < n; ++k) oldRecords.le16(list[k]);
-    }
+    WriteOldCodes(oldCodes, oldRecords, oldIndex);
     if (oldIndex.size() >= fmt::kIndexPartLimit || oldRecords.size() >= fmt::kIndexPartLimit) {
         mReport.messages.push_back("the old postal codes do not fit their parts and were left out");
         oldIndex.b.clear();
@@ -1045,16 +1053,7 @@ bool DictBuilder::BuildCorporate(std::string& out)
 
     // The companies' old codes, each with the municipalities that have companies under it.
     Bytes oldRecords, oldIndex;
-    for (auto& [code, list] : oldCodes) {
-        oldIndex.raw24(code);
-        oldIndex.raw24(oldRecords.size());
-        oldRecords.u8(0);
-        oldRecords.u8(0);
-        oldRecords.u8(0);
-        UInt32 n = static_cast<UInt32>(std::min<size_t>(list.size(), 255));
-        oldRecords.u8(n);
-        for (auto it = list.begin(); it != list.end() && n; ++it, --n) oldRecords.le16(*it);
-    }
+    WriteOldCodes(oldCodes, oldRecords, oldIndex);
     if (oldIndex.size() >= fmt::kIndexPartLimit || oldRecords.size() >= fmt::kIndexPartLimit) {
         mReport.messages.push_back("the old corporate postal codes do not fit their parts and were left out");
         oldIndex.b.clear();
