@@ -26,8 +26,9 @@ namespace {
 
 bool ReadBytes(ShareFILE* sf, void* into, UInt32 n) { return sf && ShareFILE_Read(into, 1, n, sf) == n; }
 
-// A NUL-ended name; false when the part ends first or 250 bytes pass without the end.
-bool ReadName(ShareFILE* sf, std::string& out, LErr* err)
+// A NUL-ended text of which the first `keep` bytes are kept; false when the part ends first or,
+// with `strict`, when more than `keep` bytes pass without the end.
+bool ReadNulText(ShareFILE* sf, std::string& out, size_t keep, bool strict, LErr* err)
 {
     out.clear();
     for (;;) {
@@ -37,13 +38,17 @@ bool ReadName(ShareFILE* sf, std::string& out, LErr* err)
             return false;
         }
         if (c == 0) return true;
-        if (out.size() >= fmt::kNameMax) {
+        if (out.size() >= keep) {
+            if (!strict) continue;
             Fail(err, kCauseRead);
             return false;
         }
         out.push_back(static_cast<char>(c));
     }
 }
+
+// A NUL-ended name; false when the part ends first or 250 bytes pass without the end.
+bool ReadName(ShareFILE* sf, std::string& out, LErr* err) { return ReadNulText(sf, out, fmt::kNameMax, true, err); }
 
 // Cuts a name to what a record keeps, at a letter boundary.
 void CutName(std::string& s)
@@ -348,20 +353,9 @@ H34Format CorpFormatOf(const GFILES& files) { return H34Format{files.corpMajor, 
 
 namespace {
 
-// One company text from a reader, up to its NUL; a text cut by the part's end is refused.
-bool ReadCorpText(ShareFILE* sf, std::string& out, LErr* err)
-{
-    out.clear();
-    for (;;) {
-        int c = ShareFILE_Getc(sf);
-        if (c < 0) {
-            Fail(err, kCauseRead);
-            return false;
-        }
-        if (c == 0) return true;
-        if (out.size() < 99) out.push_back(static_cast<char>(c));
-    }
-}
+// One company text from a reader, up to its NUL (99 bytes kept); a text cut by the part's end
+// is refused.
+bool ReadCorpText(ShareFILE* sf, std::string& out, LErr* err) { return ReadNulText(sf, out, 99, false, err); }
 
 // A version 5 company record at the reader's position.
 bool MdeRead_H3Elem(ShareFILE* sf, HozinElem& e, LErr* err)
