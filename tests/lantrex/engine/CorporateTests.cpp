@@ -534,14 +534,7 @@ TEST(CorporateDifference, CompaniesOfBothDictionariesAreMerged)
     b.AddCorporateList(ReadFile(testing_support::FixturePath("lantrex/corporate-difference.csv")));
     std::string inner, corp;
     ASSERT_TRUE(b.BuildMain(inner) && b.BuildCorporate(corp));
-    std::string c(256, '\0');
-    std::memcpy(&c[0], "6.00", 4);
-    std::memcpy(&c[4], "20261201", 8);
-    endian::WriteLE32(&c[64], 256);
-    endian::WriteLE32(&c[68], static_cast<UInt32>(inner.size()));
-    endian::WriteLE32(&c[72], static_cast<UInt32>(256 + inner.size()));
-    endian::WriteLE32(&c[76], static_cast<UInt32>(corp.size()));
-    WriteFile(d / "vroksb.dic", c + inner + corp);
+    WriteFile(d / "vroksb.dic", lantrex_test::Container(inner, corp));
 
     Lookup l(d.path());
     ASSERT_EQ(V(l.rec.openResult), 0);

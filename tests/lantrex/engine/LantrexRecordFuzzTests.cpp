@@ -345,13 +345,7 @@ public:
         wild |= Path(c, r.mainPathLength, r.mainPath, folder + "/Lantrex.dic", g.Chance(6));
         if (r.apiLevel >= 30) wild |= Path(c, r.corpPathLength, r.corpPath, folder + "/Zedrowin.dic", g.Chance(6));
         KestraSearch& b = *c.Block();
-        b.mode = 2;
-        b.requestKind = 1;
-        b.levelSelector = 1;
-        b.blockSize = 844;
-        for (int i = 0; i < 5; ++i) b.options[i] = 1;
-        b.options[6] = 4;
-        b.options[7] = 1;
+        ApplicationBlock(b);
         if (g.Chance(8)) {
             r.engine = static_cast<UInt32>(g.rng());
             b.session = static_cast<UInt32>(g.rng());

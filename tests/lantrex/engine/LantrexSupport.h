@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lantrex/engine/Lantrex.h"
+#include "platform/core/Endian.h"
 #include "tests/support/TestSupport.h"
 #include "tools/lantrex-mkdict/MkDict.h"
 
@@ -34,6 +35,43 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes the builder's main and corporate dictionary into `folder`; false when either fails.
+inline bool WriteBuilt(mkdict::DictBuilder& b, const std::string& folder)
+{
+    std::string main, corp;
+    if (!b.BuildMain(main) || !b.BuildCorporate(corp)) return false;
+    WriteFile(folder + "/Lantrex.dic", main);
+    WriteFile(folder + "/Zedrowin.dic", corp);
+    return true;
+}
+
+// A container file: its header locates the main dictionary `inner` and the corporate one `corp`.
+inline std::string Container(const std::string& inner, const std::string& corp)
+{
+    std::string c(256, '\0');
+    std::memcpy(&c[0], "6.00", 4);
+    std::memcpy(&c[4], "20261201", 8);
+    endian::WriteLE32(&c[64], 256);
+    endian::WriteLE32(&c[68], static_cast<UInt32>(inner.size()));
+    endian::WriteLE32(&c[72], static_cast<UInt32>(256 + inner.size()));
+    endian::WriteLE32(&c[76], static_cast<UInt32>(corp.size()));
+    return c + inner + corp;
+}
+
+// The search block as the application's postal-code lookup fills it: mode 2, level selector 1,
+// all options on, class mode 4, no list limit.
+inline void ApplicationBlock(KestraSearch& b)
+{
+    b.mode = 2;
+    b.requestKind = 1;
+    b.levelSelector = 1;
+    b.blockSize = 844;
+    for (int i = 0; i < 5; ++i) b.options[i] = 1;
+    b.options[6] = 4;
+    b.options[7] = 1;
+    b.listLimit = 0;
 }
 
 // Builds both dictionaries from the fixture lists into `folder`.
@@ -70,15 +108,7 @@ public:
         SetPath(rec.mainPathLength, rec.mainPath, folder + "/Lantrex.dic");
         SetPath(rec.corpPathLength, rec.corpPath, folder + "/Zedrowin.dic");
         rec.apiLevel = 33;
-        KestraSearch& b = rec.search;
-        b.mode = 2;
-        b.requestKind = 1;
-        b.levelSelector = 1;
-        b.blockSize = 844;
-        for (int i = 0; i < 5; ++i) b.options[i] = 1;
-        b.options[6] = 4;
-        b.options[7] = 1;
-        b.listLimit = 0;
+        ApplicationBlock(rec.search);
         if (open) openReturn = Lantrex_Open(&rec);
     }
     ~Lookup() { Lantrex_Close(&rec); }

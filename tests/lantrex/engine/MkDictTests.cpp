@@ -67,11 +67,7 @@ TEST(MkDict, CharactersWithoutAShiftJisFormAreReportedAndTheRowKept)
     b.AddAreaList(row);
     EXPECT_EQ(b.report().messages,
               (std::vector<std::string>{"line 1: a character without a Shift-JIS form is written as \"？\""}));
-    std::string main, corp;
-    ASSERT_TRUE(b.BuildMain(main));
-    ASSERT_TRUE(b.BuildCorporate(corp));
-    WriteFile(d / "Lantrex.dic", main);
-    WriteFile(d / "Zedrowin.dic", corp);
+    ASSERT_TRUE(WriteBuilt(b, d.path()));
     Lookup l(d.path());
     ASSERT_EQ(l.Find("1000099"), 0);
     EXPECT_EQ(l.Kanji(), std::vector<std::string>{SJ("東京都千代田区？田")});
@@ -87,11 +83,7 @@ TEST(MkDict, LongTownNamesAreCutAtALetter)
     TempDir d;
     mkdict::DictBuilder b;
     b.AddAreaList(row);
-    std::string main, corp;
-    ASSERT_TRUE(b.BuildMain(main));
-    ASSERT_TRUE(b.BuildCorporate(corp));
-    WriteFile(d / "Lantrex.dic", main);
-    WriteFile(d / "Zedrowin.dic", corp);
+    ASSERT_TRUE(WriteBuilt(b, d.path()));
     Lookup l(d.path());
     ASSERT_EQ(l.Find("1000099"), 0);
     auto lines = l.Kanji();
