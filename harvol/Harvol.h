@@ -20,7 +20,7 @@
 
 #include <cstddef>
 
-#include "platform/core/MacTypes.h"
+#include "lantrex/base/LTypes.h"
 
 #if defined(HARVOL_BUILDING)
 #define HARVOL_EXPORT __attribute__((visibility("default")))

@@ -2,7 +2,7 @@
 // 32-bit references in the byte-packed caller records. The records keep their 4-byte pointer
 // fields; the library keeps, per record (by its address), what each reference stands for.
 
-#include "platform/core/MacTypes.h"
+#include "lantrex/base/LTypes.h"
 
 namespace harvol {
 

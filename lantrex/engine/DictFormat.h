@@ -2,7 +2,7 @@
 // Layout constants of the dictionary files, shared by the engine's readers and the dictionary
 // builder so that both agree byte for byte.
 
-#include "platform/core/MacTypes.h"
+#include "lantrex/base/LTypes.h"
 
 namespace lantrex::format {
 

@@ -41,12 +41,12 @@ bool ReadPart(ShareFILE* sf, UInt32 length, std::vector<UInt8>& out, LErr* err)
     return true;
 }
 
-UInt16 Get16(const UInt8* p, bool be) { return be ? endian::ReadBE16(p) : endian::ReadLE16(p); }
+UInt16 Get16(const UInt8* p, bool be) { return be ? lbase::UShort_BigEndian(p) : lbase::UShort_LittleEndian(p); }
 
 // The 24-bit offsets of a section: big-endian in version 5, the raw order before; signed.
 SInt32 Get24Signed(const UInt8* p, bool be)
 {
-    UInt32 v = be ? endian::ReadBE24(p) : (static_cast<UInt32>(p[0]) << 16) | endian::ReadLE16(p + 1);
+    UInt32 v = be ? lbase::UInt24_BigEndian(p) : (static_cast<UInt32>(p[0]) << 16) | lbase::UShort_LittleEndian(p + 1);
     return (v & 0x800000) ? static_cast<SInt32>(v | 0xFF000000u) : static_cast<SInt32>(v);
 }
 
@@ -164,13 +164,13 @@ SInt32 Load_GenJISX(Jisx& x, ShareFILE* sf, UInt32 length, bool be, bool corpora
         JisxRow& r = x.rows[k];
         r.jiscode = Get16(p, be);
         if (be) {
-            r.towns = endian::ReadBE16(p + 2);
-            r.blocks = endian::ReadBE16(p + 4);
-            r.elementPos = endian::ReadBE24(p + 6);
+            r.towns = lbase::UShort_BigEndian(p + 2);
+            r.blocks = lbase::UShort_BigEndian(p + 4);
+            r.elementPos = lbase::UInt24_BigEndian(p + 6);
             r.firstDirect = running;
             running += r.Positions();
         } else {
-            r.elementPos = endian::ReadLE32(p + 2);
+            r.elementPos = lbase::ULong_LittleEndian(p + 2);
         }
         x.maxJiscode = std::max(x.maxJiscode, r.jiscode);
     }
@@ -259,7 +259,7 @@ SInt32 Load_GenL3X(LetterIndex& x, ShareFILE* sf, UInt32 length, bool be, bool k
     SInt32 prevByte = -1;
     for (UInt32 k = 0; k < n; ++k) {
         const UInt8* p = &part[k * fmt::kLetterEntry];
-        UInt16 key = kanji ? endian::ReadBE16(p) : p[0];
+        UInt16 key = kanji ? lbase::UShort_BigEndian(p) : p[0];
         x.entries[k] = {key, Get24Signed(p + 2, be)};
         SInt32 b = kanji ? key >> 8 : key;
         if (kanji && b < 0x80) {
@@ -294,7 +294,7 @@ SInt32 Load_GenDIFF(DiffRecord& d, GFILES& f, bool corporate, LErr* err)
         std::vector<UInt8> part;
         if (!ReadPart(f.R(kRoleDiffOrder, corporate), f.Len(kRoleDiffOrder, corporate), part, err)) return err->count;
         if (part.size() / 2 > 0x7FFF) return Fail(err, kCauseDamaged);
-        for (size_t k = 0; k + 1 < part.size(); k += 2) d.order.codes.push_back(endian::ReadBE16(&part[k]));
+        for (size_t k = 0; k + 1 < part.size(); k += 2) d.order.codes.push_back(lbase::UShort_BigEndian(&part[k]));
         d.order.Build();
     }
     return err->count;
@@ -379,7 +379,7 @@ SInt32 GDB_Load(LDB& e, GDB& db, GFILES& f, LErr* err)
                 Fail(err, kCauseRead);
             } else {
                 db.telJiscodes.resize(part.size() / 2);
-                for (size_t k = 0; k < db.telJiscodes.size(); ++k) db.telJiscodes[k] = endian::ReadLE16(&part[2 * k]);
+                for (size_t k = 0; k < db.telJiscodes.size(); ++k) db.telJiscodes[k] = lbase::UShort_LittleEndian(&part[2 * k]);
             }
         }
     }

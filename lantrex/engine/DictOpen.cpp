@@ -108,8 +108,8 @@ void ReadMainHeader(GFILES& f, LErr* err)
         f.containerReader = f.headerReader;
         f.headerReader = nullptr;
         for (int k = 0; k < 3; ++k) {
-            f.containerParts[k].offset = endian::ReadLE32(h + fmt::kPartTableOffset + 8 * k);
-            f.containerParts[k].length = endian::ReadLE32(h + fmt::kPartTableOffset + 8 * k + 4);
+            f.containerParts[k].offset = lbase::ULong_LittleEndian(h + fmt::kPartTableOffset + 8 * k);
+            f.containerParts[k].length = lbase::ULong_LittleEndian(h + fmt::kPartTableOffset + 8 * k + 4);
         }
         if (!PartFits(f.containerParts[0], size) || f.containerParts[0].length < fmt::kHeaderSize) {
             Fail(err, kCauseFile);
@@ -136,8 +136,8 @@ void ReadMainHeader(GFILES& f, LErr* err)
     for (UInt32 s = 0; s < fmt::kMainSlots; ++s) {
         PartIndex p;
         if (table[s]) {
-            p.offset = endian::ReadLE32(h + table[s]);
-            p.length = endian::ReadLE32(h + table[s] + 4);
+            p.offset = lbase::ULong_LittleEndian(h + table[s]);
+            p.length = lbase::ULong_LittleEndian(h + table[s] + 4);
         }
         if (p.length == 0) p.offset = 0;
         p.offset += p.length ? base : 0;
@@ -258,7 +258,7 @@ void OpenHozinDic(GFILES& f, const std::string& corpPath, bool noOpen, LErr* err
         }
         UInt32 slots = info.major == 5 ? fmt::kCorpSlots : 12;
         for (UInt32 s = 0; s < slots; ++s) {
-            PartIndex p{endian::ReadLE32(h + fmt::kCorpSlotOffset[s]), endian::ReadLE32(h + fmt::kCorpSlotOffset[s] + 4)};
+            PartIndex p{lbase::ULong_LittleEndian(h + fmt::kCorpSlotOffset[s]), lbase::ULong_LittleEndian(h + fmt::kCorpSlotOffset[s] + 4)};
             if (p.length == 0) p.offset = 0;
             p.offset += p.length ? base : 0;
             if ((p.length && p.offset < base) || !PartFits(p, size)) {

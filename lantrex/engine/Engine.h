@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "lantrex/base/LBase.h"
-#include "platform/core/Endian.h"
 #include "lantrex/engine/DictFormat.h"
 #include "lantrex/engine/Lantrex.h"
 

@@ -63,7 +63,7 @@ void CutName(std::string& s)
     s.resize(i);
 }
 
-UInt32 Raw24(const UInt8* p) { return (static_cast<UInt32>(p[0]) << 16) | endian::ReadLE16(p + 1); }
+UInt32 Raw24(const UInt8* p) { return (static_cast<UInt32>(p[0]) << 16) | lbase::UShort_LittleEndian(p + 1); }
 
 // A record's telephone list: items up to 0xFF; a byte below 0x80 is prefix * 100 + byte, three
 // bytes b c d set the prefix to (b & 0x7F) * 256 + c and give prefix * 100 + d (d = 0xFF ends the
@@ -106,9 +106,9 @@ bool ReadDirect(ShareFILE* sf, UInt32 index, bool corporate, SInt32& offset, UIn
         Fail(err, kCauseRead);
         return false;
     }
-    UInt32 v = endian::ReadBE24(b);
+    UInt32 v = lbase::UInt24_BigEndian(b);
     offset = (v & 0x800000) ? static_cast<SInt32>(v | 0xFF000000u) : static_cast<SInt32>(v);
-    key = corporate ? endian::ReadBE16(b + 3) : 0xFFFF;
+    key = corporate ? lbase::UShort_BigEndian(b + 3) : 0xFFFF;
     return true;
 }
 
@@ -120,8 +120,8 @@ SInt32 LL3_Read_L4Header(ShareFILE* sf, const L34Format& f, L34Header& out, LErr
     out = L34Header{};
     if (f.bigEndian) {
         if (f.major != 5 || !ReadBytes(sf, b, 5)) return Fail(err, kCauseRead);
-        out.value = endian::ReadBE24(b);
-        UInt16 w = endian::ReadBE16(b + 3);
+        out.value = lbase::UInt24_BigEndian(b);
+        UInt16 w = lbase::UShort_BigEndian(b + 3);
         out.flags = static_cast<UInt8>(((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2) |
                                        (((w >> 12) & 1) << 3));
         out.blocks = w & 0xFFF;
@@ -131,11 +131,11 @@ SInt32 LL3_Read_L4Header(ShareFILE* sf, const L34Format& f, L34Header& out, LErr
     if (f.major >= 2) {
         if (!ReadBytes(sf, b, 5)) return Fail(err, kCauseRead);
         out.value = Raw24(b);
-        w = endian::ReadLE16(b + 3);
+        w = lbase::UShort_LittleEndian(b + 3);
     } else {
         if (!ReadBytes(sf, b, 4)) return Fail(err, kCauseRead);
-        out.value = endian::ReadLE16(b);
-        w = endian::ReadLE16(b + 2);
+        out.value = lbase::UShort_LittleEndian(b);
+        w = lbase::UShort_LittleEndian(b + 2);
     }
     out.flags = static_cast<UInt8>(((w >> 15) & 1) | (((w >> 14) & 1) << 1) | (((w >> 13) & 1) << 2));
     if (f.date >= 19980326) {
@@ -159,14 +159,14 @@ bool LL3_Read_OneL34Elem(ShareFILE* sf, const L34Format& f, bool isTown, L34Reco
             Fail(err, kCauseRead);
             return false;
         }
-        r.zip = endian::ReadBE24(b);
+        r.zip = lbase::UInt24_BigEndian(b);
         if (isTown && f.townValues) {
             if (!ReadBytes(sf, b, 6)) {
                 Fail(err, kCauseRead);
                 return false;
             }
-            r.townValue1 = static_cast<SInt32>(endian::ReadBE24(b));
-            UInt32 v2 = endian::ReadBE24(b + 3);
+            r.townValue1 = static_cast<SInt32>(lbase::UInt24_BigEndian(b));
+            UInt32 v2 = lbase::UInt24_BigEndian(b + 3);
             r.townValue2 = v2 ? static_cast<SInt32>(v2 + 40000000) : 0;
         }
     } else if (f.major >= 2) {
@@ -192,7 +192,7 @@ bool LL3_Read_OneL34Elem(ShareFILE* sf, const L34Format& f, bool isTown, L34Reco
             Fail(err, kCauseRead);
             return false;
         }
-        r.oldZip = (static_cast<UInt32>(b[0]) << 16) | endian::ReadLE16(b + 1);
+        r.oldZip = (static_cast<UInt32>(b[0]) << 16) | lbase::UShort_LittleEndian(b + 1);
         r.zip = Raw24(b + 3);
         r.townValue1 = r.townValue2 = 0;
         if (f.telephone) ReadTelephone(sf, r.tel);
@@ -264,12 +264,12 @@ SInt32 L3ReadAhead_Read(const GDB& db, GFILES& files, SInt32 jindex, std::vector
     UInt32 value, towns;
     if (f.bigEndian) {
         if (!ReadBytes(el, b, 4)) return Fail(err, kCauseRead);
-        value = endian::ReadBE32(b);
+        value = lbase::ULong_BigEndian(b);
         towns = row->towns;
     } else {
         if (!ReadBytes(el, b, 8)) return Fail(err, kCauseRead);
-        value = endian::ReadLE32(b);
-        towns = endian::ReadLE16(b + 4);
+        value = lbase::ULong_LittleEndian(b);
+        towns = lbase::UShort_LittleEndian(b + 4);
     }
     if (value == 0) return err->count;
     std::vector<TownAhead> list;
@@ -367,7 +367,7 @@ bool MdeRead_H3Elem(ShareFILE* sf, HozinElem& e, LErr* err)
                 Fail(err, kCauseRead);
                 return false;
             }
-            e.zip = endian::ReadBE24(z);
+            e.zip = lbase::UInt24_BigEndian(z);
         }
         if (!ReadCorpText(sf, e.text[k], err)) return false;
     }
@@ -399,15 +399,15 @@ bool H3M_Header_Read(const H34Format& f, ShareFILE* sf, const JisxRow& row, H3MH
     out = H3MHeader{};
     if (f.BigEndian()) {
         if (!ReadBytes(sf, b, 4)) return Fail(err, kCauseRead), false;
-        out.length = endian::ReadBE32(b);
+        out.length = lbase::ULong_BigEndian(b);
         out.groups = row.towns;
         out.jiscode = row.jiscode;
         return true;
     }
     if (!ReadBytes(sf, b, 8)) return Fail(err, kCauseRead), false;
-    out.length = endian::ReadLE32(b);
-    out.groups = endian::ReadLE16(b + 4);
-    out.jiscode = endian::ReadLE16(b + 6);
+    out.length = lbase::ULong_LittleEndian(b);
+    out.groups = lbase::UShort_LittleEndian(b + 4);
+    out.jiscode = lbase::UShort_LittleEndian(b + 6);
     return true;
 }
 
@@ -418,13 +418,13 @@ SInt32 H3_DecodeH4Header(const H34Format& f, const UInt8* b, H3Header& out)
     UInt32 length;
     UInt16 w, a;
     if (f.BigEndian()) {
-        length = endian::ReadBE24(b);
-        w = endian::ReadBE16(b + 3);
-        a = endian::ReadBE16(b + 5);
+        length = lbase::UInt24_BigEndian(b);
+        w = lbase::UShort_BigEndian(b + 3);
+        a = lbase::UShort_BigEndian(b + 5);
     } else {
         length = Raw24(b);
-        w = endian::ReadLE16(b + 3);
-        a = endian::ReadLE16(b + 5);
+        w = lbase::UShort_LittleEndian(b + 3);
+        a = lbase::UShort_LittleEndian(b + 5);
     }
     if (length < fmt::kCorpGroupHeader) return -1;
     out.length = length - fmt::kCorpGroupHeader;
@@ -458,7 +458,7 @@ bool ReadH3Elem(const H34Format& f, const UInt8* bytes, size_t size, size_t& off
     size_t codes = f.BigEndian() ? 3 : 6;
     if (at > size || size - at < codes) return Fail(err, kCauseRead), false;
     if (f.BigEndian()) {
-        e.zip = endian::ReadBE24(bytes + at);
+        e.zip = lbase::UInt24_BigEndian(bytes + at);
     } else {
         e.oldZip = Raw24(bytes + at);
         e.zip = Raw24(bytes + at + 3);

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-#include "platform/core/MacTypes.h"
+#include "lantrex/base/LTypes.h"
 
 #if defined(LANTREX_BUILDING)
 #define LANTREX_EXPORT __attribute__((visibility("default")))

@@ -107,7 +107,7 @@ SInt32 GDB_MarkA34Blocks(ShareFILE* sf, GSearch* g, A34Callback cb, LErr* err)
     for (UInt32 k = 0; k < count && err->count == 0; ++k) {
         UInt8 h[2];
         if (!Read(sf, h, 2)) return Fail(err, kCauseRead);
-        UInt16 head = endian::ReadBE16(h);
+        UInt16 head = lbase::UShort_BigEndian(h);
         UInt32 kind = head >> 12, j = head & 0xFFF;
         auto mark = [&](UInt32 pos) {
             if (cb && g) cb(*g, (j << 16) | pos);
@@ -124,9 +124,9 @@ SInt32 GDB_MarkA34Blocks(ShareFILE* sf, GSearch* g, A34Callback cb, LErr* err)
         }
         case fmt::kBlockList16: {
             if (!Read(sf, b, 2)) return Fail(err, kCauseRead);
-            for (UInt32 i = 0, n = endian::ReadBE16(b); i < n; ++i) {
+            for (UInt32 i = 0, n = lbase::UShort_BigEndian(b); i < n; ++i) {
                 if (!Read(sf, b, 2)) return Fail(err, kCauseRead);
-                mark(endian::ReadBE16(b));
+                mark(lbase::UShort_BigEndian(b));
             }
             break;
         }
@@ -136,7 +136,7 @@ SInt32 GDB_MarkA34Blocks(ShareFILE* sf, GSearch* g, A34Callback cb, LErr* err)
             break;
         case fmt::kBlockOne16:
             if (!Read(sf, b, 2)) return Fail(err, kCauseRead);
-            mark(endian::ReadBE16(b));
+            mark(lbase::UShort_BigEndian(b));
             break;
         default:
             return Fail(err, kCauseRead);
@@ -193,7 +193,7 @@ SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask, bool corporate = false
         while (err->count == 0 && !ShareFILE_Eof(sf)) {
             UInt8 h[4];
             if (!Read(sf, h, 4)) return Fail(err, kCauseRead);
-            UInt32 code = (static_cast<UInt32>(h[0]) << 16) | endian::ReadLE16(h + 1);
+            UInt32 code = (static_cast<UInt32>(h[0]) << 16) | lbase::UShort_LittleEndian(h + 1);
             if (!full && code / 1000 != p) break;
             bool match = full ? LNZIP_WildMatch2(code, mask.text, true, mode)
                               : (code == exact || (exact == 0xFFFFFFFF && LNZIP_WildMatch(code, mask, mode)));
@@ -201,7 +201,7 @@ SInt32 LNZIP_MarkJiscode(GSearch& g, const ZipMask& mask, bool corporate = false
             for (UInt32 i = 0; i < h[3]; ++i) {
                 UInt8 b[2];
                 if (!Read(sf, b, 2)) return Fail(err, kCauseRead);
-                if (match) MarkJiscode_Zip7(g, endian::ReadLE16(b));
+                if (match) MarkJiscode_Zip7(g, lbase::UShort_LittleEndian(b));
             }
         }
     }
@@ -306,13 +306,13 @@ SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
     LErr* err = g.err;
     for (UInt32 k = 0; k < z.count && err->count == 0; ++k) {
         const UInt8* e = &z.index[k * 6];
-        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | endian::ReadLE16(e + 1);
-        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | endian::ReadLE16(e + 4);
+        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | lbase::UShort_LittleEndian(e + 1);
+        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | lbase::UShort_LittleEndian(e + 4);
         if (!LZIP_WildMatch(code, mask, g.param->modes[2])) continue;
         if (static_cast<UInt64>(offset) + 4 > z.records.size()) return Fail(err, kCauseRead);
         UInt32 n = z.records[offset + 3];
         if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
-        for (UInt32 i = 0; i < n; ++i) GSearchMark_MarkJiscode_Zip5(g, endian::ReadLE16(&z.records[offset + 4 + 2 * i]));
+        for (UInt32 i = 0; i < n; ++i) GSearchMark_MarkJiscode_Zip5(g, lbase::UShort_LittleEndian(&z.records[offset + 4 + 2 * i]));
     }
     return err->count;
 }
@@ -323,13 +323,13 @@ SInt32 HozinZip5_MarkJiscode(GSearch& g, const ZipMask& mask)
     LErr* err = g.err;
     for (UInt32 k = 0; k < z.count && err->count == 0; ++k) {
         const UInt8* e = &z.index[k * 6];
-        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | endian::ReadLE16(e + 1);
-        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | endian::ReadLE16(e + 4);
+        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | lbase::UShort_LittleEndian(e + 1);
+        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | lbase::UShort_LittleEndian(e + 4);
         if (!LZIP_WildMatch(code, mask, g.param->modes[2])) continue;
         if (static_cast<UInt64>(offset) + 4 > z.records.size()) return Fail(err, kCauseRead);
         UInt32 n = z.records[offset + 3];
         if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
-        for (UInt32 i = 0; i < n; ++i) MarkJiscode_Zip7(g, endian::ReadLE16(&z.records[offset + 4 + 2 * i]));
+        for (UInt32 i = 0; i < n; ++i) MarkJiscode_Zip7(g, lbase::UShort_LittleEndian(&z.records[offset + 4 + 2 * i]));
     }
     return err->count;
 }
@@ -342,7 +342,7 @@ SInt32 LNZIP_MarkA34Code(ShareFILE* sf, const ZipTable& t, const ZipMask& mask, 
             SInt32 at = ShareFILE_Tell(sf);
             UInt8 h[5];
             if (!Read(sf, h, 5)) return Fail(err, kCauseRead);
-            UInt32 code = endian::ReadBE24(h), len = endian::ReadBE16(h + 3);
+            UInt32 code = lbase::UInt24_BigEndian(h), len = lbase::UShort_BigEndian(h + 3);
             if (!full && code / 1000 != p) break;
             if (len < 5) return Fail(err, kCauseRead);
             bool match = full ? LNZIP_WildMatch2(code, mask.text, mask.noHyphen != 0, mask.wildMode)
@@ -476,7 +476,7 @@ SInt32 LTEL_Marking(GSearch& g, const char* text)
         if (!be) {
             UInt32 count = b[0] >> 2;
             if (count == 0 || !LTEL_WildMatch(static_cast<UInt32>(e), digits, mode)) continue;
-            UInt16 value = endian::ReadBE16(b + 1);
+            UInt16 value = lbase::UShort_BigEndian(b + 1);
             if (count == 1) {
                 GSearchMark_MarkJiscode_Tel(g, value);
                 continue;
@@ -486,7 +486,7 @@ SInt32 LTEL_Marking(GSearch& g, const char* text)
                 GSearchMark_MarkJiscode_Tel(g, list[k]);
             continue;
         }
-        SInt32 offset = static_cast<SInt32>(endian::ReadBE24(b) << 8) >> 8;
+        SInt32 offset = static_cast<SInt32>(lbase::UInt24_BigEndian(b) << 8) >> 8;
         if (offset < 0 || !LTEL_WildMatch(static_cast<UInt32>(e), digits, mode)) continue;
         if (static_cast<UInt32>(offset) >= dataLength || ShareFILE_Seek(data, offset, SEEK_SET) != 0)
             return Fail(err, kCauseRead);
