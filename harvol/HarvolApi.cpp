@@ -4,9 +4,12 @@
 
 #include "harvol/HarvolExport.h"
 #include "harvol/HarvolSearch.h"
-#include "harvol/References.h"
+#include "lantrex/base/References.h"
 
 namespace harvol {
+
+using namespace lbase;
+
 namespace {
 
 constexpr UInt32 kInlinePathMax = 128;
@@ -40,8 +43,8 @@ void ReleaseEngine(Harvol* rec)
         LDB_Close(ldb);
     }
     rec->engine = 0;
-    Ref_Drop(rec, kRefResults);
-    Ref_Drop(rec, kRefEngine);
+    Ref_Release(rec, kRefResults);
+    Ref_Release(rec, kRefEngine);
 }
 
 SInt32 Open(Harvol* rec)
@@ -80,7 +83,7 @@ SInt32 Open(Harvol* rec)
     if (engineRef == 0 || contextRef == 0) {
         LSearch_Done(ctx);
         LDB_Close(ldb);
-        Ref_Drop(rec, kRefEngine);
+        Ref_Release(rec, kRefEngine);
         rec->openResult = kHarvolOpenNoMemory;
         return kHarvolOpenNoMemory;
     }
@@ -135,7 +138,7 @@ SInt32 Harvol_Close(Harvol* record)
         ReleaseEngine(record);
     } catch (...) {
     }
-    Ref_DropRecord(record);
+    Ref_Close(record);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "harvol/References.h"
+#include "lantrex/base/References.h"
 
 namespace harvol {
 
@@ -328,7 +328,7 @@ const char* UPS_GetCompany(LLSearch* ctx, UInt8* maximum)
 
 void UPS_ClearResults(LLSearch* ctx)
 {
-    Ref_Drop(ctx->record, kRefResults);
+    Ref_Release(ctx->record, kRefResults);
     UPS_SetOut1(ctx, nullptr);
     Harvol* rec = ctx->record;
     if (ctx->api30) {

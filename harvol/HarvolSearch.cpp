@@ -5,7 +5,7 @@
 #include <new>
 
 #include "harvol/HarvolExport.h"
-#include "harvol/References.h"
+#include "lantrex/base/References.h"
 
 namespace harvol {
 
@@ -530,7 +530,7 @@ void LLSearch_Compact(LLSearch* ctx)
     ctx->listsReady = false;
     ctx->outCount = 0;
     ctx->firstIndex = -1;
-    Ref_Drop(ctx->record, kRefResults);
+    Ref_Release(ctx->record, kRefResults);
 }
 
 SInt32 LSearch_Done(LLSearch* ctx)

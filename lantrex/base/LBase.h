@@ -6,6 +6,7 @@
 #include "lantrex/base/FixedBlock.h"
 #include "lantrex/base/Itaiji.h"
 #include "lantrex/base/LErr.h"
+#include "lantrex/base/References.h"
 #include "lantrex/base/SCBitVector.h"
 #include "lantrex/base/SJisCType.h"
 #include "lantrex/base/SJisConvert.h"

@@ -11,64 +11,35 @@ namespace lantrex {
 
 using namespace lbase;
 
-// ------------------------------------------------------------------ references
+// ------------------------------------------------------------------ records' engines
 
 namespace {
 
-std::mutex gRefsLock;
-std::unordered_map<const PLantrex*, RecordRefs>& Registry()
+std::mutex gStatesLock;
+std::unordered_map<const PLantrex*, RecordState>& States()
 {
-    static auto* registry = new std::unordered_map<const PLantrex*, RecordRefs>();
-    return *registry;
+    static auto* states = new std::unordered_map<const PLantrex*, RecordState>();
+    return *states;
 }
-
-constexpr UInt32 kPublishedBase = 0x10000000;
 
 }  // namespace
 
-UInt32 RecordRefs::Hold(const void* address)
+RecordState* Refs_Find(const PLantrex* record)
 {
-    if (!address) return 0;
-    if (held.size() >= kPublishedBase - 1) return 0;
-    held.push_back(address);
-    return static_cast<UInt32>(held.size());
+    std::lock_guard<std::mutex> lock(gStatesLock);
+    auto it = States().find(record);
+    return it == States().end() ? nullptr : &it->second;
 }
 
-UInt32 RecordRefs::Publish(const void* address)
+RecordState* Refs_Get(PLantrex* record)
 {
-    if (static_cast<UInt64>(pubBase) + pub.size() >= 0xFFFFFFFFull) return 0;
-    pub.push_back(address);
-    return pubBase + static_cast<UInt32>(pub.size() - 1);
-}
-
-void RecordRefs::ReleasePublished()
-{
-    UInt64 next = static_cast<UInt64>(pubBase) + pub.size();
-    // Numbers are not reused, so a stale reference never names newer results.
-    pubBase = next + 0x100 >= 0xFFFFFFFFull ? kPublishedBase : static_cast<UInt32>(next);
-    pub.clear();
-}
-
-const void* RecordRefs::Resolve(UInt32 ref) const
-{
-    if (ref == 0) return nullptr;
-    if (ref < kPublishedBase) return ref <= held.size() ? held[ref - 1] : nullptr;
-    UInt32 i = ref - pubBase;
-    return ref >= pubBase && i < pub.size() ? pub[i] : nullptr;
-}
-
-RecordRefs* Refs_Find(const PLantrex* record)
-{
-    std::lock_guard<std::mutex> lock(gRefsLock);
-    auto it = Registry().find(record);
-    return it == Registry().end() ? nullptr : &it->second;
-}
-
-RecordRefs* Refs_Get(PLantrex* record)
-{
-    std::lock_guard<std::mutex> lock(gRefsLock);
+    RecordReferences* refs = Ref_Get(record);
+    if (!refs) return nullptr;
+    std::lock_guard<std::mutex> lock(gStatesLock);
     try {
-        return &Registry()[record];
+        RecordState& state = States()[record];
+        state.refs = refs;
+        return &state;
     } catch (...) {
         return nullptr;
     }
@@ -79,14 +50,16 @@ void Refs_Erase(const PLantrex* record)
     std::unique_ptr<LLSearch> session;
     std::unique_ptr<LDB> engine;
     {
-        std::lock_guard<std::mutex> lock(gRefsLock);
-        auto it = Registry().find(record);
-        if (it == Registry().end()) return;
-        session = std::move(it->second.session);
-        engine = std::move(it->second.engine);
-        if (session) session->refs = nullptr;
-        Registry().erase(it);
+        std::lock_guard<std::mutex> lock(gStatesLock);
+        auto it = States().find(record);
+        if (it != States().end()) {
+            session = std::move(it->second.session);
+            engine = std::move(it->second.engine);
+            if (session) session->refs = nullptr;
+            States().erase(it);
+        }
     }
+    Ref_Close(record);
     LSearch_Done(session);
     if (engine) LDB_Close(*engine);
 }
@@ -97,12 +70,12 @@ namespace {
 
 // A path field: text of its length (129 to 254 count as 128), or with 255 a reference to a
 // NUL-ended path.
-std::string PathOf(const RecordRefs& refs, UInt8 length, const char* field)
+std::string PathOf(const RecordReferences& refs, UInt8 length, const char* field)
 {
     if (length == 255) {
         UInt32 ref;
         std::memcpy(&ref, field, 4);
-        const char* p = static_cast<const char*>(refs.Resolve(ref));
+        const char* p = static_cast<const char*>(refs.ResolveIn(ref, kRefCaller));
         return p ? std::string(p, strnlen(p, 4096)) : std::string();
     }
     size_t n = std::min<size_t>(length, 128);
@@ -127,7 +100,7 @@ SInt32 extract_pathlen(const std::string& path)
     return last;
 }
 
-void LDB_ImportPLantrexA(LDB& e, const PLantrex& r, const RecordRefs& refs)
+void LDB_ImportPLantrexA(LDB& e, const PLantrex& r, const RecordReferences& refs)
 {
     e.apiLevel = r.apiLevel;
     e.compatibility = r.apiLevel < 50;
@@ -204,7 +177,7 @@ void ClearBlockOutputs(KestraSearch& b, UInt16 result)
 // The session of an open record, or null when the record was not opened successfully.
 LLSearch* SessionOf(PLantrex* r)
 {
-    RecordRefs* refs = Refs_Find(r);
+    RecordState* refs = Refs_Find(r);
     KestraSearch* b = Lantrex_SearchBlock(r);
     if (!refs || !refs->engine || !refs->session || r->engine == 0 || r->engine != refs->engineRef ||
         b->session != refs->sessionRef)
@@ -228,7 +201,7 @@ SInt32 Lantrex_Open(PLantrex* r)
     r->libraryMajor = 3;
     r->libraryMinor = 44;
     if (r->apiLevel >= 30) r->corpVersionMajor = r->corpVersionMinor = 255;
-    RecordRefs* refs = Refs_Get(r);
+    RecordState* refs = Refs_Get(r);
     std::unique_ptr<LDB> e = refs ? LDB_New() : nullptr;
     if (!e) {
         r->openResult = kLantrexOpenNoEngine;
@@ -237,14 +210,13 @@ SInt32 Lantrex_Open(PLantrex* r)
     }
     // A record opened twice keeps only the newer dictionary set; the older set's handles name
     // nothing from here on.
-    for (UInt32 ref : {refs->engineRef, refs->sessionRef})
-        if (ref && ref <= refs->held.size()) refs->held[ref - 1] = nullptr;
+    refs->refs->Release(kRefEngine);
     refs->engineRef = refs->sessionRef = 0;
     LSearch_Done(refs->session);
     if (refs->engine) LDB_Close(*refs->engine);
     refs->engine.reset();
-    refs->ReleasePublished();
-    LDB_ImportPLantrexA(*e, *r, *refs);
+    refs->refs->ReleasePublished();
+    LDB_ImportPLantrexA(*e, *r, *refs->refs);
     SInt16 result = LDB_Open(*e);
     if (result != kLantrexOpenOK) {
         r->openResult = result;
@@ -260,15 +232,15 @@ SInt32 Lantrex_Open(PLantrex* r)
     }
     r->openResult = kLantrexOpenOK;
     refs->engine = std::move(e);
-    refs->engineRef = refs->Hold(refs->engine.get());
+    refs->engineRef = refs->refs->Make(refs->engine.get(), kRefEngine);
     r->engine = refs->engineRef;
     KestraSearch* b = Lantrex_SearchBlock(r);
-    refs->session = LSearch_Init(*refs->engine, *refs);
+    refs->session = LSearch_Init(*refs->engine, *refs->refs);
     if (!refs->session) {
         b->session = 0;
         return -1;
     }
-    refs->sessionRef = refs->Hold(refs->session.get());
+    refs->sessionRef = refs->refs->Make(refs->session.get(), kRefEngine);
     b->session = refs->sessionRef;
     return 0;
 }
@@ -401,19 +373,12 @@ SInt32 Lantrex_GetL2NextPos(PLantrex* r, const char* address, UInt8 a, UInt8 b, 
 
 const void* Lantrex_Resolve(const PLantrex* r, UInt32 ref)
 {
-    if (!r || ref == 0) return nullptr;
-    std::lock_guard<std::mutex> lock(gRefsLock);
-    auto it = Registry().find(r);
-    return it == Registry().end() ? nullptr : it->second.Resolve(ref);
+    return Ref_Resolve(r, ref);
 }
 
 UInt32 Lantrex_Reference(PLantrex* r, const void* address)
 {
-    if (!r || !address) return 0;
-    RecordRefs* refs = Refs_Get(r);
-    if (!refs) return 0;
-    std::lock_guard<std::mutex> lock(gRefsLock);
-    return refs->Hold(address);
+    return Ref_Make(r, address, kRefCaller);
 }
 
 }  // extern "C"

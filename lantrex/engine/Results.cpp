@@ -427,7 +427,7 @@ struct RestRefs {
 
 void ResetPtr(KestraListElement& e, LLSearch& s, RestRefs& rest)
 {
-    RecordRefs& r = *s.refs;
+    RecordReferences& r = *s.refs;
     e.kanjiText = r.Publish(e.kanjiBuffer);
     e.kana = r.Publish(e.kanaBuffer);
     e.romaji = r.Publish(e.romajiBuffer);

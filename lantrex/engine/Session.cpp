@@ -177,7 +177,7 @@ void DoGFSearch_ResetParam(LLSearch& s, GSearch* a, GSearch* b, bool import)
 
 }  // namespace
 
-std::unique_ptr<LLSearch> LSearch_Init(LDB& engine, RecordRefs& refs)
+std::unique_ptr<LLSearch> LSearch_Init(LDB& engine, RecordReferences& refs)
 {
     std::unique_ptr<LLSearch> s;
     try {

@@ -15,21 +15,16 @@ namespace lantrex {
 
 struct LLSearch;
 
-struct RecordRefs {
-    std::vector<const void*> held;  // caller's references and handles: reference = index + 1
-    UInt32 pubBase = 0x10000000;    // published references: pubBase + index
-    std::vector<const void*> pub;
+// What an open record holds besides its references: the dictionary set and its session, and
+// the handles the record names them by.
+struct RecordState {
+    lbase::RecordReferences* refs = nullptr;  // the record's references, kept by the registry
     std::unique_ptr<LDB> engine;
     std::unique_ptr<LLSearch> session;
     UInt32 engineRef = 0, sessionRef = 0;
-
-    UInt32 Hold(const void* address);
-    UInt32 Publish(const void* address);
-    void ReleasePublished();
-    const void* Resolve(UInt32 ref) const;
 };
-RecordRefs* Refs_Find(const PLantrex* record);
-RecordRefs* Refs_Get(PLantrex* record);  // creates the entry; null when memory runs out
+RecordState* Refs_Find(const PLantrex* record);
+RecordState* Refs_Get(PLantrex* record);  // creates the entry; null when memory runs out
 void Refs_Erase(const PLantrex* record);
 
 // ------------------------------------------------------------------ postal-code key
@@ -205,7 +200,7 @@ struct PendingLine {
 
 struct LLSearch {
     LDB* engine = nullptr;
-    RecordRefs* refs = nullptr;
+    lbase::RecordReferences* refs = nullptr;
     // Request, from the block.
     UInt32 mode = 0, requestKind = 0, levelSelector = 0, listLimit = 0, zipKind = 0;
     UInt8 option[8] = {};
@@ -226,7 +221,7 @@ struct LLSearch {
 };
 
 // Session life cycle and search (Session.cpp).
-std::unique_ptr<LLSearch> LSearch_Init(LDB& engine, RecordRefs& refs);
+std::unique_ptr<LLSearch> LSearch_Init(LDB& engine, lbase::RecordReferences& refs);
 void LSearch_Done(std::unique_ptr<LLSearch>& session);
 void LLSearch_Compact(LLSearch& s);
 SInt32 LLSearch_DoGFSearch(LLSearch& s, bool import, UInt32 mode);

@@ -46,6 +46,28 @@ TEST_F(LantrexSearch, OpensTheSetAndReportsItsVersions)
     EXPECT_EQ(V(l.rec.setFlags), 0x0001 | 0x0002 | 0x0008 | 0x0010 | 0x0400);
 }
 
+TEST_F(LantrexSearch, ReferencesOfAClosedRecordNameNothingAfterItIsOpenedAgain)
+{
+    Lookup l(dir->path());
+    ASSERT_EQ(l.openReturn, 0);
+    std::string path = dir->path() + "/Lantrex.dic";
+    UInt32 caller = Lantrex_Reference(&l.rec, path.c_str());
+    ASSERT_EQ(l.Find("0600042"), 0);
+    UInt32 lines = l.rec.search.lines, engine = l.rec.engine, session = l.rec.search.session;
+    ASSERT_NE(Lantrex_Resolve(&l.rec, lines), nullptr);
+    Lantrex_Close(&l.rec);
+    ASSERT_EQ(Lantrex_Open(&l.rec), 0);
+    ASSERT_EQ(l.Find("0600042"), 0);
+    std::string other = path + " ";
+    UInt32 fresh = Lantrex_Reference(&l.rec, other.c_str());
+    for (UInt32 old : {caller, lines, engine, session}) {
+        EXPECT_EQ(Lantrex_Resolve(&l.rec, old), nullptr) << old;
+        EXPECT_NE(old, fresh);
+    }
+    EXPECT_NE(l.rec.search.lines, lines);
+    EXPECT_EQ(l.Kanji(), std::vector<std::string>{SJ("北海道札幌市中央区大通西")});
+}
+
 TEST_F(LantrexSearch, SevenDigitCodesGiveTheirTownsInDictionaryOrder)
 {
     struct Case {
