@@ -187,7 +187,11 @@ void GSearchMark_MarkJiscode_Zip5(GSearch& g, UInt32 jiscode)
     ++g.marks.keyMarkCount;
 }
 
-bool GSearchMark_MarkA34Code_Zip7(GSearch& g, UInt32 code)
+namespace {
+
+// Marks a town or block by its code (municipality row in the high half, position in the low)
+// unless the row is out of range or the position is one the difference dictionary withdrew.
+bool MarkA34CodeOfRow(GSearch& g, UInt32 code)
 {
     GSearchMark& m = g.marks;
     UInt32 j = code >> 16;
@@ -198,6 +202,16 @@ bool GSearchMark_MarkA34Code_Zip7(GSearch& g, UInt32 code)
         return false;
     if (!m.main.MarkA34Code(code)) return false;
     ++m.keyMarkCount;
+    return true;
+}
+
+}  // namespace
+
+bool GSearchMark_MarkA34Code_Zip7(GSearch& g, UInt32 code)
+{
+    if (!MarkA34CodeOfRow(g, code)) return false;
+    GSearchMark& m = g.marks;
+    UInt32 j = code >> 16;
     SetHitField(m.hit[j], kHitZip7, 1);
     SetHitField(m.hit[j], kHitLevel, 1);
     LErr_Log(g.err, "  mark: and ji %d a34code %x\n", static_cast<int>(j), static_cast<unsigned>(code));
@@ -347,16 +361,8 @@ void GSearchMark_MarkJiscode_Tel(GSearch& g, UInt32 jiscode)
 
 bool GSearchMark_MarkA34Code_Tel(GSearch& g, UInt32 code)
 {
-    GSearchMark& m = g.marks;
-    UInt32 j = code >> 16;
-    if (j >= m.hit.size()) return false;
-    const JisxRow& row = g.db->jisx.rows[j];
-    if (m.main.ignore && (code & 0xFFFF) < row.Positions() &&
-        m.main.ignore->IgnorePosition(row.firstDirect + (code & 0xFFFF)))
-        return false;
-    if (!m.main.MarkA34Code(code)) return false;
-    ++m.keyMarkCount;
-    SetHitField(m.hit[j], kHitTel, 1);
+    if (!MarkA34CodeOfRow(g, code)) return false;
+    SetHitField(g.marks.hit[code >> 16], kHitTel, 1);
     return true;
 }
 

@@ -300,9 +300,12 @@ bool LNZIP_WildMatch(UInt32 code, const ZipMask& mask, UInt32 mode)
     return MatchForm(mask.text, mask.length, s, mode, false);
 }
 
-SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
+namespace {
+
+// Walks an old-code table: each code the mask matches marks the municipalities of its record,
+// after checking that the record lies inside the table.
+SInt32 MarkOldZipTable(GSearch& g, const OldZipTable& z, const ZipMask& mask, void (*mark)(GSearch&, UInt32))
 {
-    const OldZipTable& z = g.db->oldZip;
     LErr* err = g.err;
     for (UInt32 k = 0; k < z.count && err->count == 0; ++k) {
         const UInt8* e = &z.index[k * 6];
@@ -312,26 +315,21 @@ SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
         if (static_cast<UInt64>(offset) + 4 > z.records.size()) return Fail(err, kCauseRead);
         UInt32 n = z.records[offset + 3];
         if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
-        for (UInt32 i = 0; i < n; ++i) GSearchMark_MarkJiscode_Zip5(g, lbase::UShort_LittleEndian(&z.records[offset + 4 + 2 * i]));
+        for (UInt32 i = 0; i < n; ++i) mark(g, lbase::UShort_LittleEndian(&z.records[offset + 4 + 2 * i]));
     }
     return err->count;
 }
 
+}  // namespace
+
+SInt32 LZIP_MarkJiscode(GSearch& g, const ZipMask& mask)
+{
+    return MarkOldZipTable(g, g.db->oldZip, mask, GSearchMark_MarkJiscode_Zip5);
+}
+
 SInt32 HozinZip5_MarkJiscode(GSearch& g, const ZipMask& mask)
 {
-    const OldZipTable& z = g.db->hozin.oldZip;
-    LErr* err = g.err;
-    for (UInt32 k = 0; k < z.count && err->count == 0; ++k) {
-        const UInt8* e = &z.index[k * 6];
-        UInt32 code = (static_cast<UInt32>(e[0]) << 16) | lbase::UShort_LittleEndian(e + 1);
-        UInt32 offset = (static_cast<UInt32>(e[3]) << 16) | lbase::UShort_LittleEndian(e + 4);
-        if (!LZIP_WildMatch(code, mask, g.param->modes[2])) continue;
-        if (static_cast<UInt64>(offset) + 4 > z.records.size()) return Fail(err, kCauseRead);
-        UInt32 n = z.records[offset + 3];
-        if (static_cast<UInt64>(offset) + 4 + 2 * n > z.records.size()) return Fail(err, kCauseRead);
-        for (UInt32 i = 0; i < n; ++i) MarkJiscode_Zip7(g, lbase::UShort_LittleEndian(&z.records[offset + 4 + 2 * i]));
-    }
-    return err->count;
+    return MarkOldZipTable(g, g.db->hozin.oldZip, mask, MarkJiscode_Zip7);
 }
 
 SInt32 LNZIP_MarkA34Code(ShareFILE* sf, const ZipTable& t, const ZipMask& mask, GSearch* g, A34Callback cb, LErr* err)

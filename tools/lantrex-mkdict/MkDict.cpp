@@ -177,6 +177,39 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, bool& utf8)
     return rows;
 }
 
+void RowMessage(const CsvRow& row, const std::string& why, Report& report)
+{
+    report.messages.push_back("line " + std::to_string(row.line) + ": " + why);
+}
+
+// The checks every row of the area and the corporate list passes: a closed quote, its number of
+// columns, a 5-digit municipality code of prefecture 1 to 47 and a 7-digit postal code in column
+// `zipColumn`. Trims the fields; gives the municipality code, 0 for a row to skip.
+UInt32 CheckedMunicipality(CsvRow& row, size_t columns, size_t zipColumn, Report& report)
+{
+    auto& f = row.fields;
+    if (row.openQuote) {
+        RowMessage(row, "a quote is not closed on its line", report);
+        return 0;
+    }
+    if (row.replaced) RowMessage(row, "a character without a Shift-JIS form is written as \"？\"", report);
+    if (f.size() != columns) {
+        RowMessage(row, "expected " + std::to_string(columns) + " columns", report);
+        return 0;
+    }
+    for (auto& x : f) x = Trim(x);
+    if (f[0].size() != 5 || !AllDigits(f[0]) || f[zipColumn].size() != 7 || !AllDigits(f[zipColumn])) {
+        RowMessage(row, "municipality code or postal code is not a number of 5 or 7 digits", report);
+        return 0;
+    }
+    UInt32 jis = std::stoul(f[0]);
+    if (jis / 1000 < 1 || jis / 1000 > 47) {
+        RowMessage(row, "prefecture number outside 1 to 47", report);
+        return 0;
+    }
+    return jis;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Byte buffer with the file's field forms
 
@@ -462,30 +495,11 @@ void DictBuilder::AddAreaList(std::string_view bytes)
 
     for (auto& row : rows) {
         auto& f = row.fields;
-        auto bad = [&](const char* why) {
-            mReport.messages.push_back("line " + std::to_string(row.line) + ": " + why);
-        };
-        if (row.openQuote) {
-            bad("a quote is not closed on its line");
-            continue;
-        }
-        if (row.replaced) bad("a character without a Shift-JIS form is written as \"？\"");
-        if (f.size() != 15) {
-            bad("expected 15 columns");
-            continue;
-        }
-        for (auto& x : f) x = Trim(x);
-        if (f[0].size() != 5 || !AllDigits(f[0]) || f[2].size() != 7 || !AllDigits(f[2])) {
-            bad("municipality code or postal code is not a number of 5 or 7 digits");
-            continue;
-        }
-        UInt32 jis = std::stoul(f[0]), zip = std::stoul(f[2]);
-        if (jis / 1000 < 1 || jis / 1000 > 47) {
-            bad("prefecture number outside 1 to 47");
-            continue;
-        }
+        UInt32 jis = CheckedMunicipality(row, 15, 2, mReport);
+        if (!jis) continue;
+        UInt32 zip = std::stoul(f[2]);
         if (f[6].empty() || f[7].empty()) {
-            bad("prefecture or municipality name missing");
+            RowMessage(row, "prefecture or municipality name missing", mReport);
             continue;
         }
         // A town name split over several rows continues while its parenthesis is open.
@@ -615,30 +629,10 @@ void DictBuilder::AddCorporateList(std::string_view bytes)
     auto rows = ParseCsv(bytes, utf8);
     for (auto& row : rows) {
         auto& f = row.fields;
-        auto bad = [&](const char* why) {
-            mReport.messages.push_back("line " + std::to_string(row.line) + ": " + why);
-        };
-        if (row.openQuote) {
-            bad("a quote is not closed on its line");
-            continue;
-        }
-        if (row.replaced) bad("a character without a Shift-JIS form is written as \"？\"");
-        if (f.size() != 13) {
-            bad("expected 13 columns");
-            continue;
-        }
-        for (auto& x : f) x = Trim(x);
-        if (f[0].size() != 5 || !AllDigits(f[0]) || f[7].size() != 7 || !AllDigits(f[7])) {
-            bad("municipality code or postal code is not a number of 5 or 7 digits");
-            continue;
-        }
-        UInt32 jis = std::stoul(f[0]);
-        if (jis / 1000 < 1 || jis / 1000 > 47) {
-            bad("prefecture number outside 1 to 47");
-            continue;
-        }
+        UInt32 jis = CheckedMunicipality(row, 13, 7, mReport);
+        if (!jis) continue;
         if (f[2].empty()) {
-            bad("corporate name missing");
+            RowMessage(row, "corporate name missing", mReport);
             continue;
         }
         Impl::Company c;
