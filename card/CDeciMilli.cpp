@@ -1,4 +1,4 @@
-#include "CDeciMilli.h"
+#include "card/CDeciMilli.h"
 
 const CRatio& CDeciMilli::DMtoPointRatio()
 {

@@ -2,7 +2,7 @@
 // Lengths, points and rectangles in tenths of a millimetre (a postcard is 1000 x 1480),
 // converted to points (72 per inch) with the fixed ratio 72 / 254.
 
-#include "Utilities/CRatio.h"
+#include "PowerPlantLibX/Utilities/CRatio.h"
 #include "platform/core/MacTypes.h"
 
 class CDeciMilli {

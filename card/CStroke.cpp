@@ -1,13 +1,13 @@
-#include "CStroke.h"
+#include "card/CStroke.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Headers/UFailure.h"
-#include "Utilities/CScaler.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
+#include "PowerPlantLibX/Utilities/CScaler.h"
 #include "platform/core/MacMemory.h"
 #include <cstddef>
-#include "Utilities/DegreeMath.h"
+#include "PowerPlantLibX/Utilities/DegreeMath.h"
 
 namespace {
 

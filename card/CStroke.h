@@ -2,8 +2,8 @@
 // Outlines held as strokes (start, line-to and cubic Bezier points in logical coordinates),
 // transformers that map every point of a stroke, and rotation about a centre by whole degrees.
 
-#include "Array/CTArray.h"
-#include "SLogPoint.h"
+#include "PowerPlantLibX/Array/CTArray.h"
+#include "card/SLogPoint.h"
 #include "platform/qd/QuickDraw.h"
 
 class CScaler;

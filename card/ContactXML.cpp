@@ -1,4 +1,4 @@
-#include "ContactXML.h"
+#include "card/ContactXML.h"
 
 #include <cstring>
 

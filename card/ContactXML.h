@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/SAddressData.h"
+#include "address/SAddressData.h"
 #include "platform/core/MacTypes.h"
 
 class LStream;

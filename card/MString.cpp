@@ -1,12 +1,12 @@
-#include "MString.h"
+#include "card/MString.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "Headers/UFailure.h"
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/framework/LStream.h"
 
 MStringRef::MStringRef() : data(new char[1]{0}), capacity(1) {}

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Array/CTArray.h"
+#include "PowerPlantLibX/Array/CTArray.h"
 #include "platform/core/MacTypes.h"
 
 // The shared body.

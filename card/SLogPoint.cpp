@@ -1,9 +1,9 @@
-#include "SLogPoint.h"
+#include "card/SLogPoint.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "Utilities/CRatio.h"
+#include "PowerPlantLibX/Utilities/CRatio.h"
 #include "platform/framework/LStream.h"
 
 SLogPoint& SLogPoint::Shrink(const SLogRect& r)

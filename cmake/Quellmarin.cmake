@@ -1,12 +1,43 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# qm_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A static library whose headers are found from the repository root ("platform/core/MacTypes.h")
-# and from its own folder.
+# qm_stack_includes(target): the target's include path reaches exactly its own stack folder and
+# the folders below it (a folder of symbolic links in the build tree), so an upward include does not
+# compile. Includes are written from the repository root ("platform/core/MacTypes.h").
+function(qm_stack_includes target)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  qm_stack_folder_of(${rel} folder)
+  if(NOT folder)
+    message(FATAL_ERROR "${rel} is not inside a folder of the stack (cmake/Stack.cmake)")
+  endif()
+  string(REPLACE "/" "_" farm_name ${folder})
+  set(farm ${CMAKE_BINARY_DIR}/stack-include/${farm_name})
+  qm_folders_below(${folder} below)
+  foreach(f IN LISTS below folder)
+    get_filename_component(parent ${farm}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${f} ${farm}/${f} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${farm})
+endfunction()
+
+# qm_add_library(name [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library (an interface library while it has no sources yet).
 function(qm_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT A_SOURCES)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
+    return()
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  qm_stack_folder_of(${rel} folder)
+  if(folder)
+    qm_stack_includes(${name})
+  else()
+    # Tools, tests and benchmarks stand above the stack and see the whole tree.
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  endif()
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
@@ -36,6 +67,7 @@ function(qm_add_benchmark name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
@@ -66,5 +98,6 @@ function(qm_add_tool name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_TOOLS_DIR}/bin)
 endfunction()

@@ -1,11 +1,11 @@
-#include "Array/CArray.h"
+#include "PowerPlantLibX/Array/CArray.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 
 namespace {

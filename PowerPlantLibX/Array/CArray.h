@@ -4,7 +4,7 @@
 // running out of memory is thrown (the Memory Manager's error code), leaving the array as it was.
 // Pointers from GetItemPtr stay valid only until the next change of the count or the room.
 
-#include "Array/LComparator.h"
+#include "PowerPlantLibX/Array/LComparator.h"
 #include "platform/core/MacTypes.h"
 
 class CArray {

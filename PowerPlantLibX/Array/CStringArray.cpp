@@ -1,9 +1,9 @@
-#include "Array/CStringArray.h"
+#include "PowerPlantLibX/Array/CStringArray.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 
 namespace {

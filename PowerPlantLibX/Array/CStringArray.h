@@ -2,7 +2,7 @@
 // An array of heap copies of length-prefixed strings (at most 255 bytes each); each item points
 // to a block of exactly length + 1 bytes, owned by the array.
 
-#include "Array/CArray.h"
+#include "PowerPlantLibX/Array/CArray.h"
 
 class CStringArray : public CArray {
 public:

@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "Array/CArray.h"
+#include "PowerPlantLibX/Array/CArray.h"
 
 template <class T>
 class CTArray : public CArray {

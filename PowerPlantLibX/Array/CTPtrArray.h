@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Array/CArray.h"
+#include "PowerPlantLibX/Array/CArray.h"
 
 template <class T>
 class CTPtrArray : public CArray {

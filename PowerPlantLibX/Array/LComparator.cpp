@@ -1,4 +1,4 @@
-#include "Array/LComparator.h"
+#include "PowerPlantLibX/Array/LComparator.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "CSVFile/CDataStream.h"
+#include "PowerPlantLibX/CSVFile/CDataStream.h"
 
 CDataStream::CDataStream(void* buffer, SInt32 length)
     : LDataStream(buffer, length), mNoBuffer(buffer == nullptr || length <= 0)

@@ -1,10 +1,10 @@
-#include "CSVFile/CSeparatedText.h"
+#include "PowerPlantLibX/CSVFile/CSeparatedText.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Headers/UFailure.h"
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 
 namespace {
 constexpr UInt8 kQuote = 0x22;

@@ -8,8 +8,8 @@
 // line break or the end closes the field. A quoted field still open at the end of the input
 // ends there and is noted (HadUnclosedQuote). Line breaks are CR, LF, CR LF or LF CR.
 
-#include "Array/CTArray.h"
-#include "Utilities/CBufferedStream.h"
+#include "PowerPlantLibX/Array/CTArray.h"
+#include "PowerPlantLibX/Utilities/CBufferedStream.h"
 #include "platform/framework/LStream.h"
 
 class CSeparatedText {

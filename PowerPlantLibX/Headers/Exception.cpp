@@ -1,4 +1,4 @@
-#include "Headers/Exception.h"
+#include "PowerPlantLibX/Headers/Exception.h"
 
 #include "platform/core/PascalString.h"
 

@@ -1,4 +1,4 @@
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 
 #include "platform/framework/LException.h"
 

@@ -1,4 +1,4 @@
-#include "Headers/UGuards.h"
+#include "PowerPlantLibX/Headers/UGuards.h"
 
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LView.h"

@@ -1,9 +1,9 @@
-#include "Utilities/CBufferedStream.h"
+#include "PowerPlantLibX/Utilities/CBufferedStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacErrors.h"
 
 namespace {

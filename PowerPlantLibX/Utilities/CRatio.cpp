@@ -1,4 +1,4 @@
-#include "Utilities/CRatio.h"
+#include "PowerPlantLibX/Utilities/CRatio.h"
 
 #include <cmath>
 #include <limits>

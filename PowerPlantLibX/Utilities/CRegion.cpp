@@ -1,6 +1,6 @@
-#include "Utilities/CRegion.h"
+#include "PowerPlantLibX/Utilities/CRegion.h"
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/qd/Fonts.h"
 
 CRgnPool::~CRgnPool()

@@ -2,7 +2,7 @@
 // Regions whose handles come from one process-wide pool (last released, first reused), the
 // saver of the current port's clip region, and small drawing-state types.
 
-#include "Array/CTArray.h"
+#include "PowerPlantLibX/Array/CTArray.h"
 #include "platform/qd/QuickDraw.h"
 
 class CRgnPool {

@@ -1,4 +1,4 @@
-#include "Utilities/CScaler.h"
+#include "PowerPlantLibX/Utilities/CScaler.h"
 
 CScaler::~CScaler() = default;
 

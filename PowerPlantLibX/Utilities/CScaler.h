@@ -2,7 +2,7 @@
 // Logical <-> device coordinates for a zoom (percent), a device resolution and a logical unit
 // (units per inch). Every conversion rounds through CRatio.
 
-#include "Utilities/CRatio.h"
+#include "PowerPlantLibX/Utilities/CRatio.h"
 #include "platform/core/MacTypes.h"
 #include "platform/framework/FrameworkTypes.h"
 

@@ -1,4 +1,4 @@
-#include "Utilities/DegreeMath.h"
+#include "PowerPlantLibX/Utilities/DegreeMath.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,8 +1,8 @@
-#include "Utilities/JCompare.h"
+#include "PowerPlantLibX/Utilities/JCompare.h"
 
 #include <cstring>
 
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/text/CP932.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 
 #include <cstring>
 #include <string>

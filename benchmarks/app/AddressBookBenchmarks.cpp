@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/CAddressDoc.h"
+#include "address/CAddressDoc.h"
 #include "platform/framework/LHandleStream.h"
 
 namespace {

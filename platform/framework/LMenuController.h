@@ -1,6 +1,6 @@
 #pragma once
 // The menu behind a pop-up: a Menu Manager menu, loaded from a 'MENU' resource or made empty.
-// The Parts may change it through the Menu Manager (GetMacMenuH) and then call SetMenuMinMax;
+// Callers may change it through the Menu Manager (GetMacMenuH) and then call SetMenuMinMax;
 // the wrappers here do both. An item "(-" is a separator line.
 
 #include "platform/framework/FrameworkTypes.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Array/CStringArray.h"
-#include "Array/CTArray.h"
-#include "Array/CTPtrArray.h"
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Array/CStringArray.h"
+#include "PowerPlantLibX/Array/CTArray.h"
+#include "PowerPlantLibX/Array/CTPtrArray.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CSVFile/CDataStream.h"
-#include "CSVFile/CSeparatedText.h"
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/CSVFile/CDataStream.h"
+#include "PowerPlantLibX/CSVFile/CSeparatedText.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/framework/LHandleStream.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "Headers/UGuards.h"
-#include "Utilities/CRegion.h"
-#include "Utilities/CScaler.h"
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Headers/UGuards.h"
+#include "PowerPlantLibX/Utilities/CRegion.h"
+#include "PowerPlantLibX/Utilities/CScaler.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/LBroadcaster.h"
 #include "platform/qd/Fonts.h"
@@ -179,7 +179,7 @@ TEST(JString, FontsWithoutAVerticalShiftGiveTheDefault)
     EXPECT_EQ(h, nullptr);
 }
 
-#include "Headers/UGWorldGuards.h"
+#include "PowerPlantLibX/Headers/UGWorldGuards.h"
 
 TEST(Guards, PixelLockerKeepsPixelsLockedThatWereLocked)
 {

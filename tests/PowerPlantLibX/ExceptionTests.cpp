@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Headers/Exception.h"
-#include "Headers/TPointer.h"
+#include "PowerPlantLibX/Headers/Exception.h"
+#include "PowerPlantLibX/Headers/TPointer.h"
 
 namespace {
 struct Tracked {

@@ -6,7 +6,7 @@
 
 #include "platform/core/MacMemory.h"
 
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/text/Script.h"
 #include "tests/support/TestSupport.h"
 

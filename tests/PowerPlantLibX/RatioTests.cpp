@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Utilities/CRatio.h"
-#include "Utilities/CScaler.h"
+#include "PowerPlantLibX/Utilities/CRatio.h"
+#include "PowerPlantLibX/Utilities/CScaler.h"
 
 TEST(CRatio, RoundsHalvesAwayFromZero)
 {

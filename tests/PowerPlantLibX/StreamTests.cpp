@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Utilities/CBufferedStream.h"
+#include "PowerPlantLibX/Utilities/CBufferedStream.h"
 #include "platform/framework/LHandleStream.h"
 
 namespace {

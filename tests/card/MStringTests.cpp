@@ -80,7 +80,7 @@ TEST(MStringList, LinesSplitAtCarriageReturns)
     EXPECT_STREQ(line.text(), "");
 }
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "card/SLogPoint.h"
 #include "platform/framework/LHandleStream.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Utilities/DegreeMath.h"
-#include "Utilities/CScaler.h"
+#include "PowerPlantLibX/Utilities/DegreeMath.h"
+#include "PowerPlantLibX/Utilities/CScaler.h"
 #include "card/CStroke.h"
 
 namespace {

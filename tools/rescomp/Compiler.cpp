@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "Encoders.h"
-#include "Rescomp.h"
+#include "tools/rescomp/Encoders.h"
+#include "tools/rescomp/Rescomp.h"
 #include "platform/core/Endian.h"
 #include "platform/text/CP932.h"
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <sstream>
 
-#include "Rescomp.h"
+#include "tools/rescomp/Rescomp.h"
 #include "platform/core/Endian.h"
 #include "platform/text/CP932.h"
 

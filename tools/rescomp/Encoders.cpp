@@ -1,4 +1,4 @@
-#include "Encoders.h"
+#include "tools/rescomp/Encoders.h"
 
 #include <png.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Rescomp.h"
+#include "tools/rescomp/Rescomp.h"
 
 namespace rescomp {
 

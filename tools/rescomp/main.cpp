@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Rescomp.h"
+#include "tools/rescomp/Rescomp.h"
 #include "platform/core/Endian.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/FileSystem.h"

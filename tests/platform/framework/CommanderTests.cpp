@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeEvent.h"
+#include "tests/platform/framework/FakeEvent.h"
 #include "platform/framework/LAction.h"
 #include "platform/framework/LAttachment.h"
 #include "platform/framework/LCommander.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "FakeEvent.h"
-#include "PaneFixture.h"
+#include "tests/platform/framework/FakeEvent.h"
+#include "tests/platform/framework/PaneFixture.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LControlPane.h"
 #include "platform/framework/LOffscreenView.h"
@@ -190,7 +190,7 @@ TEST(Views, OffscreenViewDrawsTheSamePixels)
 #include "platform/framework/LStream.h"
 #include "platform/framework/LDataStream.h"
 #include "platform/qd/GWorld.h"
-#include "ViewResourceBuilder.h"
+#include "tests/platform/framework/ViewResourceBuilder.h"
 
 namespace {
 

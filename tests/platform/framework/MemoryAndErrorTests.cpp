@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeEvent.h"
+#include "tests/platform/framework/FakeEvent.h"
 #include "platform/core/MacMemory.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LGrowZone.h"

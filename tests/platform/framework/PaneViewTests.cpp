@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PaneFixture.h"
+#include "tests/platform/framework/PaneFixture.h"
 #include "platform/framework/LAttachment.h"
 #include "platform/framework/LView.h"
 #include "platform/qd/QuickDraw.h"

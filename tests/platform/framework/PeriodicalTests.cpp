@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "FakeEvent.h"
+#include "tests/platform/framework/FakeEvent.h"
 #include "platform/framework/LPeriodical.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "PaneFixture.h"
-#include "ViewResourceBuilder.h"
+#include "tests/platform/framework/PaneFixture.h"
+#include "tests/platform/framework/ViewResourceBuilder.h"
 #include "platform/framework/LAttachment.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LException.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PaneFixture.h"
+#include "tests/platform/framework/PaneFixture.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/Ticks.h"
 #include "platform/framework/LGWorld.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ViewResourceBuilder.h"
+#include "tests/platform/framework/ViewResourceBuilder.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/ViewResourceFormat.h"
 

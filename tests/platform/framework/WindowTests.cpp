@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ViewResourceBuilder.h"
-#include "WindowHarness.h"
+#include "tests/platform/framework/ViewResourceBuilder.h"
+#include "tests/platform/framework/WindowHarness.h"
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LControlPane.h"
 #include "platform/framework/LDialogBox.h"

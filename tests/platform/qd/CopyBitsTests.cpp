@@ -1,6 +1,6 @@
 // Pixel copies: scaling, clipping, masks, depths and scrolling.
 
-#include "QDTestSupport.h"
+#include "tests/platform/qd/QDTestSupport.h"
 #include "platform/core/MacMemory.h"
 #include "platform/qd/Pictures.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "QDTestSupport.h"
+#include "tests/platform/qd/QDTestSupport.h"
 
 using namespace qdtest;
 

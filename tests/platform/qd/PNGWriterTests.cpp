@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "QDTestSupport.h"
+#include "tests/platform/qd/QDTestSupport.h"
 #include "platform/qd/PNGWriter.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <random>
 
-#include "QDTestSupport.h"
+#include "tests/platform/qd/QDTestSupport.h"
 #include "platform/core/MacMemory.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/JpegCodec.h"

@@ -1,6 +1,6 @@
 // Region algebra, regions from bit maps and regions recorded from drawing.
 
-#include "QDTestSupport.h"
+#include "tests/platform/qd/QDTestSupport.h"
 
 using namespace qdtest;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "QDTestSupport.h"
+#include "tests/platform/qd/QDTestSupport.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/PNGWriter.h"
 #include "platform/text/Script.h"

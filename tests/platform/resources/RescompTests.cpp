@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Encoders.h"
-#include "Rescomp.h"
+#include "tools/rescomp/Encoders.h"
+#include "tools/rescomp/Rescomp.h"
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TableTestSupport.h"
+#include "tests/platform/tables/TableTestSupport.h"
 #include "platform/framework/LColumnView.h"
 #include "platform/framework/LListBox.h"
 #include "platform/framework/LListener.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "TableTestSupport.h"
+#include "tests/platform/tables/TableTestSupport.h"
 #include "platform/backend/headless/PNGFile.h"
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LScrollBar.h"

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "Headers/UFailure.h"
-#include "app/CPreference.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
+#include "address/CPreference.h"
+#include "address/CSenderDoc.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Folders.h"

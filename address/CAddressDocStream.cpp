@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "CAddressDoc.h"
+#include "address/CAddressDoc.h"
 #include "platform/core/Endian.h"
 #include "platform/framework/LStream.h"
 

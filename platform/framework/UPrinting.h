@@ -2,7 +2,7 @@
 // The application's print specification, the two dialogs on it, and the printing side of
 // printouts.
 
-#include "platform/print/LPrintSpec.h"
+#include "platform/framework/LPrintSpec.h"
 
 class LPrintout;
 class LView;

@@ -1,8 +1,8 @@
-#include "CAddressDoc.h"
+#include "address/CAddressDoc.h"
 
-#include "Headers/UFailure.h"
-#include "Utilities/JCompare.h"
-#include "Utilities/JString.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
+#include "PowerPlantLibX/Utilities/JCompare.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 
 CAddressDoc::CAddressDoc() = default;
 

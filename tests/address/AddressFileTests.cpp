@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/CAddressDoc.h"
-#include "app/CAddressFile.h"
+#include "address/CAddressDoc.h"
+#include "address/CAddressFile.h"
 #include "platform/core/Endian.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"

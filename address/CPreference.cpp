@@ -1,8 +1,10 @@
-#include "CPreference.h"
+#include "address/CPreference.h"
+
+#include "address/CCurResFile.h"
 
 #include <cstring>
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/Folders.h"
@@ -18,10 +20,6 @@ void CPreference::SetFileName(ConstStr255Param name)
     gFileNameSet = name != nullptr;
     if (name) pstr::Copy(gFileName, name);
 }
-
-CCurResFile::CCurResFile(SInt16 refNum) : mSaved(CurResFile()) { UseResFile(refNum); }
-
-CCurResFile::~CCurResFile() { UseResFile(mSaved); }
 
 void CPreference::Open()
 {
@@ -124,45 +122,4 @@ SInt32 CPreference::ReadData(void* dest, SInt32 destSize, ResType type, SInt16 i
     if (n > 0) std::memcpy(dest, *h, static_cast<std::size_t>(n));
     ReleaseResource(h);
     return n;
-}
-
-CSenderDoc::CSenderDoc(SInt16 number)
-{
-    SetEmpty();
-    Read(number);
-}
-
-void CSenderDoc::SetEmpty()
-{
-    std::memset(mRecord, 0, sizeof mRecord);
-    mRecord[kReserved] = 1;
-}
-
-void CSenderDoc::Read(SInt16 number)
-{
-    if (number < 1 || number > 3) ThrowAssert();
-    mNumber = number;
-    SetEmpty();
-    CPreference prefs;
-    CPreference::ReadData(mRecord, kRecordSize, kResType, static_cast<SInt16>(1000 + number));
-}
-
-void CSenderDoc::Write()
-{
-    mRecord[kReserved] = 1;
-    CPreference prefs;
-    CPreference::WriteData(mRecord, kRecordSize, kResType, static_cast<SInt16>(1000 + mNumber));
-}
-
-void CSenderDoc::SetField(EOffset offset, ConstStr255Param value)
-{
-    if (offset == kReserved) return;
-    std::memset(mRecord + offset, 0, 256);
-    if (value) pstr::Copy(mRecord + offset, value);
-}
-
-void CSenderDoc::SetCurrSender(SInt16 number)
-{
-    if (number < 1 || number > 3) ThrowAssert();
-    sCurrSender = number;
 }

@@ -3,7 +3,7 @@
 // of STR# 3000 item 2. Its data fork holds the records (CAddressDoc::SaveToStream); its resource
 // fork, in the AppleDouble companion, the addressee layouts.
 
-#include "CAddressDoc.h"
+#include "address/CAddressDoc.h"
 #include "platform/files/Files.h"
 
 class CAddressFile {

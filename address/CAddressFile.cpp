@@ -1,8 +1,8 @@
-#include "CAddressFile.h"
+#include "address/CAddressFile.h"
 
 #include <cstring>
 
-#include "Headers/UFailure.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/Folders.h"

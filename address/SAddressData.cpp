@@ -1,4 +1,4 @@
-#include "SAddressData.h"
+#include "address/SAddressData.h"
 
 #include "platform/core/PascalString.h"
 

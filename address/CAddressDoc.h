@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "Array/CTArray.h"
-#include "SAddressData.h"
+#include "PowerPlantLibX/Array/CTArray.h"
+#include "address/SAddressData.h"
 
 class LStream;
 

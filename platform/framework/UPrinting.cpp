@@ -1,4 +1,4 @@
-#include "platform/print/UPrinting.h"
+#include "platform/framework/UPrinting.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/print/LPrintSpec.h"
+#include "platform/framework/LPrintSpec.h"
 
 #include <cmath>
 

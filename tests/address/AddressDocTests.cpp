@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Headers/UFailure.h"
-#include "app/CAddressDoc.h"
+#include "PowerPlantLibX/Headers/UFailure.h"
+#include "address/CAddressDoc.h"
 #include "platform/core/PascalString.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "platform/framework/LPlaceHolder.h"
 #include "platform/framework/LPrintout.h"
 #include "platform/framework/URegistrar.h"
-#include "platform/print/UPrinting.h"
+#include "platform/framework/UPrinting.h"
 #include "platform/qd/QuickDraw.h"
 #include "tests/platform/framework/ViewResourceBuilder.h"
 #include "tests/platform/print/PrintTestSupport.h"
