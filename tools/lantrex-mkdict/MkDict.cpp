@@ -366,6 +366,8 @@ std::string Header(SInt32 date)
 
 // ---------------------------------------------------------------------------------------------
 
+struct MainParts;
+
 struct DictBuilder::Impl {
     struct Town {
         std::string kanji, kana;
@@ -404,6 +406,16 @@ struct DictBuilder::Impl {
 
     // Filled by BuildMain, read by BuildCorporate.
     std::map<UInt32, UInt32> jindexOf;  // jiscode -> jindex
+
+    std::string PrefKanji(UInt32 jis);
+    std::string MuniRomaji(UInt32 jis);
+    // The phases of BuildMain; false (with a message) when the data does not fit the format.
+    bool MunicipalityPart(MainParts& m, Report& report);
+    bool TownParts(MainParts& m, Report& report);
+    bool ZipParts(MainParts& m, Report& report);
+    void OldCodeParts(MainParts& m, Report& report);
+    bool NameParts(MainParts& m, Report& report);
+    void TelephoneParts(MainParts& m, Report& report);
 };
 
 DictBuilder::DictBuilder() : mImpl(new Impl)
@@ -652,17 +664,24 @@ void DictBuilder::AddCorporateList(std::string_view bytes)
     }
 }
 
-bool DictBuilder::BuildMain(std::string& out)
-{
-    Impl& d = *mImpl;
-    if (d.munis.empty()) {
-        mReport.messages.push_back("the area list holds no usable row");
-        return false;
-    }
-    if (!d.shortOldCodes.empty())
-        mReport.messages.push_back(std::to_string(d.shortOldCodes.size()) +
-                                   " old 5-digit codes below area 010 cannot be stored and were left out");
+// The parts of the main dictionary, filled phase by phase.
+struct MainParts {
+    Bytes l12, jisx, elements, direct, zipRecords, zipPrefix, oldRecords, oldIndex;
+    Bytes kanjiPart, kanjiIndex, kanaPart, kanaIndex, romajiPart, romajiIndex, telData, telIndex;
+    std::map<UInt32, std::vector<UInt32>> zipCodes;  // 7-digit code -> A34 codes
+    std::vector<NameEntry> kanjiNames, kanaNames, romajiNames;
+};
 
+std::string DictBuilder::Impl::PrefKanji(UInt32 jis) { return NoSpaces(prefs[jis / 1000].kanji); }
+
+std::string DictBuilder::Impl::MuniRomaji(UInt32 jis)
+{
+    auto it = muniRomaji.find({PrefKanji(jis), NoSpaces(munis[jis].kanji)});
+    return it == muniRomaji.end() ? std::string() : it->second;
+}
+
+bool DictBuilder::Impl::MunicipalityPart(MainParts& m, Report& report)
+{
     // Municipality rows: prefectures, then each prefecture's children, then group members. A
     // municipality name too long for a row is split into its county (a group) and the rest.
     struct Row {
@@ -672,15 +691,10 @@ bool DictBuilder::BuildMain(std::string& out)
         UInt16 jiscode = 0;
         std::string romaji;
     };
-    const bool romaji = d.HaveRomaji();
-    auto prefKanji = [&](UInt32 jis) { return NoSpaces(d.prefs[jis / 1000].kanji); };
-    auto muniRomaji = [&](UInt32 jis) {
-        auto it = d.muniRomaji.find({prefKanji(jis), NoSpaces(d.munis[jis].kanji)});
-        return it == d.muniRomaji.end() ? std::string() : it->second;
-    };
+    const bool romaji = HaveRomaji();
     std::vector<Row> rows;
     std::map<UInt32, UInt32> prefRow;
-    for (auto& [p, P] : d.prefs) {
+    for (auto& [p, P] : prefs) {
         prefRow[p] = static_cast<UInt32>(rows.size());
         rows.push_back({P.kanji, P.kana, -1, -1, 0, fmt::kKindPrefecture, static_cast<UInt16>(p * 1000), {}});
     }
@@ -693,7 +707,7 @@ bool DictBuilder::BuildMain(std::string& out)
     std::vector<Group> groups;
     std::map<UInt32, std::vector<std::pair<bool, UInt32>>> children;  // pref -> (isGroup, jis|group)
     std::map<UInt32, std::string> memberName;
-    for (auto& [jis, M] : d.munis) {
+    for (auto& [jis, M] : munis) {
         UInt32 p = jis / 1000;
         if (M.kanji.size() <= fmt::kL12KanjiMax) {
             children[p].push_back({false, jis});
@@ -702,7 +716,7 @@ bool DictBuilder::BuildMain(std::string& out)
         size_t cut = FindChar(M.kanji, SJ("郡"));
         if (cut == std::string::npos) cut = FindChar(M.kanji, SJ("市"));
         if (cut == std::string::npos || cut + 2 >= M.kanji.size()) {
-            mReport.messages.push_back("municipality " + std::to_string(jis) + ": name cut to " +
+            report.messages.push_back("municipality " + std::to_string(jis) + ": name cut to " +
                                        std::to_string(fmt::kL12KanjiMax) + " bytes");
             M.kanji = CutAt(M.kanji, fmt::kL12KanjiMax);
             children[p].push_back({false, jis});
@@ -722,7 +736,7 @@ bool DictBuilder::BuildMain(std::string& out)
     for (auto& [p, list] : children) {
         Row& pr = rows[prefRow[p]];
         if (list.size() > 255) {
-            mReport.messages.push_back("prefecture " + std::to_string(p) + " has more than 255 municipalities");
+            report.messages.push_back("prefecture " + std::to_string(p) + " has more than 255 municipalities");
             return false;
         }
         pr.firstChild = static_cast<SInt16>(rows.size());
@@ -732,7 +746,7 @@ bool DictBuilder::BuildMain(std::string& out)
                 groups[id].row = static_cast<UInt32>(rows.size());
                 rows.push_back({groups[id].kanji, "", static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindGroup, 0, {}});
             } else {
-                auto& M = d.munis[id];
+                auto& M = munis[id];
                 rows.push_back({M.kanji, M.kana, static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindMunicipality,
                                 static_cast<UInt16>(id), {}});
             }
@@ -743,198 +757,228 @@ bool DictBuilder::BuildMain(std::string& out)
         gr.firstChild = static_cast<SInt16>(rows.size());
         gr.childCount = static_cast<UInt8>(std::min<size_t>(g.members.size(), 255));
         for (UInt32 jis : g.members)
-            rows.push_back({memberName[jis], d.munis[jis].kana, static_cast<SInt16>(g.row), -1, 0, fmt::kKindMember,
+            rows.push_back({memberName[jis], munis[jis].kana, static_cast<SInt16>(g.row), -1, 0, fmt::kKindMember,
                             static_cast<UInt16>(jis), {}});
     }
     if (rows.size() > 32767) {
-        mReport.messages.push_back("too many municipality rows");
+        report.messages.push_back("too many municipality rows");
         return false;
     }
 
-    Bytes l12;
     for (auto& r : rows) {
-        l12.str0(r.kanji);
-        if (d.haveKana) l12.str0(r.kana);
+        m.l12.str0(r.kanji);
+        if (haveKana) m.l12.str0(r.kana);
         if (romaji) {
             std::string name = r.romaji;
             if (r.kind == fmt::kKindPrefecture) {
-                auto it = d.prefRomaji.find(NoSpaces(r.kanji));
-                if (it != d.prefRomaji.end()) name = it->second;
+                auto it = prefRomaji.find(NoSpaces(r.kanji));
+                if (it != prefRomaji.end()) name = it->second;
             } else if (r.kind == fmt::kKindMunicipality || r.kind == fmt::kKindMember) {
-                name = muniRomaji(r.jiscode);
+                name = MuniRomaji(r.jiscode);
             }
-            l12.str0(name);
+            m.l12.str0(name);
         }
-        l12.be16(static_cast<UInt16>(r.parent));
-        l12.be16(static_cast<UInt16>(r.firstChild));
-        l12.u8(r.childCount);
-        l12.u8(r.kind);
-        l12.be16(r.jiscode);
+        m.l12.be16(static_cast<UInt16>(r.parent));
+        m.l12.be16(static_cast<UInt16>(r.firstChild));
+        m.l12.u8(r.childCount);
+        m.l12.u8(r.kind);
+        m.l12.be16(r.jiscode);
     }
+    return true;
+}
 
-    // Jiscode rows, towns and their direct positions.
-    if (d.munis.size() > fmt::kMaxJindex + 1) {
-        mReport.messages.push_back("more than 4096 municipalities");
+bool DictBuilder::Impl::TownParts(MainParts& m, Report& report)
+{
+    // Jiscode rows, towns and their m.direct positions.
+    if (munis.size() > fmt::kMaxJindex + 1) {
+        report.messages.push_back("more than 4096 municipalities");
         return false;
     }
-    Bytes jisx, elements, direct;
-    std::map<UInt32, std::vector<UInt32>> zipCodes;  // 7-digit code -> A34 codes
-    std::vector<NameEntry> kanjiNames, kanaNames, romajiNames;
-    d.jindexOf.clear();
+    const bool romaji = HaveRomaji();
+    jindexOf.clear();
     UInt32 jindex = 0;
-    for (auto& [jis, M] : d.munis) {
+    for (auto& [jis, M] : munis) {
         if (M.towns.size() > fmt::kMaxPosition) {
-            mReport.messages.push_back("municipality " + std::to_string(jis) + " has too many towns");
+            report.messages.push_back("municipality " + std::to_string(jis) + " has too many towns");
             return false;
         }
-        d.jindexOf[jis] = jindex;
-        jisx.be16(jis);
-        jisx.be16(static_cast<UInt32>(M.towns.size()));
-        jisx.be16(0);
-        jisx.be24(elements.size());
-        UInt32 blockAt = elements.size();
-        elements.be32(0);
+        jindexOf[jis] = jindex;
+        m.jisx.be16(jis);
+        m.jisx.be16(static_cast<UInt32>(M.towns.size()));
+        m.jisx.be16(0);
+        m.jisx.be24(m.elements.size());
+        UInt32 blockAt = m.elements.size();
+        m.elements.be32(0);
         for (UInt32 pos = 0; pos < M.towns.size(); ++pos) {
             const auto& t = M.towns[pos];
-            direct.be24(elements.size());
-            elements.be24(0);  // no block records under the town
-            elements.be16(0);
-            elements.str0(t.kanji);
-            if (d.haveKana) elements.str0(t.kana);
+            m.direct.be24(m.elements.size());
+            m.elements.be24(0);  // no block records under the town
+            m.elements.be16(0);
+            m.elements.str0(t.kanji);
+            if (haveKana) m.elements.str0(t.kana);
             if (romaji) {
                 std::string tr;
                 if (!t.kanji.empty()) {
-                    auto it = d.townRomaji.find({prefKanji(jis), NoSpaces(M.kanji), t.zip, t.kanji});
-                    if (it != d.townRomaji.end()) tr = it->second;
+                    auto it = townRomaji.find({PrefKanji(jis), NoSpaces(M.kanji), t.zip, t.kanji});
+                    if (it != townRomaji.end()) tr = it->second;
                 }
-                elements.str0(tr);
-                if (!tr.empty()) romajiNames.push_back({tr, jindex, pos, fmt::kEntryTown});
+                m.elements.str0(tr);
+                if (!tr.empty()) m.romajiNames.push_back({tr, jindex, pos, fmt::kEntryTown});
             }
-            elements.be24(t.zip);
-            zipCodes[t.zip].push_back((jindex << 16) | pos);
+            m.elements.be24(t.zip);
+            m.zipCodes[t.zip].push_back((jindex << 16) | pos);
             if (!t.kanji.empty() && DoubleByteOnly(t.kanji))
-                kanjiNames.push_back({t.kanji, jindex, pos, fmt::kEntryTown});
-            if (!t.kana.empty()) kanaNames.push_back({t.kana, jindex, pos, fmt::kEntryTown});
-            ++mReport.towns;
+                m.kanjiNames.push_back({t.kanji, jindex, pos, fmt::kEntryTown});
+            if (!t.kana.empty()) m.kanaNames.push_back({t.kana, jindex, pos, fmt::kEntryTown});
+            ++report.towns;
         }
-        if (!M.towns.empty()) elements.patchBE32(blockAt, elements.size() - blockAt - 4);
+        if (!M.towns.empty()) m.elements.patchBE32(blockAt, m.elements.size() - blockAt - 4);
         ++jindex;
     }
-    mReport.municipalities = jindex;
-    if (elements.size() > 0x7FFFFF) {
-        mReport.messages.push_back("the town records exceed the 8 MiB the format can address");
+    report.municipalities = jindex;
+    if (m.elements.size() > 0x7FFFFF) {
+        report.messages.push_back("the town records exceed the 8 MiB the format can address");
         return false;
     }
-    if (kanjiNames.empty()) kanjiNames.push_back({SJ("　"), 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+    if (m.kanjiNames.empty()) m.kanjiNames.push_back({SJ("　"), 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+    return true;
+}
 
-    Bytes zipRecords, zipPrefix;
+// The 7-digit codes: by their first three digits, the towns each names.
+bool DictBuilder::Impl::ZipParts(MainParts& m, Report& report)
+{
     std::vector<UInt32> prefix(fmt::kZipPrefixCount, fmt::kNoOffset24);
-    for (auto& [code, list] : zipCodes) {
+    for (auto& [code, list] : m.zipCodes) {
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
         UInt32 p = code / 1000;
-        if (prefix[p] == fmt::kNoOffset24) prefix[p] = zipRecords.size();
-        UInt32 at = zipRecords.size();
-        zipRecords.be24(code);
-        zipRecords.be16(0);
-        WriteBlockList(zipRecords, list);
-        UInt32 len = zipRecords.size() - at;
+        if (prefix[p] == fmt::kNoOffset24) prefix[p] = m.zipRecords.size();
+        UInt32 at = m.zipRecords.size();
+        m.zipRecords.be24(code);
+        m.zipRecords.be16(0);
+        WriteBlockList(m.zipRecords, list);
+        UInt32 len = m.zipRecords.size() - at;
         if (len > 0xFFFF) {
-            mReport.messages.push_back("postal code " + std::to_string(code) + " names too many towns");
+            report.messages.push_back("postal code " + std::to_string(code) + " names too many towns");
             return false;
         }
-        endian::WriteBE16(&zipRecords.b[at + 3], static_cast<UInt16>(len));
-        ++mReport.zipCodes;
+        endian::WriteBE16(&m.zipRecords.b[at + 3], static_cast<UInt16>(len));
+        ++report.zipCodes;
     }
-    for (UInt32 v : prefix) zipPrefix.be24(v);
-    if (zipRecords.size() > 0x7FFFFF) {
-        mReport.messages.push_back("the postal-code records exceed 8 MiB");
+    for (UInt32 v : prefix) m.zipPrefix.be24(v);
+    if (m.zipRecords.size() > 0x7FFFFF) {
+        report.messages.push_back("the postal-code records exceed 8 MiB");
         return false;
     }
+    return true;
+}
 
+void DictBuilder::Impl::OldCodeParts(MainParts& m, Report& report)
+{
     // Old 3- and 5-digit codes, when they fit their parts.
     std::map<UInt32, std::vector<UInt32>> oldCodes;
-    for (auto& [jis, M] : d.munis)
+    for (auto& [jis, M] : munis)
         for (UInt32 c : M.oldCodes) oldCodes[c].push_back(jis);
-    Bytes oldRecords, oldIndex;
-    WriteOldCodes(oldCodes, oldRecords, oldIndex);
-    if (oldIndex.size() >= fmt::kIndexPartLimit || oldRecords.size() >= fmt::kIndexPartLimit) {
-        mReport.messages.push_back("the old postal codes do not fit their parts and were left out");
-        oldIndex.b.clear();
-        oldRecords.b.clear();
+    WriteOldCodes(oldCodes, m.oldRecords, m.oldIndex);
+    if (m.oldIndex.size() >= fmt::kIndexPartLimit || m.oldRecords.size() >= fmt::kIndexPartLimit) {
+        report.messages.push_back("the old postal codes do not fit their parts and were left out");
+        m.oldIndex.b.clear();
+        m.oldRecords.b.clear();
     }
+}
 
-    Bytes kanjiPart, kanjiIndex, kanaPart, kanaIndex;
-    WriteNamePart(kanjiNames, true, kanjiPart, kanjiIndex);
-    if (d.haveKana && !kanaNames.empty()) WriteNamePart(kanaNames, false, kanaPart, kanaIndex);
-    if (kanjiIndex.size() >= fmt::kIndexPartLimit || kanaIndex.size() >= fmt::kIndexPartLimit) {
-        mReport.messages.push_back("a letter index exceeds its part limit");
+// The town-name parts and their letter indexes, in kanji, kana and romaji.
+bool DictBuilder::Impl::NameParts(MainParts& m, Report& report)
+{
+    WriteNamePart(m.kanjiNames, true, m.kanjiPart, m.kanjiIndex);
+    if (haveKana && !m.kanaNames.empty()) WriteNamePart(m.kanaNames, false, m.kanaPart, m.kanaIndex);
+    if (m.kanjiIndex.size() >= fmt::kIndexPartLimit || m.kanaIndex.size() >= fmt::kIndexPartLimit) {
+        report.messages.push_back("a letter index exceeds its part limit");
         return false;
     }
-    if (kanjiPart.size() > 0x7FFFFF || kanaPart.size() > 0x7FFFFF) {
-        mReport.messages.push_back("a town-name part exceeds 8 MiB");
+    if (m.kanjiPart.size() > 0x7FFFFF || m.kanaPart.size() > 0x7FFFFF) {
+        report.messages.push_back("a town-name part exceeds 8 MiB");
         return false;
     }
-    Bytes romajiPart, romajiIndex;
-    if (romaji) {
-        if (romajiNames.empty()) romajiNames.push_back({"-", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
-        WriteNamePart(romajiNames, false, romajiPart, romajiIndex);
-        if (romajiIndex.size() >= fmt::kIndexPartLimit || romajiPart.size() > 0x7FFFFF) {
-            mReport.messages.push_back("the romaji names exceed their parts");
+    if (HaveRomaji()) {
+        if (m.romajiNames.empty()) m.romajiNames.push_back({"-", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+        WriteNamePart(m.romajiNames, false, m.romajiPart, m.romajiIndex);
+        if (m.romajiIndex.size() >= fmt::kIndexPartLimit || m.romajiPart.size() > 0x7FFFFF) {
+            report.messages.push_back("the romaji names exceed their parts");
             return false;
         }
     }
-    if (d.haveKana && kanaPart.size() == 0) {
+    if (haveKana && m.kanaPart.size() == 0) {
         // Kana names of the municipality table need the kana part to be present.
-        kanaNames.push_back({" ", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
-        WriteNamePart(kanaNames, false, kanaPart, kanaIndex);
+        m.kanaNames.push_back({" ", 0, fmt::kMunicipalityPosition, fmt::kEntryTown});
+        WriteNamePart(m.kanaNames, false, m.kanaPart, m.kanaIndex);
     }
+    return true;
+}
 
-    out = Header(mDate);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotL12], l12);
+void DictBuilder::Impl::TelephoneParts(MainParts& m, Report& report)
+{
     // Telephone prefixes: the index (100,000 offsets) and the area-code lists of the towns.
-    Bytes telData, telIndex;
-    if (!d.telephone.empty()) {
+    if (!telephone.empty()) {
         std::vector<UInt32> offsets(100000, fmt::kNoOffset24);
-        for (auto& [prefix, codes] : d.telephone) {
+        for (auto& [prefix, codes] : telephone) {
             std::vector<UInt32> list;
             for (UInt32 jis : codes) {
-                auto m = d.munis.find(jis);
-                auto jx = d.jindexOf.find(jis);
-                if (m == d.munis.end() || jx == d.jindexOf.end()) {
-                    mReport.messages.push_back("telephone prefix " + std::to_string(prefix) + ": no municipality " +
+                auto muni = munis.find(jis);
+                auto jx = jindexOf.find(jis);
+                if (muni == munis.end() || jx == jindexOf.end()) {
+                    report.messages.push_back("telephone prefix " + std::to_string(prefix) + ": no municipality " +
                                                std::to_string(jis));
                     continue;
                 }
-                for (UInt32 pos = 0; pos < m->second.towns.size(); ++pos) list.push_back((jx->second << 16) | pos);
+                for (UInt32 pos = 0; pos < muni->second.towns.size(); ++pos) list.push_back((jx->second << 16) | pos);
             }
             if (list.empty()) continue;
-            offsets[prefix] = telData.size();
-            WriteBlockList(telData, list);
+            offsets[prefix] = m.telData.size();
+            WriteBlockList(m.telData, list);
         }
-        for (UInt32 v : offsets) telIndex.be24(v);
-        if (telData.size() > 0x7FFFFF) {
-            mReport.messages.push_back("the telephone records exceed 8 MiB and were left out");
-            telData.b.clear();
-            telIndex.b.clear();
+        for (UInt32 v : offsets) m.telIndex.be24(v);
+        if (m.telData.size() > 0x7FFFFF) {
+            report.messages.push_back("the telephone records exceed 8 MiB and were left out");
+            m.telData.b.clear();
+            m.telIndex.b.clear();
         }
     }
+}
 
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotTelA], telData);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotTelB], telIndex);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiNames], kanjiPart);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiIndex], kanjiIndex);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaNames], kanaPart);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaIndex], kanaIndex);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotRomajiNames], romajiPart);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotRomajiIndex], romajiIndex);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipRecords], oldRecords);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipIndex], oldIndex);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipRecords], zipRecords);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipPrefix], zipPrefix);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotJisx], jisx);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotElements], elements);
-    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotDirect], direct);
+bool DictBuilder::BuildMain(std::string& out)
+{
+    Impl& d = *mImpl;
+    if (d.munis.empty()) {
+        mReport.messages.push_back("the area list holds no usable row");
+        return false;
+    }
+    if (!d.shortOldCodes.empty())
+        mReport.messages.push_back(std::to_string(d.shortOldCodes.size()) +
+                                   " old 5-digit codes below area 010 cannot be stored and were left out");
+    MainParts m;
+    if (!d.MunicipalityPart(m, mReport) || !d.TownParts(m, mReport) || !d.ZipParts(m, mReport)) return false;
+    d.OldCodeParts(m, mReport);
+    if (!d.NameParts(m, mReport)) return false;
+    d.TelephoneParts(m, mReport);
+
+    out = Header(mDate);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotL12], m.l12);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotTelA], m.telData);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotTelB], m.telIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiNames], m.kanjiPart);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanjiIndex], m.kanjiIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaNames], m.kanaPart);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotKanaIndex], m.kanaIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotRomajiNames], m.romajiPart);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotRomajiIndex], m.romajiIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipRecords], m.oldRecords);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotOldZipIndex], m.oldIndex);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipRecords], m.zipRecords);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotZipPrefix], m.zipPrefix);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotJisx], m.jisx);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotElements], m.elements);
+    PutPart(out, fmt::kV5SlotOffset[fmt::kSlotDirect], m.direct);
     return true;
 }
 
