@@ -1,6 +1,10 @@
 #include "app/RegisterClasses.h"
 
 #include "PowerPlantLibX/AppearanceClasses/CButton.h"
+#include "PowerPlantLibX/AppearanceClasses/CPopupEditText.h"
+#include "PowerPlantLibX/Panes/CPopupEdit.h"
+#include "PowerPlantLibX/Panes/CTextEditView.h"
+#include "widgets/CNoEditField.h"
 #include "app/CMainWindow.h"
 #include "crop/CDrawSiteView.h"
 #include "platform/framework/LBorderAttachment.h"
@@ -13,4 +17,9 @@ void RegisterAllCustomClasses()
     RegisterClass_(CCmdButton);
     RegisterClass_(CMainWindow);
     RegisterClass_(CDrawSiteView);
+    RegisterClass_(CEditField);
+    RegisterClass_(CPopupEdit);
+    RegisterClass_(CNoEditField);
+    RegisterClass_(CTextEditView);
+    RegisterClass_(CPopupEditText);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PowerPlantLibX/TSMSupport/CTSMEnvironment.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/toolbox/TextServices.h"
@@ -14,10 +15,17 @@ std::unique_ptr<LMenuBar> gMenuBar;
 CTSMApplication::CTSMApplication()
 {
     ThrowIfOSErr_(InitTSMAwareApplication());
+    try {
+        CTSMEnvironment::Initialize(this);
+    } catch (...) {
+        CloseTSMAwareApplication();
+        throw;
+    }
 }
 
 CTSMApplication::~CTSMApplication()
 {
+    CTSMEnvironment::Finalize();
     CloseTSMAwareApplication();
     gMenuBar.reset();
 }

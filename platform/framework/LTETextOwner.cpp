@@ -116,8 +116,7 @@ LTETypingAction* LTETextOwner::EnsureTypingAction(Boolean inNewRun)
     if (mTypingAction && !inNewRun) return mTypingAction;
     LTETypingAction* action = nullptr;
     try {
-        action = mViewAction ? new LTEViewTypingAction(mTextEditH, mTextCommander, mTextPane)
-                             : new LTETypingAction(mTextEditH, mTextCommander, mTextPane);
+        action = NewTypingAction();
     } catch (...) {
         // Without memory for an action the edit goes on; only its undo is lost.
         mTextCommander->PostAction(nullptr);
@@ -128,6 +127,12 @@ LTETypingAction* LTETextOwner::EnsureTypingAction(Boolean inNewRun)
     // The undo machinery owns it from here; without an undoer it is deleted at once.
     mTextCommander->PostAction(action);
     return mTypingAction;
+}
+
+LTETypingAction* LTETextOwner::NewTypingAction()
+{
+    if (mViewAction) return new LTEViewTypingAction(mTextEditH, mTextCommander, mTextPane);
+    return new LTETypingAction(mTextEditH, mTextCommander, mTextPane);
 }
 
 template <class F>

@@ -49,6 +49,8 @@ protected:
     void UnfocusText();
     // Makes a typing action when there is none and posts it; a new one for a command.
     LTETypingAction* EnsureTypingAction(Boolean inNewRun = false);
+    // The typing action a text class records its runs with.
+    virtual LTETypingAction* NewTypingAction();
     // Tells the action through f; a failure drops the undo (the edit still happens).
     template <class F>
     void TellAction(F f);

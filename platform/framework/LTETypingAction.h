@@ -13,7 +13,8 @@
 class LCommander;
 class LPane;
 
-inline constexpr SInt16 str_Typing = 1;
+// Item 1 of both lists says that nothing can be undone (redone).
+inline constexpr SInt16 str_Typing = 2;
 // Sent to the text's commander (ProcessCommand, the action as parameter) after undo or redo
 // changed the text.
 inline constexpr CommandT cmd_TypingUndone = 'TEud';
