@@ -245,6 +245,11 @@ void OpenHozinDic(GFILES& f, const std::string& corpPath, bool noOpen, LErr* err
     f.corpHeaderReader = ShareFILE_OpenHandlePart(fd, 2048, base, 2048);
     UInt8 h[fmt::kHeaderSize];
     bool haveHeader = ReadBlock(f.corpHeaderReader, h, fmt::kHeaderSize);
+    // A corporate file shorter than its header is a damaged file, not a lack of memory.
+    if (!haveHeader && f.corpHeaderReader) {
+        Fail(err, kCauseDamaged | kCauseCorporate);
+        return;
+    }
     if (haveHeader) {
         HeaderInfo info = ParseHeader(h);
         f.corpMajor = info.major;
