@@ -197,6 +197,27 @@ bool ParseVersion(std::string_view text, Options& options, std::string& error)
     return true;
 }
 
+bool ParseStamp(std::string_view text, Options& options, std::string& error)
+{
+    error = "the date stamp must be a date written YYYYMMDD";
+    if (text.size() != 8) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto number = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    options.stamp = std::string(text);
+    error.clear();
+    return true;
+}
+
 bool BuildDictionary(const std::vector<Entry>& entries, const Options& options, std::string& bytes,
                      std::string& error)
 {
@@ -204,8 +225,10 @@ bool BuildDictionary(const std::vector<Entry>& entries, const Options& options, 
     const int n = options.minor;
     const bool hasKind = m > 2;
     const bool hasOrderKey = m > 3 || (m == 3 && n > 9);
-    if (options.stamp.size() != 8) {
-        error = "the date stamp must have 8 digits";
+    Options checked;
+    if (!ParseStamp(options.stamp, checked, error)) return false;
+    if (entries.empty()) {
+        error = "the list holds no entry";
         return false;
     }
 

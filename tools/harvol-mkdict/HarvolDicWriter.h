@@ -40,7 +40,9 @@ struct Options {
 bool ParseList(std::string_view utf8, std::vector<Entry>& entries, std::string& error);
 // Parses "M.NN"; false when it is no version the reader accepts.
 bool ParseVersion(std::string_view text, Options& options, std::string& error);
-// The dictionary file's bytes; false with a message when an entry does not fit the format.
+// Parses a date stamp YYYYMMDD; false when it is no calendar date.
+bool ParseStamp(std::string_view text, Options& options, std::string& error);
+// The dictionary file's bytes (at least one entry); false with a message when an entry does not fit the format.
 bool BuildDictionary(const std::vector<Entry>& entries, const Options& options, std::string& bytes,
                      std::string& error);
 // Writes "harvol.dic" into the folder through a temporary file renamed over the old one.

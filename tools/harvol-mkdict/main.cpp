@@ -35,8 +35,9 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "harvol-mkdict: %s\n", error.c_str());
                     return 2;
                 }
-            } else {
-                options.stamp = value;
+            } else if (!harvol_mkdict::ParseStamp(value, options, error)) {
+                std::fprintf(stderr, "harvol-mkdict: %s\n", error.c_str());
+                return 2;
             }
         } else if (list.empty() && !arg.empty() && arg[0] != '-') {
             list = arg;

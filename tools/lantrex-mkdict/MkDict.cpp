@@ -592,6 +592,7 @@ void DictBuilder::AddRomajiList(std::string_view bytes)
         CleanTown(kanji, kana, muni);
         d.townRomaji.emplace(std::make_tuple(pref, muni, static_cast<UInt32>(std::stoul(f[0])), kanji),
                              kanji.empty() ? std::string() : RomajiKey(f[6]));
+        ++mReport.romajiRows;
     }
 }
 
@@ -618,6 +619,7 @@ void DictBuilder::AddTelephoneList(std::string_view bytes)
             continue;
         }
         mImpl->telephone[static_cast<UInt32>(std::stoul(prefix))].insert(static_cast<UInt32>(std::stoul(jis)));
+        ++mReport.telephoneRows;
     }
 }
 
@@ -1172,39 +1174,39 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
 }  // namespace
 
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log, const std::string& telephonePath, const std::string& romajiPath)
+        std::string& log, std::string& summary, const std::string& telephonePath, const std::string& romajiPath)
 {
     DictBuilder b;
-    std::string bytes;
-    if (!ReadWhole(areaPath, bytes)) {
-        log += "cannot read " + areaPath + "\n";
-        return 2;
-    }
-    b.AddAreaList(bytes);
-    if (!corporatePath.empty()) {
-        if (!ReadWhole(corporatePath, bytes)) {
-            log += "cannot read " + corporatePath + "\n";
+    Report& r = b.report();
+    struct List {
+        const std::string& path;
+        void (DictBuilder::*add)(std::string_view);
+        const UInt32& rows;
+        bool required;
+    };
+    const List lists[] = {
+        {areaPath, &DictBuilder::AddAreaList, r.areaRows, true},
+        {corporatePath, &DictBuilder::AddCorporateList, r.corporateRows, false},
+        {telephonePath, &DictBuilder::AddTelephoneList, r.telephoneRows, false},
+        {romajiPath, &DictBuilder::AddRomajiList, r.romajiRows, false},
+    };
+    bool empty = false;
+    for (const List& list : lists) {
+        if (list.path.empty() && !list.required) continue;
+        std::string bytes;
+        if (!ReadWhole(list.path, bytes)) {
+            log += "cannot read " + list.path + "\n";
             return 2;
         }
-        b.AddCorporateList(bytes);
-    }
-    if (!telephonePath.empty()) {
-        if (!ReadWhole(telephonePath, bytes)) {
-            log += "cannot read " + telephonePath + "\n";
-            return 2;
+        (b.*list.add)(bytes);
+        if (list.rows == 0) {
+            r.messages.push_back(list.path + ": the list yields no row");
+            empty = true;
         }
-        b.AddTelephoneList(bytes);
-    }
-    if (!romajiPath.empty()) {
-        if (!ReadWhole(romajiPath, bytes)) {
-            log += "cannot read " + romajiPath + "\n";
-            return 2;
-        }
-        b.AddRomajiList(bytes);
     }
     std::string main, corp;
-    bool ok = b.BuildMain(main) && b.BuildCorporate(corp);
-    for (auto& m : b.report().messages) log += m + "\n";
+    bool ok = !empty && b.BuildMain(main) && b.BuildCorporate(corp);
+    for (auto& m : r.messages) log += m + "\n";
     if (!ok) return 1;
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
@@ -1213,9 +1215,8 @@ int Run(const std::string& areaPath, const std::string& corporatePath, const std
         log += "cannot write the dictionaries into " + outFolder + "\n";
         return 2;
     }
-    auto& r = b.report();
-    log += std::to_string(r.municipalities) + " municipalities, " + std::to_string(r.towns) + " towns, " +
-           std::to_string(r.zipCodes) + " postal codes, " + std::to_string(r.companies) + " corporate codes\n";
+    summary += std::to_string(r.municipalities) + " municipalities, " + std::to_string(r.towns) + " towns, " +
+               std::to_string(r.zipCodes) + " postal codes, " + std::to_string(r.companies) + " corporate codes\n";
     return 0;
 }
 

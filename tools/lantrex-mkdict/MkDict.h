@@ -15,6 +15,8 @@ struct Report {
     std::vector<std::string> messages;  // bad rows ("line N: ...") and notes about dropped data
     UInt32 areaRows = 0;                // rows read from the area list (after joining)
     UInt32 corporateRows = 0;
+    UInt32 telephoneRows = 0;
+    UInt32 romajiRows = 0;
     UInt32 towns = 0;
     UInt32 municipalities = 0;
     UInt32 zipCodes = 0;
@@ -62,10 +64,11 @@ private:
     Report mReport;
 };
 
-// Reads a list file and writes both dictionaries into the folder; the command-line tool's body.
-// Returns 0 on success; messages go to `log`.
+// Reads the list files and writes both dictionaries into the folder; the command-line tool's
+// body. Returns 0 on success; warnings and errors go to `log`, the closing counts to `summary`.
+// A list that yields no row at all fails the run, and nothing is written.
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log, const std::string& telephonePath = std::string(),
+        std::string& log, std::string& summary, const std::string& telephonePath = std::string(),
         const std::string& romajiPath = std::string());
 
 }  // namespace mkdict

@@ -32,8 +32,9 @@ int main(int argc, char** argv)
                              "[--romaji ROMAJI.CSV] --out FOLDER\n");
         return 2;
     }
-    std::string log;
-    int rc = mkdict::Run(area, corporate, out, log, telephone, romaji);
-    std::fputs(log.c_str(), rc == 0 ? stdout : stderr);
+    std::string log, summary;
+    int rc = mkdict::Run(area, corporate, out, log, summary, telephone, romaji);
+    std::fputs(log.c_str(), stderr);
+    std::fputs(summary.c_str(), stdout);
     return rc;
 }

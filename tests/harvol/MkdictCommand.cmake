@@ -1,0 +1,38 @@
+# The builder program refuses an empty list and a date stamp that is no date, with a failing
+# exit status and no dictionary written; a good list with a good stamp writes one.
+# -DTOOL=harvol-mkdict -DLIST=good list -DWORK=scratch folder
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/empty.csv "")
+file(WRITE ${WORK}/comments.csv "# only a comment\n\n")
+
+function(expect_refused what)
+  file(REMOVE_RECURSE ${WORK}/out)
+  file(MAKE_DIRECTORY ${WORK}/out)
+  execute_process(COMMAND ${TOOL} ${ARGN} --out ${WORK}/out RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${what}: accepted")
+  endif()
+  if(err STREQUAL "")
+    message(FATAL_ERROR "${what}: refused without a message")
+  endif()
+  if(EXISTS ${WORK}/out/harvol.dic)
+    message(FATAL_ERROR "${what}: a dictionary was written")
+  endif()
+endfunction()
+
+expect_refused("an empty list" ${WORK}/empty.csv)
+expect_refused("a list of comments only" ${WORK}/comments.csv)
+foreach(stamp 2026041 202604011 2026-4-1 20261301 20260230 20250229 20260400 abcdefgh)
+  expect_refused("stamp ${stamp}" ${LIST} --stamp ${stamp})
+endforeach()
+
+file(MAKE_DIRECTORY ${WORK}/out)
+execute_process(COMMAND ${TOOL} ${LIST} --stamp 20240229 --out ${WORK}/out RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/out/harvol.dic)
+  message(FATAL_ERROR "a good list with a leap day: ${rc} ${err}")
+endif()
+file(READ ${WORK}/out/harvol.dic head LIMIT 12)
+if(NOT head MATCHES "20240229")
+  message(FATAL_ERROR "the stamp is not in the header: ${head}")
+endif()

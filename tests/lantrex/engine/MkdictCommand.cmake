@@ -1,0 +1,43 @@
+# The builder program writes its warnings to stderr and only its closing counts to stdout, and
+# fails, writing nothing, when a list it was given yields no row at all.
+# -DTOOL=lantrex-mkdict -DFIXTURES=tests/fixtures/lantrex -DWORK=scratch folder
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(READ ${FIXTURES}/area-utf8.csv area)
+file(WRITE ${WORK}/area-with-a-bad-row.csv "${area}13101,\"100  \",\"10000\",\"x\",\"x\",\"x\",\"東京都\",\"千代田区\",\"x\",0,0,0,0,0,0\n")
+file(WRITE ${WORK}/empty.csv "")
+file(WRITE ${WORK}/bad-rows.csv "1,2,3\n\"open\n")
+
+execute_process(COMMAND ${TOOL} --area ${WORK}/area-with-a-bad-row.csv --out ${WORK}/good
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/good/Lantrex.dic)
+  message(FATAL_ERROR "a list with one bad row: ${rc} ${err}")
+endif()
+if(NOT err MATCHES "line [0-9]+: municipality code or postal code" OR out MATCHES "line [0-9]+:")
+  message(FATAL_ERROR "the warning is not on stderr alone: stdout [${out}] stderr [${err}]")
+endif()
+if(NOT out MATCHES "municipalities, .* towns")
+  message(FATAL_ERROR "no counts on stdout: ${out}")
+endif()
+
+function(expect_refused what)
+  file(REMOVE_RECURSE ${WORK}/out)
+  file(MAKE_DIRECTORY ${WORK}/out)
+  execute_process(COMMAND ${TOOL} ${ARGN} --out ${WORK}/out RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${what}: accepted")
+  endif()
+  if(NOT err MATCHES "yields no row")
+    message(FATAL_ERROR "${what}: no message naming the empty list: ${err}")
+  endif()
+  if(EXISTS ${WORK}/out/Lantrex.dic OR EXISTS ${WORK}/out/Zedrowin.dic)
+    message(FATAL_ERROR "${what}: a dictionary was written")
+  endif()
+endfunction()
+
+expect_refused("an empty area list" --area ${WORK}/empty.csv)
+expect_refused("an area list of bad rows" --area ${WORK}/bad-rows.csv)
+expect_refused("an empty corporate list" --area ${FIXTURES}/area-utf8.csv --corporate ${WORK}/empty.csv)
+expect_refused("a corporate list of bad rows" --area ${FIXTURES}/area-utf8.csv --corporate ${WORK}/bad-rows.csv)
+expect_refused("an empty telephone list" --area ${FIXTURES}/area-utf8.csv --telephone ${WORK}/empty.csv)
+expect_refused("an empty romaji list" --area ${FIXTURES}/area-utf8.csv --romaji ${WORK}/empty.csv)
