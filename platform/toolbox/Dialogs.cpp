@@ -489,8 +489,9 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
             }
         }
         if (HandleEvent(d, e, &hit)) return;
-        if (events::QuitRequested()) {
-            // The window system is closing the program: leave the dialog as cancelled.
+        if (events::QuitRequested() || events::TerminationRequested()) {
+            // The window system or the system is closing the program: leave the dialog as
+            // cancelled.
             hit = d->cancelItem ? d->cancelItem : d->defaultItem;
             return;
         }

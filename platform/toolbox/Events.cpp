@@ -1,6 +1,7 @@
 #include "platform/toolbox/Events.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -31,6 +32,7 @@ struct State {
     Point lastClickWhere{};
     bool haveLastClick = false;
     bool quit = false;
+    bool terminate = false;
     events::RawHook textHook;
     events::RawHook wheelHook;
     events::RawHook keyHook;
@@ -46,6 +48,10 @@ State& S()
     static State s;
     return s;
 }
+
+volatile std::sig_atomic_t gSignalled = 0;
+
+void OnTerminationSignal(int) { gSignalled = 1; }
 
 EventModifiers CurrentModifiers()
 {
@@ -253,6 +259,7 @@ namespace events {
 void Pump(bool pace)
 {
     auto& s = S();
+    if (gSignalled) s.terminate = true;
     if (s.presenter) s.presenter();
     toolbox::Backend* b = toolbox::CurrentBackend();
     if (!b) return;
@@ -272,6 +279,20 @@ bool QuitRequested() { return S().quit; }
 SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size()); }
 void ClearQuitRequest() { S().quit = false; }
 
+void InstallTerminationSignals()
+{
+    struct sigaction sa{};
+    sa.sa_handler = OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    // The first signal asks; the handler is then the default again, so a second one ends the
+    // process even when the program cannot get back to its loop.
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+bool TerminationRequested() { return S().terminate || gSignalled; }
+void RequestTermination() { S().terminate = true; }
+
 void Reset()
 {
     auto& s = S();
@@ -284,6 +305,8 @@ void Reset()
     s.clickCount = s.pendingClicks = 1;
     s.haveLastClick = false;
     s.quit = false;
+    s.terminate = false;
+    gSignalled = 0;
     s.systemMask = everyEvent & ~keyUpMask;
 }
 
@@ -311,7 +334,9 @@ Boolean WaitNextEventIn(EventMask mask, EventRecord* theEvent, UInt32 sleep,
             return true;
         }
         const UInt32 now = TickCount();
-        if (now - start >= sleep || !b || S().quit) break;
+        // A quit or termination request does not shorten the wait: the loops that see it end,
+        // and one that does not must still not spin.
+        if (now - start >= sleep || !b) break;
         b->Wait(std::min<UInt32>(sleep - (now - start), 6));
     }
     e = Make(nullEvent, 0, S().mouse);

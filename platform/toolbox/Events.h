@@ -177,9 +177,19 @@ void SetPresenter(std::function<void()> presenter);
 SInt32 PendingInputCount();
 
 // The window system asked to quit (its window was closed). A Quit Application event is sent to
-// the program as well, so its usual quit path runs; modal loops see the request and end.
+// the program as well, so its usual quit path runs; toolbox modal loops see the request and end.
+// Another close sends no second event until the request is cleared (by the program's quit
+// handler), so a close given while the quit question is open adds nothing.
 bool QuitRequested();
 void ClearQuitRequest();
+
+// The system asks the program to end (SIGTERM, SIGINT, SIGHUP): no question is asked. Modal
+// loops end as cancelled and the program's main loop ends the run. A second signal of the same
+// kind ends the process at once, in case the first cannot be carried out.
+void InstallTerminationSignals();
+bool TerminationRequested();
+// As a signal would (for tests and for programs that end on their own terms).
+void RequestTermination();
 
 // Returns the Event Manager to its start state (queue, mouse, keys), for tests.
 void Reset();

@@ -870,7 +870,7 @@ SInt32 MenuSelect(Point start)
             GetGlobalMouse(&p);
             track(p);
             events::Pump(true);
-            if (events::QuitRequested()) break;
+            if (events::QuitRequested() || events::TerminationRequested()) break;
         }
         FlushEvents(mUpMask, 0);
     }

@@ -14,6 +14,7 @@
 #include "platform/core/SysBeep.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/CP932.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Menus.h"
@@ -91,6 +92,7 @@ public:
     }
     ~FileDialog()
     {
+        if (mWheelHandler) RemoveEventHandler(mWheelHandler);
         if (mWindow) DisposeWindow(mWindow);
         if (mMenu) DisposeMenu(mMenu);
     }
@@ -105,7 +107,7 @@ public:
         for (;;) {
             EventRecord e;
             WaitNextEventIn(everyEvent, &e, 6, {});
-            if (events::QuitRequested()) return userCanceledErr;
+            if (events::QuitRequested() || events::TerminationRequested()) return userCanceledErr;
             switch (Handle(e)) {
             case Result::None: break;
             case Result::Cancel: return userCanceledErr;
@@ -151,6 +153,45 @@ private:
         SetControlData(mOk, 0, kControlPushButtonDefaultTag, 1, &yes);
         mBar = NewControl(mWindow, &kBar, nullptr, true, 0, 0, 0, kControlScrollBarLiveProc, reinterpret_cast<RefCon>(this));
         mPopup = NewControl(mWindow, &kPopup, nullptr, true, 1, 1, 1, kControlPopupButtonProc, 0);
+        // While the dialog is up the wheel is its own: it scrolls the list and nothing behind.
+        const EventTypeSpec wheel{kEventClassMouse, kEventMouseWheelMoved};
+        InstallEventHandler(GetApplicationEventTarget(), Wheeled, 1, &wheel, this, &mWheelHandler);
+    }
+
+    static OSStatus Wheeled(EventHandlerCallRef, EventRef e, void* self)
+    {
+        auto* dialog = static_cast<FileDialog*>(self);
+        EventMouseWheelAxis axis = kEventMouseWheelAxisY;
+        SInt32 delta = 0;
+        Point where{};
+        GetEventParameter(e, kEventParamMouseWheelAxis, typeMouseWheelAxis, nullptr, sizeof axis, nullptr, &axis);
+        GetEventParameter(e, kEventParamMouseWheelDelta, typeLongInteger, nullptr, sizeof delta, nullptr, &delta);
+        GetEventParameter(e, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof where, nullptr, &where);
+        if (axis == kEventMouseWheelAxisY && dialog->OverList(where)) dialog->ScrollTo(dialog->mTop - delta * 3);
+        return noErr;
+    }
+
+    bool OverList(Point global) const
+    {
+        if (!mWindow) return false;
+        Rect r = kList;
+        Point topLeft{0, 0};
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(mWindow);
+        LocalToGlobal(&topLeft);
+        SetPort(saved);
+        OffsetRect(&r, topLeft.h, topLeft.v);
+        return PtInRect(global, &r);
+    }
+
+    // Scrolls the list without moving the selection.
+    void ScrollTo(SInt32 top)
+    {
+        SetControl32BitValue(mBar, top);
+        mTop = GetControl32BitValue(mBar);
+        DrawList();
+        windows::PresentScreen();
     }
 
     bool Accepts(const std::string& path, bool folder)
@@ -427,6 +468,14 @@ private:
                 Select(mSelected + 1);
                 return Result::None;
             }
+            if (ch == kHomeCharCode || ch == kEndCharCode || ch == kPageUpCharCode || ch == kPageDownCharCode) {
+                const SInt32 last = static_cast<SInt32>(mEntries.size()) - 1;
+                if (ch == kHomeCharCode) Select(0);
+                else if (ch == kEndCharCode) Select(last);
+                else if (ch == kPageUpCharCode) Select(std::max<SInt32>(mSelected, 0) - (kRows - 1));
+                else Select(std::max<SInt32>(mSelected, 0) + (kRows - 1));
+                return Result::None;
+            }
             if (mMode != Mode::Save || (e.modifiers & cmdKey)) return Result::None;
             if (ch == kBackspaceCharCode) {
                 if (!mName.empty()) {
@@ -479,6 +528,7 @@ private:
     void* mUserData;
     WindowPtr mWindow = nullptr;
     ControlHandle mOk = nullptr, mCancel = nullptr, mBar = nullptr, mPopup = nullptr;
+    EventHandlerRef mWheelHandler = nullptr;
     MenuHandle mMenu = nullptr;
     std::vector<std::string> mAncestors;
     std::string mFolder;

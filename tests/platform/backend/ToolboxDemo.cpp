@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     while (!gDone) {
         EventRecord e;
         WaitNextEventIn(everyEvent, &e, 10, {});
-        if (events::QuitRequested()) {
+        if (events::QuitRequested() || events::TerminationRequested()) {
             std::printf("closed\n");
             break;
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Endian.h"
 #include "platform/core/SysBeep.h"
 #include "platform/toolbox/Dialogs.h"
@@ -71,6 +73,27 @@ Boolean Peek(DialogPtr d, EventRecord*, DialogItemIndex*)
     return false;
 }
 
+// Counts the alert loop's turns and makes the request once the clock reaches a tick.
+SInt32 gTurns = 0;
+UInt32 gAt = 0;
+std::function<void()> gAction;
+void OnceAfter(UInt32 ticks, std::function<void()> action)
+{
+    gTurns = 0;
+    gAt = TickCount() + ticks;
+    gAction = std::move(action);
+}
+Boolean CountTurns(DialogPtr, EventRecord*, DialogItemIndex*)
+{
+    ++gTurns;
+    if (gAction && TickCount() >= gAt) {
+        auto action = std::move(gAction);
+        gAction = nullptr;
+        action();
+    }
+    return false;
+}
+
 TEST_F(DialogTest, AlertAnswersTheItemClickedOrTheKeyPressed)
 {
     AddAlert();
@@ -86,6 +109,20 @@ TEST_F(DialogTest, AlertAnswersTheItemClickedOrTheKeyPressed)
     Script("key . cmd\n");
     EXPECT_EQ(Alert(257, nullptr), 2);
     EXPECT_EQ(FrontWindow(), nullptr);  // every alert went away
+}
+
+TEST_F(DialogTest, TheSystemsRequestToEndLeavesAnAlertAsCancelledWithoutSpinning)
+{
+    AddAlert();
+    // The request comes while the alert waits; the loop sleeps between its looks.
+    Script("wait 30\n");
+    OnceAfter(20, [] { events::RequestTermination(); });
+    const UInt32 before = TickCount();
+    EXPECT_EQ(StopAlert(257, CountTurns), 2);
+    EXPECT_EQ(FrontWindow(), nullptr);
+    EXPECT_GE(TickCount() - before, 20u);
+    // At most one turn a tick: the loop waited for input instead of polling.
+    EXPECT_LE(gTurns, static_cast<SInt32>(TickCount() - before) + 2);
 }
 
 TEST_F(DialogTest, MissingOrTruncatedResourcesAreRefusedSafely)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/core/SysBeep.h"
 #include "platform/qd/QuickDraw.h"
 #include "tests/support/TestSupport.h"
@@ -161,6 +163,47 @@ TEST_F(EventManager, WaitNextEventSleepsOnTheClockAndWindowCloseAsksToQuit)
     Script("quit\n");
     WaitNextEventIn(everyEvent, &e, 5, {});
     EXPECT_TRUE(events::QuitRequested());
+}
+
+TEST_F(EventManager, AQuitRequestSendsOneQuitEventAndNeverCutsAWaitShort)
+{
+    Script("quit\nquit\n");
+    EventRecord e;
+    // The request stays up until the program clears it; waiting for other events still sleeps.
+    const UInt32 before = TickCount();
+    EXPECT_FALSE(WaitNextEventIn(everyEvent & ~highLevelEventMask, &e, 30, {}));
+    EXPECT_GE(TickCount() - before, 30u);
+    EXPECT_TRUE(events::QuitRequested());
+    int quits = 0;
+    while (WaitNextEventIn(highLevelEventMask, &e, 1, {})) ++quits;
+    EXPECT_EQ(quits, 1);
+    // Once the program has taken it, the next close asks again.
+    events::ClearQuitRequest();
+    Script("quit\n");
+    quits = 0;
+    while (WaitNextEventIn(highLevelEventMask, &e, 2, {})) ++quits;
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(EventManager, ATerminationSignalIsSeenAtTheNextLookAndNeverCutsAWaitShort)
+{
+    events::InstallTerminationSignals();
+    EXPECT_FALSE(events::TerminationRequested());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(events::TerminationRequested());
+    const UInt32 before = TickCount();
+    EventRecord e;
+    EXPECT_FALSE(WaitNextEventIn(everyEvent, &e, 12, {}));
+    EXPECT_GE(TickCount() - before, 12u);
+    events::Reset();
+    EXPECT_FALSE(events::TerminationRequested());
+    // The handler went back to the default with the first signal: a second one would end the
+    // process. Put the usual handling back for the rest of the tests.
+    struct sigaction now{};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

@@ -96,4 +96,34 @@ TEST_F(NavigationTest, SaveTakesATypedJapaneseNameAndAsksBeforeReplacing)
     EXPECT_EQ(NavPutFile(nullptr, &reply, &options, nullptr, 'TEXT', 'QM05', nullptr), userCanceledErr);
 }
 
+TEST_F(NavigationTest, TheWheelScrollsTheListAndEndAndHomeGoToItsEnds)
+{
+    ::mkdir((dir / "many").c_str(), 0700);
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "many/f%02d.qmcd", i);
+        Touch(name);
+    }
+    nav::SetStartFolder((dir / "many"));
+    struct Case {
+        const char* script;
+        const char* chosen;
+    } cases[] = {
+        {"key end\nkey return\n", "many/f29.qmcd"},
+        {"key end\nkey home\nkey return\n", "many/f00.qmcd"},
+        {"key pagedown\nkey return\n", "many/f12.qmcd"},
+        // One step towards the user scrolls three rows: the second row shown is then the fifth.
+        {"wheel 0 -1 180 118\nclick 180 118 count 2\n", "many/f04.qmcd"},
+        {"wheel 0 -2 180 118\nwheel 0 1 180 118\nclick 180 118 count 2\n", "many/f04.qmcd"},
+        // Over another part of the screen the wheel does nothing.
+        {"wheel 0 -1 5 5\nclick 180 118 count 2\n", "many/f01.qmcd"},
+    };
+    for (const auto& c : cases) {
+        Script(c.script);
+        NavReplyRecord reply;
+        ASSERT_EQ(Open(&reply), noErr) << c.script;
+        EXPECT_EQ(Chosen(reply), dir / c.chosen) << c.script;
+    }
+}
+
 }  // namespace
