@@ -1,5 +1,8 @@
 #include "platform/backend/Platform.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -26,13 +29,45 @@ bool ParseSize(const std::string& s, Point* p)
     const long w = std::strtol(s.c_str(), &end, 10);
     if (end != s.c_str() + x) return false;
     const long h = std::strtol(s.c_str() + x + 1, &end, 10);
-    if (*end || w < 320 || h < 240 || w > 8192 || h > 8192) return false;
+    // The program's main window and dialogs are laid out for a screen of at least 640 x 480.
+    if (*end || w < kMinimumScreen.h || h < kMinimumScreen.v || w > 8192 || h > 8192) return false;
     p->h = static_cast<SInt16>(w);
     p->v = static_cast<SInt16>(h);
     return true;
 }
 
+// Screenshots written into a folder that is not there would be lost without a word.
+bool WritableFolder(const std::string& path, std::string* error)
+{
+    struct stat st{};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        *error = "screenshot folder \"" + path + "\" does not exist";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *error = "screenshot folder \"" + path + "\" is not a folder";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        *error = "screenshot folder \"" + path + "\" cannot be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string OptionsHelp()
+{
+    return "  --backend=sdl|headless  show the program in a window (the default) or on a screen in memory\n"
+           "  --script=FILE           play the input in FILE; headless unless --backend=sdl is given\n"
+           "  --screen=WxH            the screen's size, at least 640x480 (default 1024x768)\n"
+           "  --screenshot-dir=DIR    folder for the script's relative screenshot paths (it must exist)\n"
+           "  --keep-running          stay running when the script has been played\n"
+           "  --help                  print this help and end\n"
+           "  --version               print the version and end\n"
+           "  --                      the arguments that follow are documents\n";
+}
 
 bool ParseOptions(int argc, const char* const* argv, Options* o, std::string* error)
 {
@@ -50,16 +85,25 @@ bool ParseOptions(int argc, const char* const* argv, Options* o, std::string* er
             }
             o->kind = v;
         } else if (Value(a, "--script", &v)) {
+            if (v.empty()) {
+                *error = "--script= needs the name of a script file";
+                return false;
+            }
             o->script = v;
         } else if (Value(a, "--screen", &v)) {
             if (!ParseSize(v, &o->screen)) {
-                *error = "bad screen size \"" + v + "\" (WIDTHxHEIGHT, at least 320x240)";
+                *error = "bad screen size \"" + v + "\" (WIDTHxHEIGHT, at least 640x480)";
                 return false;
             }
         } else if (Value(a, "--screenshot-dir", &v)) {
+            if (!WritableFolder(v, error)) return false;
             o->screenshotDir = v;
         } else if (a == "--keep-running") {
             o->quitAtScriptEnd = false;
+        } else if (a == "--help" || a == "-h") {
+            o->help = true;
+        } else if (a == "--version") {
+            o->version = true;
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             *error = "unknown option " + a;
             return false;
@@ -124,6 +168,7 @@ std::unique_ptr<Platform> Platform::Start(const Options& o, std::string* error)
         if (o.quitAtScriptEnd) w->Script().OnExhausted(QuitSoon);
     }
     toolbox::SetBackend(p->mBackend.get());
+    events::InstallTerminationSignals();
     return p;
 }
 

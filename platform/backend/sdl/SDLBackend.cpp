@@ -36,6 +36,10 @@ struct SDLBackend::Impl {
 
 namespace {
 
+// The smallest screen a program on this back end is laid out for (a requested smaller one is
+// kept as it is).
+constexpr Point kSmallestScreen{480, 640};
+
 UInt16 Modifiers(SDL_Keymod m)
 {
     UInt16 r = 0;
@@ -120,6 +124,8 @@ std::unique_ptr<SDLBackend> SDLBackend::Create(Point size, const std::string& ti
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SIGINT and SIGTERM are the toolbox's (they end the program without its quit question).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -135,12 +141,16 @@ std::unique_ptr<SDLBackend> SDLBackend::Create(Point size, const std::string& ti
     }
     auto impl = std::make_unique<Impl>();
     SDL_DisplayMode mode;
+    Point window = size;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-        // A screen larger than the desktop would not fit: take the desktop's size then.
-        size.h = static_cast<SInt16>(std::min<int>(size.h, mode.w));
-        size.v = static_cast<SInt16>(std::min<int>(size.v, mode.h));
+        // A screen larger than the desktop would not fit: take the desktop's size then, but
+        // never less than the program's smallest screen, which is shown scaled down instead.
+        size.h = static_cast<SInt16>(std::max<int>(std::min<int>(size.h, mode.w), std::min<int>(size.h, kSmallestScreen.h)));
+        size.v = static_cast<SInt16>(std::max<int>(std::min<int>(size.v, mode.h), std::min<int>(size.v, kSmallestScreen.v)));
+        window.h = static_cast<SInt16>(std::min<int>(size.h, mode.w));
+        window.v = static_cast<SInt16>(std::min<int>(size.v, mode.h));
     }
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.h, size.v,
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.h, window.v,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         if (error) *error = SDL_GetError();

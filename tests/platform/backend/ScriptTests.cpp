@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/backend/headless/EventScript.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -145,11 +147,35 @@ TEST(PlatformOptions, ParsesOptionsAndLeavesDocuments)
     EXPECT_EQ(o.kind, "headless");
     EXPECT_EQ(o.screen, (Point{600, 800}));
     EXPECT_EQ(o.files, (std::vector<std::string>{"card.qmcd", "--odd-name"}));
-    for (const char* bad : {"--backend=x11", "--screen=10x10", "--screen=axb", "--frobnicate"}) {
-        const char* a[] = {"prog", bad};
+    testing_support::TempDir dir;
+    const std::string file = dir / "file.txt";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const std::string locked = dir / "locked";
+    ::mkdir(locked.c_str(), 0500);
+    const std::string missing = "--screenshot-dir=" + (dir / "missing");
+    const std::string notFolder = "--screenshot-dir=" + file;
+    const std::string readOnly = "--screenshot-dir=" + locked;
+    std::vector<std::string> bad = {"--backend=x11", "--screen=10x10", "--screen=639x480", "--screen=640x479",
+                                    "--screen=axb", "--frobnicate", "--script=", missing, notFolder};
+    // Root may write anywhere.
+    if (::geteuid() != 0) bad.push_back(readOnly);
+    for (const auto& b : bad) {
+        const char* a[] = {"prog", b.c_str()};
         backend::Options o2;
-        EXPECT_FALSE(backend::ParseOptions(2, a, &o2, &err)) << bad;
+        err.clear();
+        EXPECT_FALSE(backend::ParseOptions(2, a, &o2, &err)) << b;
+        EXPECT_FALSE(err.empty()) << b;
     }
+    const std::string good = "--screenshot-dir=" + dir.path();
+    const char* fine[] = {"prog", "--screen=640x480", good.c_str(), "--help", "--version"};
+    backend::Options o3;
+    ASSERT_TRUE(backend::ParseOptions(5, fine, &o3, &err)) << err;
+    EXPECT_EQ(o3.screen, (Point{480, 640}));
+    EXPECT_EQ(o3.screenshotDir, dir.path());
+    EXPECT_TRUE(o3.help);
+    EXPECT_TRUE(o3.version);
+    EXPECT_NE(backend::OptionsHelp().find("--screenshot-dir=DIR"), std::string::npos);
+    ::chmod(locked.c_str(), 0700);
 }
 
 TEST(PlatformOptions, BadScriptIsReportedWithItsLine)
