@@ -11,6 +11,7 @@
 #include "platform/text/CP932.h"
 #include "platform/toolbox/DialogItemList.h"
 #include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/Windows.h"
 
 namespace pm {
 
@@ -32,15 +33,22 @@ private:
 // The dialog, centred on the main screen, disposed of at the end of the scope.
 class StDialog {
 public:
-    StDialog(const ItemList& items, SInt16 width, SInt16 height)
+    StDialog(const ItemList& items, const std::string& utf8Title, SInt16 width, SInt16 height)
     {
         const Rect screen = GetMainScreenBounds();
         const SInt16 left = static_cast<SInt16>((screen.left + screen.right - width) / 2);
         const SInt16 top = static_cast<SInt16>(std::max<int>(screen.top + 40, (screen.top + screen.bottom - height) / 3));
         const Rect bounds{top, left, static_cast<SInt16>(top + height), static_cast<SInt16>(left + width)};
         Handle list = items.Make();
-        if (list) mDialog = NewDialog(nullptr, &bounds, nullptr, true, movableDBoxProc, kFirstWindowOfClass, false, 0, list);
+        const std::string title = cp932::FromUTF8(utf8Title, true).substr(0, 255);
+        Str255 t{};
+        t[0] = static_cast<UInt8>(title.size());
+        std::memcpy(t + 1, title.data(), title.size());
+        if (list) mDialog = NewDialog(nullptr, &bounds, t, true, movableDBoxProc, kFirstWindowOfClass, false, 0, list);
         if (mDialog) {
+            // Kept whole on a small screen.
+            ConstrainWindowToScreen(GetDialogWindow(mDialog), kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit,
+                                    nullptr, nullptr);
             SetDialogDefaultItem(mDialog, ok);
             SetDialogCancelItem(mDialog, cancel);
         }
@@ -158,7 +166,7 @@ bool RunPageSetupDialog(PageSetupChoice& ioChoice)
     const DialogItemIndex portrait = items.Add(ctrlItem | radCtrl, Box(orientTop, 80, 18, 80), "縦");
     const DialogItemIndex landscape = items.Add(ctrlItem | radCtrl, Box(orientTop, 170, 18, 80), "横");
 
-    StDialog dialog(items, width, static_cast<SInt16>(buttonsTop + 34));
+    StDialog dialog(items, "ページ設定", width, static_cast<SInt16>(buttonsTop + 34));
     if (!dialog.get()) return false;
     DialogItemIndex paper = firstPaper;
     for (size_t i = 0; i < papers.size(); ++i)
@@ -213,7 +221,7 @@ bool RunPrintDialog(PrintChoice& ioChoice, UInt32 minPage, UInt32 maxPage)
                                            ioChoice.filePath.empty() ? DefaultPdfPath() : ioChoice.filePath);
     const DialogItemIndex message = items.Add(statText | itemDisable, Box(buttonsTop, 16, 34, width - 210), "");
 
-    StDialog dialog(items, width, static_cast<SInt16>(buttonsTop + 34));
+    StDialog dialog(items, "印刷", width, static_cast<SInt16>(buttonsTop + 34));
     if (!dialog.get()) return false;
     DialogItemIndex printer = firstPrinter;
     for (size_t i = 0; i < printers.size(); ++i)

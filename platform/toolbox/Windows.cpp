@@ -949,6 +949,55 @@ WindowPartCode FindWindow(Point p, WindowPtr* window)
     return inDesk;
 }
 
+namespace {
+
+Rect UsableScreen()
+{
+    Rect r = S().screen;
+    if (S().menuBar.bottom > r.top) r.top = S().menuBar.bottom;
+    return r;
+}
+
+// Moves the window so that its structure's top left corner is at (left, top).
+void MoveStructureTo(WindowPtr w, SInt32 left, SInt32 top)
+{
+    const Rect structure = FrameOf(w).structure;
+    if (structure.left == left && structure.top == top) return;
+    MoveWindow(w, static_cast<SInt16>(w->content.left + (left - structure.left)),
+               static_cast<SInt16>(w->content.top + (top - structure.top)), false);
+}
+
+// The position along one axis that keeps [pos, pos + size) inside [low, high), or at low when
+// it is too large.
+SInt32 Clamp(SInt32 pos, SInt32 size, SInt32 low, SInt32 high) { return std::max(low, std::min(pos, high - size)); }
+
+}  // namespace
+
+OSStatus RepositionWindow(WindowPtr w, WindowPtr, WindowPositionMethod method)
+{
+    if (!IsValidWindowPtr(w)) return paramErr;
+    const Rect screen = UsableScreen();
+    const Rect structure = FrameOf(w).structure;
+    const SInt32 width = structure.right - structure.left, height = structure.bottom - structure.top;
+    const SInt32 spare = (screen.bottom - screen.top) - height;
+    const SInt32 left = screen.left + ((screen.right - screen.left) - width) / 2;
+    const SInt32 top = screen.top + (method == kWindowAlertPositionOnMainScreen ? spare / 3 : spare / 2);
+    MoveStructureTo(w, Clamp(left, width, screen.left, screen.right), Clamp(top, height, screen.top, screen.bottom));
+    return noErr;
+}
+
+OSStatus ConstrainWindowToScreen(WindowPtr w, WindowRegionCode, WindowConstrainOptions, const Rect* screenRect,
+                                 Rect* structure)
+{
+    if (!IsValidWindowPtr(w)) return paramErr;
+    const Rect screen = screenRect ? *screenRect : UsableScreen();
+    const Rect now = FrameOf(w).structure;
+    MoveStructureTo(w, Clamp(now.left, now.right - now.left, screen.left, screen.right),
+                    Clamp(now.top, now.bottom - now.top, screen.top, screen.bottom));
+    if (structure) *structure = FrameOf(w).structure;
+    return noErr;
+}
+
 OSStatus GetWindowBounds(WindowPtr w, WindowRegionCode code, Rect* r)
 {
     if (!IsValidWindowPtr(w) || !r) return paramErr;

@@ -139,6 +139,18 @@ void SetWindowStandardState(WindowPtr window, const Rect* rect);
 Rect* GetWindowStandardState(WindowPtr window, Rect* rect);
 void SetWindowUserState(WindowPtr window, const Rect* rect);
 Rect* GetWindowUserState(WindowPtr window, Rect* rect);
+// Placing on the main screen, without the menu bar while it is shown: centred, or where an
+// alert goes (a third down); the whole window is then kept on the screen. A window larger than
+// the screen keeps its title bar and top left corner on it.
+using WindowPositionMethod = UInt32;
+enum : WindowPositionMethod { kWindowCenterOnMainScreen = 1, kWindowAlertPositionOnMainScreen = 3 };
+OSStatus RepositionWindow(WindowPtr window, WindowPtr parentWindow, WindowPositionMethod method);
+using WindowConstrainOptions = UInt32;
+enum : WindowConstrainOptions { kWindowConstrainMoveRegardlessOfFit = 1 << 2 };
+// Moves the window as little as needed to lie on the screen (the main screen's rectangle
+// without the menu bar unless one is given); answers its structure rectangle afterwards.
+OSStatus ConstrainWindowToScreen(WindowPtr window, WindowRegionCode regionCode, WindowConstrainOptions options,
+                                 const Rect* screenRect, Rect* structure);
 OSStatus GetWindowBounds(WindowPtr window, WindowRegionCode regionCode, Rect* globalBounds);
 OSStatus SetWindowBounds(WindowPtr window, WindowRegionCode regionCode, const Rect* globalBounds);
 Rect* GetWindowPortBounds(WindowPtr window, Rect* bounds);

@@ -3,6 +3,7 @@
 #include "platform/core/SysBeep.h"
 #include "platform/print/PrintDialogs.h"
 #include "platform/print/Printing.h"
+#include "platform/text/CP932.h"
 #include "tests/platform/toolbox/Harness.h"
 
 namespace {
@@ -85,6 +86,37 @@ TEST_F(PrintDialogs, PageSetupChoosesPaperAndOrientation)
     PMOrientation o = 0;
     PMGetOrientation(format, &o);
     EXPECT_EQ(o, kPMPortrait);
+}
+
+// Notes the title of the front window whenever the screen is shown.
+class TitleRecorder : public headless::HeadlessBackend {
+public:
+    TitleRecorder() : HeadlessBackend(Point{480, 640}) {}
+    void Present(const toolbox::ScreenPixels& pixels, const Rect& changed) override
+    {
+        HeadlessBackend::Present(pixels, changed);
+        if (WindowPtr w = FrontWindow()) {
+            Str255 t;
+            GetWTitle(w, t);
+            title = cp932::ToUTF8(std::string_view(reinterpret_cast<const char*>(t + 1), t[0]));
+        }
+    }
+    std::string title;
+};
+
+TEST_F(PrintDialogs, EachDialogIsTitledAfterItsCommand)
+{
+    TitleRecorder recorder;
+    toolbox::SetBackend(&recorder);
+    recorder.RunScriptText("key escape\n", nullptr);
+    pm::PageSetupChoice setup;
+    EXPECT_FALSE(pm::RunPageSetupDialog(setup));
+    EXPECT_EQ(recorder.title, "ページ設定");
+    recorder.RunScriptText("key escape\n", nullptr);
+    pm::PrintChoice print;
+    EXPECT_FALSE(pm::RunPrintDialog(print, 1, 1));
+    EXPECT_EQ(recorder.title, "印刷");
+    toolbox::SetBackend(&screen);
 }
 
 TEST_F(PrintDialogs, PrintDialogTakesCopiesAndRefusesBadOnesWithoutClosing)

@@ -46,6 +46,47 @@ protected:
     std::map<WindowPtr, int> updates;
 };
 
+TEST_F(WindowManager, PlacingKeepsTheWholeWindowOnTheScreenBelowTheMenuBar)
+{
+    // The screen is 640 x 480; a titled window's structure is its content, a 22-pixel title bar
+    // above it and a one-pixel edge around.
+    DrawMenuBar();
+    const SInt16 bar = GetMBarHeight();
+    struct Case {
+        Rect content;
+        WindowPositionMethod method;  // 0: only kept on the screen
+        Rect structure;
+    } cases[] = {
+        {{300, 500, 400, 700}, 0, {278, 640 - 202, 401, 640}},                            // off the right edge
+        {{-50, -30, 50, 70}, 0, {bar, 0, static_cast<SInt16>(bar + 123), 102}},            // above and left
+        {{0, 0, 100, 200}, kWindowCenterOnMainScreen, {static_cast<SInt16>(bar + (480 - bar - 123) / 2), 219,
+                                                        static_cast<SInt16>(bar + (480 - bar - 123) / 2 + 123), 421}},
+        {{0, 0, 100, 200}, kWindowAlertPositionOnMainScreen, {static_cast<SInt16>(bar + (480 - bar - 123) / 3), 219,
+                                                               static_cast<SInt16>(bar + (480 - bar - 123) / 3 + 123), 421}},
+        // Larger than the screen: the title bar and the top left corner stay on it.
+        {{100, 100, 700, 900}, kWindowCenterOnMainScreen, {bar, 0, static_cast<SInt16>(bar + 623), 802}},
+    };
+    for (const auto& c : cases) {
+        WindowPtr w = Doc(c.content.left, c.content.top, c.content.right, c.content.bottom);
+        if (c.method) {
+            ASSERT_EQ(RepositionWindow(w, nullptr, c.method), noErr);
+        }
+        Rect structure{};
+        ASSERT_EQ(ConstrainWindowToScreen(w, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr, &structure),
+                  noErr);
+        EXPECT_EQ(structure, c.structure) << c.content.top << "," << c.content.left;
+        DisposeWindow(w);
+    }
+    // With the menu bar hidden the whole screen is there.
+    HideMenuBar();
+    WindowPtr w = Doc(10, -100, 110, 0);
+    Rect structure{};
+    ConstrainWindowToScreen(w, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr, &structure);
+    EXPECT_EQ(structure.top, 0);
+    DisposeWindow(w);
+    ShowMenuBar();
+}
+
 TEST_F(WindowManager, FindWindowNamesTheWindowAndPart)
 {
     WindowPtr back = Doc(50, 60, 250, 260, "back");
