@@ -1,5 +1,7 @@
 #include "platform/files/Folders.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files/FileSystem.h"
 
@@ -39,6 +42,15 @@ void RemoveTemporaryFolder()
     if (!TemporaryFolder().empty()) std::filesystem::remove_all(TemporaryFolder(), ec);
 }
 
+std::string TemporaryBase()
+{
+    const char* base = std::getenv("TMPDIR");
+    return base && base[0] == '/' ? base : "/tmp";
+}
+
+// "Quellmarin-UID-": the start of the name of every run's folder of this user.
+std::string TemporaryPrefix() { return "Quellmarin-" + std::to_string(::getuid()) + "-"; }
+
 OSErr TemporaryItems(bool create, std::string& path)
 {
     std::string& tmp = TemporaryFolder();
@@ -47,9 +59,8 @@ OSErr TemporaryItems(bool create, std::string& path)
         return noErr;
     }
     if (!create) return fnfErr;
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && base[0] == '/' ? base : "/tmp") + "/Quellmarin-" +
-                       std::to_string(::getuid()) + "-XXXXXX";
+    // The process number in the name lets a later run tell a folder left by a killed run.
+    std::string tmpl = TemporaryBase() + "/" + TemporaryPrefix() + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(tmpl.data())) return ioErr;  // mkdtemp makes it 0700
     bool first = tmp.empty();
     tmp = tmpl;
@@ -102,3 +113,42 @@ OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRe
     (void)vRefNum;
     return FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), foundRef, nullptr);
 }
+
+namespace files {
+
+SInt32 RemoveStaleTemporaryFolders()
+{
+    const std::string base = TemporaryBase();
+    const std::string prefix = TemporaryPrefix();
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // PID-XXXXXX: digits, a dash and the six characters mkdtemp chose.
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0 || dash > 10 || rest.size() != dash + 7) continue;
+        if (rest.find_first_not_of("0123456789") != dash) continue;
+        const long pid = std::strtol(rest.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        struct stat st{};
+        const std::string path = base + "/" + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        // A process that still runs (or that we may not signal) keeps its folder.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(path);
+    }
+    ::closedir(dir);
+    SInt32 removed = 0;
+    for (const auto& path : stale) {
+        std::error_code ec;
+        // remove_all does not follow links out of the folder.
+        std::filesystem::remove_all(path, ec);
+        if (!ec) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace files

@@ -1,7 +1,8 @@
 #pragma once
 // The Folder Manager: the system's standard folders, mapped onto the user's XDG folders.
 //   'pref'          Preferences: $XDG_CONFIG_HOME/Quellmarin
-//   'temp', 'utmp'  Temporary items: a private folder of this run (mode 0700, unpredictable name)
+//   'temp', 'utmp'  Temporary items: a private folder of this run (mode 0700, unpredictable name
+//                   after the user and the process: $TMPDIR/Quellmarin-UID-PID-XXXXXX)
 //   'asup'          the user's data folder: $XDG_DATA_HOME/Quellmarin
 //   'desk', 'dtop'  the desktop: $XDG_DESKTOP_DIR, else ~/Desktop, else the home folder
 
@@ -21,3 +22,12 @@ inline constexpr Boolean kDontCreateFolder = 0;
 
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID);
 OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
+
+namespace files {
+
+// Removes the temporary-items folders that earlier runs of this user left behind when they were
+// ended by a signal or killed: only folders of the run pattern above, owned by the user, not
+// links, whose process no longer exists. Answers how many were removed.
+SInt32 RemoveStaleTemporaryFolders();
+
+}  // namespace files

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -594,6 +596,47 @@ TEST_F(FilesTest, TheApplicationIsTheRunningExecutable)
     EXPECT_EQ(FSMakeFSSpec(app.vRefNum, app.parID, PStr("::::Lantrex.dic"), &dict), noErr);
     EXPECT_EQ(dict.parID, dirID);
     files::SetApplicationPath("");
+}
+
+TEST_F(FilesTest, OnlyTheFoldersOfThisUsersEndedRunsAreRemovedAsStale)
+{
+    // A process number that was just freed: a child that has ended.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string me = "Quellmarin-" + std::to_string(::getuid()) + "-";
+    const std::string dead = dir / (me + std::to_string(child) + "-aB3xYz");
+    const std::string alive = dir / (me + std::to_string(::getppid()) + "-aB3xYz");
+    const std::string ours = dir / (me + std::to_string(::getpid()) + "-aB3xYz");
+    const std::string otherUser = dir / ("Quellmarin-" + std::to_string(::getuid() + 1) + "-" + std::to_string(child) + "-aB3xYz");
+    const std::string oldStyle = dir / (me + "aB3xYz");
+    const std::string longTail = dir / (me + std::to_string(child) + "-aB3xYz7");
+    const std::string deadFile = dir / (me + std::to_string(child) + "-fILe00");
+    const std::string deadLink = dir / (me + std::to_string(child) + "-lInK00");
+    for (const auto& d : {dead, alive, ours, otherUser, oldStyle, longTail}) ASSERT_EQ(::mkdir(d.c_str(), 0700), 0) << d;
+    WriteAll(dead + "/order.csv", "x");
+    ::mkdir((dead + "/inner").c_str(), 0700);
+    WriteAll(deadFile, "x");
+    // A link is never followed: what it points at stays.
+    const std::string target = dir / "kept";
+    ::mkdir(target.c_str(), 0700);
+    WriteAll(target + "/keep.txt", "x");
+    ASSERT_EQ(::symlink(target.c_str(), deadLink.c_str()), 0);
+
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    const SInt32 removed = files::RemoveStaleTemporaryFolders();
+    if (saved) ::setenv("TMPDIR", savedValue.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(Exists(dead));
+    for (const auto& kept : {alive, ours, otherUser, oldStyle, longTail, deadFile, target + "/keep.txt"})
+        EXPECT_TRUE(Exists(kept)) << kept;
+    struct stat st{};
+    EXPECT_EQ(::lstat(deadLink.c_str(), &st), 0);
 }
 
 }  // namespace
