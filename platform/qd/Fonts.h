@@ -69,6 +69,9 @@ namespace qd {
 SInt32 MeasureText(const char* bytes, SInt32 length);
 // Path of the font file a family draws with (for tests and the print layer).
 std::string FontFilePath(SInt16 family);
+// Whether the font the system font draws with has Japanese glyphs (kana and kanji); without one
+// Japanese text is drawn as empty boxes.
+bool HaveJapaneseGlyphs();
 // Whether a double-byte code is a vertical form (code - shift is in the vertical-form table).
 bool IsVerticalFormCode(UInt16 code);
 // Installs the port's text measure for the Script Manager's line breaking.

@@ -520,6 +520,16 @@ std::string FontFilePath(SInt16 family)
     return f ? f->path : std::string();
 }
 
+bool HaveJapaneseGlyphs()
+{
+    FontFile* f = FileFor(systemFont);
+    if (!f || !f->face) return false;
+    // あ, ア and 漢: a font for Japanese has all three.
+    for (UInt32 cp : {0x3042u, 0x30A2u, 0x6F22u})
+        if (FT_Get_Char_Index(f->face, cp) == 0) return false;
+    return true;
+}
+
 bool IsVerticalFormCode(UInt16 code)
 {
     if (code < kVerticalFormShift) return false;

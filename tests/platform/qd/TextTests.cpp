@@ -107,6 +107,8 @@ TEST(FontManager, MacJapaneseNamesMapOntoIPAexFamiliesAndNamesRoundTrip)
     GetFontName(systemFont, name);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), SJ("IPAexゴシック"));
     EXPECT_EQ(GetFontFamilyResource(systemFont), nullptr);
+    // The installed IPAex fonts draw Japanese (start-up warns when they are missing).
+    EXPECT_TRUE(qd::HaveJapaneseGlyphs());
     SInt16 none = 7;
     GetFNum(SJP(""), &none);
     EXPECT_EQ(none, 0);
