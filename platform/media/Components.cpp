@@ -27,6 +27,9 @@ struct ComponentRecord {
     bool haveHeader = false;
     media::ImageHeader header;
     PixMapHandle decoded = nullptr;
+    bool decodeTried = false;
+    bool damaged = false;
+    SInt64 maxPixels = 0;
     MatrixRecord matrix{};
     Rect sourceRect{};
     bool hasSourceRect = false;
@@ -67,6 +70,8 @@ bool LoadData(ComponentInstance gi, std::vector<UInt8> bytes)
     if (wanted != media::ImageFormat::Unknown && wanted != sniffed) return false;
     qd::DisposePixMapWithPixels(gi->decoded);
     gi->decoded = nullptr;
+    gi->decodeTried = false;
+    gi->damaged = false;
     gi->data = std::move(bytes);
     gi->format = sniffed;
     gi->subType = media::FormatSubType(sniffed);
@@ -76,9 +81,24 @@ bool LoadData(ComponentInstance gi, std::vector<UInt8> bytes)
     return gi->haveHeader;
 }
 
+// The smallest reduction (1, 2, 4, 8) that brings the image within the importer's limit; 0 when none does.
+SInt32 DecodeScale(ComponentInstance gi)
+{
+    if (gi->maxPixels <= 0 || !gi->haveHeader) return 1;
+    const SInt64 w = gi->header.width, h = gi->header.height;
+    const SInt32 most = gi->format == media::ImageFormat::JPEG ? 8 : 1;
+    for (SInt32 d = 1; d <= most; d *= 2)
+        if (((w + d - 1) / d) * ((h + d - 1) / d) <= gi->maxPixels) return d;
+    return 0;
+}
+
 PixMapHandle Decoded(ComponentInstance gi)
 {
-    if (!gi->decoded && !gi->data.empty()) gi->decoded = media::DecodeImage(gi->format, gi->data.data(), gi->data.size());
+    if (gi->decoded || gi->decodeTried || gi->data.empty()) return gi->decoded;
+    gi->decodeTried = true;
+    const SInt32 scale = DecodeScale(gi);
+    if (scale == 0) return nullptr;
+    gi->decoded = media::DecodeImage(gi->format, gi->data.data(), gi->data.size(), scale, &gi->damaged);
     return gi->decoded;
 }
 
@@ -135,7 +155,8 @@ bool Invert(const Affine& m, Affine& out)
 UInt32 Ch(UInt32 v, int sh) { return (v >> sh) & 0xFF; }
 
 // Draws a 32-bit image (alpha first) through a matrix into a port.
-void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Affine& m, SInt32 mode, const RGBColor& opColor, RgnHandle extraClip)
+void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Rect& natural, const Affine& m, SInt32 mode,
+               const RGBColor& opColor, RgnHandle extraClip)
 {
     if (!port || !port->portPixMap || !image) return;
     Surface dst = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
@@ -158,8 +179,11 @@ void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Affine& 
     area.Intersect(DrawingClip(port));
     if (extraClip && *extraClip) area.Intersect(ToRegion32(extraClip));
     if (area.Empty()) return;
+    const SInt64 naturalW = std::max(1, natural.right - natural.left), naturalH = std::max(1, natural.bottom - natural.top);
+    const bool reduced = naturalW != img.Width() || naturalH != img.Height();
     // Shrinking: average a few samples across each destination pixel.
     double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (reduced) scale *= double(img.Width()) / double(naturalW);
     int k = scale < 1.0 ? std::min(4, static_cast<int>(std::ceil(1.0 / std::max(scale, 0.01)))) : 1;
     const UInt32 key = PackRGB(opColor);
     const UInt32 op = PackRGB(opColor);
@@ -176,6 +200,10 @@ void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Affine& 
                         double u = inv.a * px + inv.c * py + inv.tx, v = inv.b * px + inv.d * py + inv.ty;
                         SInt32 sx = static_cast<SInt32>(std::floor(u)), sy = static_cast<SInt32>(std::floor(v));
                         if (sx < src.left || sy < src.top || sx >= src.right || sy >= src.bottom) continue;
+                        if (reduced) {
+                            sx = static_cast<SInt32>(SInt64(sx) * img.Width() / naturalW);
+                            sy = static_cast<SInt32>(SInt64(sy) * img.Height() / naturalH);
+                        }
                         if (sx < 0 || sy < 0 || sx >= img.Width() || sy >= img.Height()) continue;
                         UInt32 p = img.Get(sx, sy);
                         if (k == 1 && (p & 0xFFFFFF) == key) exactKey = true;
@@ -574,7 +602,27 @@ ComponentResult GraphicsImportDraw(GraphicsImportComponent gi)
     if (!port) return paramErr;
     Rect src = NaturalBounds(gi);
     if (gi->hasSourceRect) SectRect(&gi->sourceRect, &src, &src);
-    DrawImage(port, pm, src, FromMatrix(gi->matrix), gi->mode, gi->opColor, gi->clip);
+    DrawImage(port, pm, src, NaturalBounds(gi), FromMatrix(gi->matrix), gi->mode, gi->opColor, gi->clip);
+    return noErr;
+}
+
+ComponentResult GraphicsImportValidate(GraphicsImportComponent gi, Boolean* valid)
+{
+    if (!IsImporter(gi) || !valid) return badComponentInstance;
+    *valid = gi->haveHeader && Decoded(gi) != nullptr && !gi->damaged;
+    return noErr;
+}
+
+ComponentResult GraphicsImportSetMaxDecodedPixels(GraphicsImportComponent gi, SInt64 maxPixels)
+{
+    if (!IsImporter(gi)) return badComponentInstance;
+    if (maxPixels != gi->maxPixels) {
+        gi->maxPixels = maxPixels;
+        qd::DisposePixMapWithPixels(gi->decoded);
+        gi->decoded = nullptr;
+        gi->decodeTried = false;
+        gi->damaged = false;
+    }
     return noErr;
 }
 

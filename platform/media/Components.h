@@ -89,6 +89,12 @@ ComponentResult GraphicsImportSetGraphicsMode(GraphicsImportComponent gi, SInt32
 ComponentResult GraphicsImportSetClip(GraphicsImportComponent gi, RgnHandle clipRgn);
 ComponentResult GraphicsImportSetQuality(GraphicsImportComponent gi, UInt32 quality);
 ComponentResult GraphicsImportDraw(GraphicsImportComponent gi);
+// Whether the whole image decodes without damage (a JPEG that ends early or is corrupt is not valid).
+ComponentResult GraphicsImportValidate(GraphicsImportComponent gi, Boolean* valid);
+// Images of more pixels are decoded at a reduced size where the format allows it (JPEG at 1/2,
+// 1/4 or 1/8), and not at all otherwise; 0 (the default) sets no limit. The natural bounds and
+// the coordinates of source rectangles and matrices stay those of the full image.
+ComponentResult GraphicsImportSetMaxDecodedPixels(GraphicsImportComponent gi, SInt64 maxPixels);
 // The decoded image (32-bit, alpha in the first byte), owned by the importer.
 PixMapHandle GraphicsImportGetDecodedPixMap(GraphicsImportComponent gi);
 

@@ -376,6 +376,14 @@ PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size)
     }
 }
 
+PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged)
+{
+    if (damaged) *damaged = false;
+    if (f == ImageFormat::JPEG) return data && size ? qd::DecodeJpegScaled(data, size, scaleDenom, damaged) : nullptr;
+    if (scaleDenom != 1) return nullptr;
+    return DecodeImage(f, data, size);
+}
+
 bool ReadFileBytes(const std::string& path, std::vector<UInt8>& out)
 {
     std::ifstream in(path, std::ios::binary);

@@ -29,6 +29,9 @@ struct ImageHeader {
 bool ReadHeader(ImageFormat f, const UInt8* data, size_t size, ImageHeader& out);
 // The whole image as a 32-bit pixel map at (0, 0, height, width); PICT pictures are drawn.
 PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size);
+// The same at 1/scaleDenom of the size where the format decodes scaled (JPEG: 2, 4 or 8; the
+// others only at 1). damaged, when given, tells whether a JPEG decoded only in part.
+PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged);
 
 bool ReadFileBytes(const std::string& path, std::vector<UInt8>& out);
 

@@ -55,6 +55,12 @@ bool ReadJpegInfo(const UInt8* data, size_t size, JpegInfo& info)
 
 PixMapHandle DecodeJpeg(const UInt8* data, size_t size, JpegInfo* infoOut)
 {
+    return DecodeJpegScaled(data, size, 1, nullptr, infoOut);
+}
+
+PixMapHandle DecodeJpegScaled(const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged, JpegInfo* infoOut)
+{
+    if (damaged) *damaged = false;
     if (!data || size < 4 || size > 0x7FFFFFFF) return nullptr;
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -80,6 +86,10 @@ PixMapHandle DecodeJpeg(const UInt8* data, size_t size, JpegInfo* infoOut)
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_XRGB;
+    if (scaleDenom == 2 || scaleDenom == 4 || scaleDenom == 8) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = static_cast<unsigned int>(scaleDenom);
+    }
     jpeg_start_decompress(&cinfo);
     Rect bounds{0, 0, static_cast<SInt16>(cinfo.output_height), static_cast<SInt16>(cinfo.output_width)};
     pm = NewPixMapWithPixels(32, bounds, nullptr);
@@ -120,6 +130,7 @@ PixMapHandle DecodeJpeg(const UInt8* data, size_t size, JpegInfo* infoOut)
         infoOut->yDensity = cinfo.saw_JFIF_marker ? cinfo.Y_density : 0;
     }
     jpeg_finish_decompress(&cinfo);
+    if (damaged) *damaged = cinfo.err->num_warnings > 0;
     jpeg_destroy_decompress(&cinfo);
     return pm;
 }

@@ -22,6 +22,10 @@ struct JpegInfo {
 bool ReadJpegInfo(const UInt8* data, size_t size, JpegInfo& info);
 // Decodes into a new 32-bit pixel map with bounds (0, 0, width, height); null on failure.
 PixMapHandle DecodeJpeg(const UInt8* data, size_t size, JpegInfo* info = nullptr);
+// The same at 1/scaleDenom of the size (1, 2, 4 or 8: libjpeg's scaled decoding, which never
+// builds the full-size image). damaged, when given, tells whether the data ended early or was
+// corrupt; such an image is decoded as far as it goes.
+PixMapHandle DecodeJpegScaled(const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged, JpegInfo* info = nullptr);
 // Encodes part of a bit or pixel map (any depth). quality is 0..100; dpi 0 writes no density.
 OSErr EncodeJpeg(const BitMap* bits, const Rect& area, SInt32 quality, SInt32 dpi, std::vector<UInt8>& out);
 

@@ -314,3 +314,75 @@ TEST(FontManager, FontContainersAreTheFontFiles)
     EXPECT_EQ(path, qd::FontFilePath(kFontIDJapaneseMincho));
     EXPECT_NE(FMGetFontContainer(12345, &spec), noErr);
 }
+
+TEST(GraphicsImport, LargeJpegsDecodeReducedAndDamageIsReported)
+{
+    // A 400 x 300 photo: left half red, right half blue.
+    World src(32, 400, 300);
+    RGBColor red = C(0xFF0000), blue = C(0x0000FF);
+    Rect left = R(0, 0, 200, 300), right = R(200, 0, 400, 300);
+    RGBForeColor(&red);
+    PaintRect(&left);
+    RGBForeColor(&blue);
+    PaintRect(&right);
+    std::vector<UInt8> jpeg;
+    ASSERT_EQ(qd::EncodeJpeg(src.bits(), R(0, 0, 400, 300), 90, 72, jpeg), noErr);
+
+    auto open = [](const std::vector<UInt8>& bytes, OSType type) {
+        Handle h = NewHandle(static_cast<Size>(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        ComponentInstance gi = nullptr;
+        EXPECT_EQ(OpenADefaultComponent(GraphicsImporterComponentType, type, &gi), noErr);
+        GraphicsImportSetDataHandle(gi, h);
+        DisposeHandle(h);
+        return gi;
+    };
+    ComponentInstance gi = open(jpeg, 'JPEG');
+    ASSERT_EQ(GraphicsImportSetMaxDecodedPixels(gi, 30000), noErr);
+    Boolean valid = false;
+    ASSERT_EQ(GraphicsImportValidate(gi, &valid), noErr);
+    EXPECT_TRUE(valid);
+    PixMapHandle pm = GraphicsImportGetDecodedPixMap(gi);
+    ASSERT_NE(pm, nullptr);
+    EXPECT_EQ((**pm).bounds, R(0, 0, 200, 150));
+    Rect nb;
+    GraphicsImportGetNaturalBounds(gi, &nb);
+    EXPECT_EQ(nb, R(0, 0, 400, 300));
+    {
+        World dst(32, 40, 30);
+        Rect half = R(200, 0, 400, 300);  // the natural coordinates of the right half
+        GraphicsImportSetSourceRect(gi, &half);
+        MatrixRecord m;
+        SetIdentityMatrix(&m);
+        Rect to = R(0, 0, 40, 30);
+        MapMatrix(&m, &half, &to);
+        GraphicsImportSetMatrix(gi, &m);
+        ASSERT_EQ(GraphicsImportDraw(gi), noErr);
+        EXPECT_TRUE(Near(dst.rgb(5, 15), 0x0000FF, 40)) << std::hex << dst.rgb(5, 15);
+        EXPECT_TRUE(Near(dst.rgb(35, 15), 0x0000FF, 40));
+    }
+    // Beyond even an eighth: not decoded.
+    GraphicsImportSetMaxDecodedPixels(gi, 100);
+    GraphicsImportValidate(gi, &valid);
+    EXPECT_FALSE(valid);
+    EXPECT_NE(GraphicsImportDraw(gi), noErr);
+    CloseComponent(gi);
+
+    // A JPEG cut short still draws what it has, but is not valid.
+    std::vector<UInt8> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3));
+    gi = open(cut, 'JPEG');
+    GraphicsImportValidate(gi, &valid);
+    EXPECT_FALSE(valid);
+    CloseComponent(gi);
+
+    // Formats without scaled decoding are refused beyond the limit.
+    std::vector<UInt8> png;
+    ASSERT_TRUE(media::ReadFileBytes(Fixture("quadrants.png"), png));
+    gi = open(png, 'PNGf');
+    GraphicsImportValidate(gi, &valid);
+    EXPECT_TRUE(valid);
+    GraphicsImportSetMaxDecodedPixels(gi, 47);
+    GraphicsImportValidate(gi, &valid);
+    EXPECT_FALSE(valid);
+    CloseComponent(gi);
+}
