@@ -30,6 +30,20 @@ constexpr std::string_view kFileNotFound =
 
 bool sFirstActivation = true;
 
+// The picture folder that string list 129 names is part of the install: its path is taken from
+// the application's folder.
+OSErr MakePictureFolderSpec(ConstStr255Param inPath, FSSpec& outSpec)
+{
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    try {
+        GetAppDirID(vRefNum, dirID);
+    } catch (...) {
+        return fnfErr;
+    }
+    return FSMakeFSSpec(vRefNum, dirID, inPath, &outSpec);
+}
+
 void ShowFileNotFound()
 {
     Str255 text;
@@ -116,7 +130,7 @@ void CMainWindow::ChooseAndOpenFile()
     Str255 folderPath;
     GetIndString(folderPath, kPictureFolderStrings, 1);
     FSSpec folder;
-    if (folderPath[0] && FSMakeFSSpec(0, 0, folderPath, &folder) == noErr && ExistDirectory(folder)) {
+    if (folderPath[0] && MakePictureFolderSpec(folderPath, folder) == noErr && ExistDirectory(folder)) {
         haveLocation = AECreateDesc(typeFSS, &folder, sizeof folder, &location) == noErr;
     } else {
         SInt16 vRefNum = 0;
@@ -182,7 +196,7 @@ void CMainWindow::StartSampleDesign()
     GetIndString(folderPath, kPictureFolderStrings, 1);
     pstr::Append(folderPath, std::string_view(":"));
     FSSpec folder;
-    if (sample[0] == 0 || FSMakeFSSpec(0, 0, folderPath, &folder) != noErr) {
+    if (sample[0] == 0 || MakePictureFolderSpec(folderPath, folder) != noErr) {
         ShowFileNotFound();
         return;
     }
