@@ -1174,7 +1174,7 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
 }  // namespace
 
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log, std::string& summary, const std::string& telephonePath, const std::string& romajiPath)
+        std::string& log, const std::string& telephonePath, const std::string& romajiPath, std::string* summary)
 {
     DictBuilder b;
     Report& r = b.report();
@@ -1215,7 +1215,7 @@ int Run(const std::string& areaPath, const std::string& corporatePath, const std
         log += "cannot write the dictionaries into " + outFolder + "\n";
         return 2;
     }
-    summary += std::to_string(r.municipalities) + " municipalities, " + std::to_string(r.towns) + " towns, " +
+    (summary ? *summary : log) += std::to_string(r.municipalities) + " municipalities, " + std::to_string(r.towns) + " towns, " +
                std::to_string(r.zipCodes) + " postal codes, " + std::to_string(r.companies) + " corporate codes\n";
     return 0;
 }

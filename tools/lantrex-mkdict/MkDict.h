@@ -65,10 +65,10 @@ private:
 };
 
 // Reads the list files and writes both dictionaries into the folder; the command-line tool's
-// body. Returns 0 on success; warnings and errors go to `log`, the closing counts to `summary`.
-// A list that yields no row at all fails the run, and nothing is written.
+// body. Returns 0 on success; warnings and errors go to `log`, the closing counts to `summary`
+// (to `log` without one). A list that yields no row at all fails the run, and nothing is written.
 int Run(const std::string& areaPath, const std::string& corporatePath, const std::string& outFolder,
-        std::string& log, std::string& summary, const std::string& telephonePath = std::string(),
-        const std::string& romajiPath = std::string());
+        std::string& log, const std::string& telephonePath = std::string(),
+        const std::string& romajiPath = std::string(), std::string* summary = nullptr);
 
 }  // namespace mkdict

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string log, summary;
-    int rc = mkdict::Run(area, corporate, out, log, summary, telephone, romaji);
+    int rc = mkdict::Run(area, corporate, out, log, telephone, romaji, &summary);
     std::fputs(log.c_str(), stderr);
     std::fputs(summary.c_str(), stdout);
     return rc;

@@ -95,8 +95,8 @@ TEST(MkDict, LongTownNamesAreCutAtALetter)
 TEST(MkDict, CommandWritesBothFilesAndTheSmallestCorporateDictionaryOpens)
 {
     TempDir d;
-    std::string log, summary;
-    EXPECT_EQ(mkdict::Run(FixturePath("lantrex/area-utf8.csv"), "", d.path(), log, summary), 0) << log;
+    std::string log;
+    EXPECT_EQ(mkdict::Run(FixturePath("lantrex/area-utf8.csv"), "", d.path(), log), 0) << log;
     Lookup l(d.path());
     ASSERT_EQ(V(l.rec.openResult), 0);
     UInt32 out = 9;
@@ -106,7 +106,7 @@ TEST(MkDict, CommandWritesBothFilesAndTheSmallestCorporateDictionaryOpens)
     EXPECT_EQ(l.Result(), kLantrexResultNoHit);
 
     std::string log2;
-    EXPECT_NE(mkdict::Run(d / "missing.csv", "", d.path(), log2, summary), 0);
+    EXPECT_NE(mkdict::Run(d / "missing.csv", "", d.path(), log2), 0);
     EXPECT_NE(log2.find("missing.csv"), std::string::npos);
 }
 
