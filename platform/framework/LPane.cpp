@@ -363,6 +363,19 @@ Boolean LPane::CalcRevealedFrame(Rect& outRect) const
     return !framework::IsEmptyRect(outRect);
 }
 
+Boolean LPane::CalcPortExposedRect(Rect& outRect) const { return CalcPortFrameRect(outRect); }
+
+Boolean LPane::CalcRevealedExposedRect(Rect& outRect) const
+{
+    CalcPortExposedRect(outRect);
+    if (mSuperView) {
+        Rect revealed;
+        mSuperView->GetRevealedRect(revealed);
+        outRect = framework::Intersect(outRect, revealed);
+    }
+    return !framework::IsEmptyRect(outRect);
+}
+
 Boolean LPane::FocusExposed(Boolean inAlwaysFocus)
 {
     Rect revealed;
@@ -375,16 +388,19 @@ Boolean LPane::FocusExposed(Boolean inAlwaysFocus)
 
 void LPane::Draw(RgnHandle inSuperDrawRgnH)
 {
-    Rect portFrame;
-    if (!IsVisible() || !CalcRevealedFrame(portFrame)) return;
-    if (inSuperDrawRgnH && !RectInRgn(&portFrame, inSuperDrawRgnH)) return;
+    Rect exposed;
+    if (!IsVisible() || !CalcRevealedExposedRect(exposed)) return;
+    if (inSuperDrawRgnH && !RectInRgn(&exposed, inSuperDrawRgnH)) return;
     if (!FocusDraw()) return;
-    Rect frame;
+    Rect frame, portFrame;
     CalcLocalFrameRect(frame);
+    CalcPortFrameRect(portFrame);
+    // The exposed rectangle in local coordinates.
+    const Rect drawn = framework::Offset(exposed, frame.left - portFrame.left, frame.top - portFrame.top);
     // Only the part being updated is drawn, so that drawing which toggles pixels (XOR,
     // inverting) is never done twice over pixels that were not erased.
     StClipRgnState clip;
-    clip.ClipToIntersection(frame);
+    clip.ClipToIntersection(drawn);
     if (inSuperDrawRgnH && mSuperView) {
         StRegion local;
         CopyRgn(inSuperDrawRgnH, local);
@@ -400,9 +416,9 @@ void LPane::Draw(RgnHandle inSuperDrawRgnH)
 
 void LPane::Refresh()
 {
-    Rect revealed;
-    if (!IsVisible() || !CalcRevealedFrame(revealed)) return;
-    InvalPortRect(&revealed);
+    Rect exposed;
+    if (!IsVisible() || !CalcRevealedExposedRect(exposed)) return;
+    InvalPortRect(&exposed);
 }
 
 void LPane::RefreshRect(const Rect& inLocalRect)

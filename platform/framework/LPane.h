@@ -128,6 +128,12 @@ public:
     virtual GrafPtr GetMacPort() const;
     // The revealed part of the frame in port coordinates (empty when hidden by ancestors).
     virtual Boolean CalcRevealedFrame(Rect& outRect) const;
+    // Where the pane draws, in port coordinates: its frame, unless it draws beyond it (a
+    // shadow, an outline). Drawing is clipped to it and refreshing invalidates it, both within
+    // what the super view reveals.
+    virtual Boolean CalcPortExposedRect(Rect& outRect) const;
+    // The revealed part of the exposed rectangle (empty when hidden by ancestors).
+    Boolean CalcRevealedExposedRect(Rect& outRect) const;
 
     // Invalidating in port coordinates goes up to the root (window or port view).
     virtual void InvalPortRect(const Rect* inRect);

@@ -32,6 +32,18 @@ LView::LView(LStream* inStream) : LPane(inStream)
     InitView(info);
 }
 
+LView::LView(const LView& inOriginal)
+    : LAttachable(inOriginal),
+      LPane(inOriginal),
+      mImageSize(inOriginal.mImageSize),
+      mImageLocation(inOriginal.mImageLocation),
+      mScrollUnit(inOriginal.mScrollUnit),
+      mReconcileOverhang(inOriginal.mReconcileOverhang)
+{
+    CalcPortOrigin();
+    CalcRevealedRect();
+}
+
 void LView::InitView(const SViewInfo& inViewInfo)
 {
     mImageSize = {std::max<SInt32>(0, inViewInfo.imageSize.width), std::max<SInt32>(0, inViewInfo.imageSize.height)};

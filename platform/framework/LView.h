@@ -27,6 +27,10 @@ public:
     LView();
     LView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo);
     explicit LView(LStream* inStream);
+    // Copies the view's own state (frame, image, scrolling), not its sub-panes and not its
+    // place in a super view.
+    LView(const LView& inOriginal);
+    LView& operator=(const LView&) = delete;
     // Deletes the sub-panes.
     ~LView() override;
 

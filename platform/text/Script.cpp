@@ -118,3 +118,30 @@ SInt32 MeasureText(const char* text, SInt32 length)
     return w;
 }
 }  // namespace script
+
+namespace {
+
+// One character as a code (lead x 256 + trail for double-byte ones), folded to upper case.
+UInt16 FoldedChar(ConstStr255Param s, UInt8& ioPos, Boolean caseSens)
+{
+    const UInt8 b = s[ioPos++];
+    UInt16 code = b;
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (lead && ioPos <= s[0]) code = static_cast<UInt16>((b << 8) | s[ioPos++]);
+    if (!caseSens) {
+        if (code >= 'a' && code <= 'z') code = static_cast<UInt16>(code - 0x20);
+        if (code >= 0x8281 && code <= 0x829A) code = static_cast<UInt16>(code - 0x8281 + 0x8260);  // ａ-ｚ
+    }
+    return code;
+}
+
+}  // namespace
+
+Boolean EqualString(ConstStr255Param a, ConstStr255Param b, Boolean caseSens, Boolean)
+{
+    if (a == nullptr || b == nullptr) return a == b;
+    UInt8 i = 1, j = 1;
+    while (i <= a[0] && j <= b[0])
+        if (FoldedChar(a, i, caseSens) != FoldedChar(b, j, caseSens)) return false;
+    return i > a[0] && j > b[0];
+}

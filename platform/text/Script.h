@@ -84,6 +84,11 @@ SInt32 GetScriptVariable(ScriptCode script, SInt16 selector);
 inline constexpr SInt16 kJapaneseSystemFontNumber = 16384;
 inline constexpr SInt16 kJapaneseApplicationFontNumber = 16385;
 
+// Whether two length-prefixed strings are equal. Without case sensitivity, ASCII letters and
+// full-width Latin letters match either case; diacritical marks are part of no Shift-JIS
+// character, so diacSens changes nothing. Double-byte characters compare whole.
+Boolean EqualString(ConstStr255Param a, ConstStr255Param b, Boolean caseSens, Boolean diacSens);
+
 enum StyledLineBreakCode { smBreakWord = 0, smBreakChar = 1, smBreakOverflow = 2 };
 
 // Finds where a line of text that must fit in *textWidth pixels ends. textStart..textEnd is the

@@ -198,3 +198,77 @@ TEST(Drawing, APartialUpdateDrawsOnlyInsideTheUpdateRegion)
 }
 
 }  // namespace
+
+namespace {
+
+// Paints a square 4 pixels larger on every side than its frame, as a shadow or outline does.
+struct Overhanging : LPane {
+    SInt16 overhang;
+    Overhanging(const SPaneInfo& info, SInt16 o) : LPane(info), overhang(o) {}
+    Boolean CalcPortExposedRect(Rect& outRect) const override
+    {
+        CalcPortFrameRect(outRect);
+        InsetRect(&outRect, static_cast<SInt16>(-overhang), static_cast<SInt16>(-overhang));
+        return true;
+    }
+    void DrawSelf() override
+    {
+        Rect frame;
+        CalcLocalFrameRect(frame);
+        InsetRect(&frame, -4, -4);
+        RGBForeColor(&kRed);
+        PaintRect(&frame);
+    }
+};
+
+}  // namespace
+
+TEST(Drawing, APaneDrawsAndRefreshesItsExposedRectangleInsideWhatItsViewReveals)
+{
+    OffscreenRoot port;
+    auto* view = new LView(PaneAt(1, 0, 0, 100, 100, port.root.get()), SViewInfo{{100, 100}});
+    auto* plain = new Overhanging(PaneAt(2, 10, 10, 20, 20, view), 0);
+    auto* wide = new Overhanging(PaneAt(3, 50, 10, 20, 20, view), 4);
+    auto* edge = new Overhanging(PaneAt(4, 90, 50, 20, 20, view), 4);  // beyond the view's right
+    port.root->Refresh();
+    port.root->UpdatePort();
+    EXPECT_EQ(port.Pixel(8, 8), 0xFFFFFFu);    // clipped to its frame
+    EXPECT_EQ(port.Pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(port.Pixel(47, 7), 0xFF0000u);   // drawn in its exposed margin
+    EXPECT_EQ(port.Pixel(73, 33), 0xFF0000u);
+    EXPECT_EQ(port.Pixel(99, 55), 0xFF0000u);
+    EXPECT_EQ(port.Pixel(101, 55), 0xFFFFFFu);  // never outside the view
+    Rect exposed;
+    ASSERT_TRUE(wide->CalcRevealedExposedRect(exposed));
+    EXPECT_EQ(exposed, (Rect{6, 46, 34, 74}));
+    ASSERT_TRUE(edge->CalcRevealedExposedRect(exposed));
+    EXPECT_EQ(exposed.right, 100);
+
+    // Moving the pane away invalidates its old margin too, so nothing of it stays behind.
+    wide->MoveBy(0, 50, true);
+    port.root->UpdatePort();
+    EXPECT_EQ(port.Pixel(47, 7), 0xFFFFFFu);
+    EXPECT_EQ(port.Pixel(47, 57), 0xFF0000u);
+    (void)plain;
+}
+
+TEST(Tree, AViewCopyHasTheStateButNoSubPanes)
+{
+    OffscreenRoot port;
+    auto* view = new LView(PaneAt(1, 10, 20, 100, 80, port.root.get()), SViewInfo{{300, 200}});
+    new LPane(PaneAt(2, 5, 5, 20, 10, view));
+    {
+        LView copy(*view);
+        EXPECT_EQ(copy.CountSubPanes(), 0);
+        EXPECT_EQ(copy.GetSuperView(), nullptr);
+        SDimension16 size;
+        copy.GetFrameSize(size);
+        EXPECT_EQ(size.width, 100);
+        EXPECT_EQ(size.height, 80);
+        SDimension32 image;
+        copy.GetImageSize(image);
+        EXPECT_EQ(image.width, 300);
+        EXPECT_EQ(copy.GetPaneID(), 1);
+    }
+    EXPECT_EQ(view->CountSubPanes(), 1);  // the copy took nothing with it
+}

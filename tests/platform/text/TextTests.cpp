@@ -87,3 +87,20 @@ TEST(Script, AnswersForJapanese)
     EXPECT_EQ(GetScriptManagerVariable(smSysScript), smJapanese);
     EXPECT_EQ(GetScriptVariable(smJapanese, smScriptLang), langJapanese);
 }
+
+TEST(Script, EqualStringComparesWithOrWithoutCase)
+{
+    using testing_support::SJP;
+    struct Case {
+        const char *a, *b;
+        Boolean caseSens;
+        Boolean equal;
+    };
+    const Case cases[] = {
+        {"Osaka", "Osaka", true, true},     {"Osaka", "osaka", true, false},  {"Osaka", "OSAKA", false, true},
+        {"ＩＰＡ明朝", "ｉｐａ明朝", false, true}, {"ＩＰＡ明朝", "ｉｐａ明朝", true, false},
+        {"明朝", "明朝体", false, false},      {"", "", true, true},             {"ゴシック", "ごしっく", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EqualString(SJP(c.a), SJP(c.b), c.caseSens, true), c.equal) << c.a << " / " << c.b;
+}
