@@ -7,6 +7,7 @@
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
 #include "app/CFailureReport.h"
 #include "app/RegisterClasses.h"
+#include "card/RegisterDisplayObjects.h"
 #include "crop/CDODesigner.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/Ticks.h"
@@ -87,6 +88,7 @@ CApplication::CApplication()
     RegisterFrameworkClasses();
     RegisterAppearanceClasses();
     RegisterAllCustomClasses();
+    RegisterAllDisplayObjects();
     UAppleEventsMgr::InstallRequiredHandlers(this);
 
     CDODesignerList::sList.Add(new CDORectGhostDesigner);
@@ -137,6 +139,7 @@ CApplication::~CApplication()
     if (mMainWindow) mMainWindow->DoClose();
     mMainWindow = nullptr;
     mMenuBarHider.reset();
+    UnregisterAllDisplayObjects();
     CDODesignerList::sList.Flush();
     UAppleEventsMgr::InstallRequiredHandlers(nullptr);
     DeleteNetPrintTempFolder();

@@ -6,6 +6,7 @@
 #include "PowerPlantLibX/Panes/CTextEditView.h"
 #include "widgets/CNoEditField.h"
 #include "app/CMainWindow.h"
+#include "card/CPostcardSite.h"
 #include "crop/CDrawSiteView.h"
 #include "platform/framework/LBorderAttachment.h"
 #include "platform/framework/URegistrar.h"
@@ -22,4 +23,6 @@ void RegisterAllCustomClasses()
     RegisterClass_(CNoEditField);
     RegisterClass_(CTextEditView);
     RegisterClass_(CPopupEditText);
+    RegisterClass_(CSiteView);
+    RegisterClass_(CPostcardSite);
 }

@@ -1,0 +1,47 @@
+#pragma once
+// One face of a postcard (100 x 148 mm): its real size in either orientation, the printer's
+// printable area as a red frame and as the limit of dragging, objects stacked by layer (the
+// pane's user constant), and a printable clone in points.
+
+#include "card/CDisplayObject.h"
+#include "card/CSiteView.h"
+
+class CPostcardSite : public CSiteView {
+public:
+    enum { class_ID = 'Pcvw' };
+
+    explicit CPostcardSite(LStream* inStream);
+    CPostcardSite(const CPostcardSite& inOriginal);
+    ~CPostcardSite() override;
+
+    void getLimitRect(Rect& outRect) override;
+    void addObject(CDisplayObject& inObject, Boolean inRefresh) override;
+    CSiteView* getPrintView() override;
+    void getRealSize(CDMPoint& outSize) const override;
+    CSiteView* makeClone() const override;
+
+    void createPrintableDrawer();
+    void getPageRect(Rect& outRect) const;
+    void sortOrder();
+    SInt16 objCompare(SInt16 i, SInt16 j) const;
+
+    static SInt16 layerOf(const LPane* inPane);
+
+protected:
+    void FinishCreateSelf() override;
+};
+
+// The printable area's red frame: an object of its own, disabled so that it is never hit,
+// selected or moved, and drawn on screen only.
+class CDOPrintable : public CDisplayObject {
+public:
+    CDOPrintable();
+    CDOPrintable(LStream* inStream, SInt16 inVersion);
+    CDOPrintable(const CDOPrintable& inOriginal) = default;
+
+    CDisplayObject* makeClone() const override { return new CDOPrintable(); }
+    static CDisplayObject& creator(LStream* inStream, SInt16 inVersion);
+
+protected:
+    void DrawSelf() override;
+};
