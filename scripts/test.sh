@@ -1,18 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest.
-# With QM_SANITIZE=1 it also runs the suite in a second build folder built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+#   QM_SANITIZE=1  also builds the suite in build-asan/ with AddressSanitizer and
+#                  UndefinedBehaviorSanitizer and runs it there.
+#   --ci           what CI runs (.ci/run): warnings are errors, a test whose tool is missing
+#                  fails instead of skipping, the sanitizer suite, each GoogleTest binary once
+#                  more whole and shuffled, and every benchmark once; the time of each step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
-jobs=$(nproc)
+ci=0
+for arg in "$@"; do
+  case $arg in
+    --ci) ci=1 ;;
+    *) echo "usage: scripts/test.sh [--ci]" >&2; exit 2 ;;
+  esac
+done
 
-"$root/scripts/build.sh" "$root/build"
-(cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+build_args=()
+if [ $ci = 1 ]; then
+  export QM_SANITIZE=1 QM_REQUIRE_TOOLS=1
+  build_args+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+fi
+jobs=$(nproc)
+started=$SECONDS
+step() { # step name command...: runs one step, noting its time
+  local name=$1 at=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - at)) s"
+}
+
+step "packages" "$root/scripts/deps.sh"
+step "build" "$root/scripts/build.sh" "$root/build" "${build_args[@]}"
+step "tests" bash -c "cd '$root/build' && ctest --output-on-failure --parallel $jobs --timeout 600"
 
 if [ "${QM_SANITIZE:-0}" = 1 ]; then
-  "$root/scripts/build.sh" "$root/build-asan" -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  (cd "$root/build-asan" &&
+  asan_args=(-DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${build_args[@]}")
+  step "sanitizer build" "$root/scripts/build.sh" "$root/build-asan" "${asan_args[@]}"
+  step "sanitizer tests" bash -c "cd '$root/build-asan' &&
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --output-on-failure --parallel "$jobs" --timeout 1200)
+      ctest --output-on-failure --parallel $jobs --timeout 1200"
+fi
+
+if [ $ci = 1 ]; then
+  step "shuffled runs" "$root/scripts/run-shuffled.sh" "$root/build"
+  step "benchmark runs" "$root/scripts/run-benchmarks-once.sh" "$root/build"
+  echo "== all: $((SECONDS - started)) s"
 fi

@@ -50,6 +50,12 @@ void WriteAll(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+bool ToolsRequired()
+{
+    const char* env = std::getenv("QM_REQUIRE_TOOLS");
+    return env && std::string_view(env) == "1";
+}
+
 std::string ImageMagick()
 {
     for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert"}) {

@@ -27,6 +27,10 @@ std::string FixturePath(std::string_view name);  // tests/fixtures/<name>
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
 
+// Whether the tests must find every tool they use (QM_REQUIRE_TOOLS=1, as CI sets it): there a
+// missing tool fails its test, elsewhere the test is skipped.
+bool ToolsRequired();
+
 // ImageMagick's convert program, or empty when it is not installed.
 std::string ImageMagick();
 // Reads a binary PPM (P6, 8-bit), as ImageMagick writes it, into RGB bytes.
@@ -49,3 +53,11 @@ private:
 };
 
 }  // namespace testing_support
+
+// Ends a test that cannot run without a tool (ImageMagick, Xvfb, python3...): skipped, or failed
+// where ToolsRequired(). Usable in a test body or a fixture's SetUp.
+#define QM_NEED_TOOL(available, what)                                                          \
+    if (!(available)) {                                                                         \
+        if (::testing_support::ToolsRequired()) GTEST_FAIL() << (what) << " (QM_REQUIRE_TOOLS=1)"; \
+        GTEST_SKIP() << (what);                                                                 \
+    }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CMainWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Ticks.h"
 #include "platform/files/FileSystem.h"
@@ -69,6 +70,7 @@ protected:
         ae::Reset();
         toolbox::SetBackend(&screen);
         InitWindows();
+        CMainWindow::ResetFirstActivation();
         OpenApplicationResources();
     }
     void TearDown() override

@@ -198,7 +198,8 @@ public:
 
 TEST(CommandTest, PostedDuplicatesAreSentOnceAndTheirParametersDeleted)
 {
-    static int deleted = 0;
+    static int deleted;
+    deleted = 0;
     struct Param : CPostParam {
         ~Param() override { ++deleted; }
     };

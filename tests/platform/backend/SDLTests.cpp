@@ -8,6 +8,7 @@
 
 #include "platform/backend/sdl/SDLBackend.h"
 #include "platform/toolbox/Events.h"
+#include "tests/support/TestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -60,7 +61,7 @@ protected:
         setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver to load (and leak) in tests
         std::string err;
         window = sdl::SDLBackend::Create(Point{240, 320}, "test", &err);
-        if (!window) GTEST_SKIP() << "no SDL video: " << err;
+        QM_NEED_TOOL(window, "no SDL video: " + err);
     }
     void TearDown() override
     {

@@ -70,7 +70,7 @@ int WaitFor(pid_t pid, int seconds)
 TEST(Xvfb, ScriptedRunOnTheSDLWindowTakesInputAndQuits)
 {
     const std::string xvfb = FindXvfb();
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    QM_NEED_TOOL(!xvfb.empty(), "Xvfb is not installed");
     const std::string demo = testing_support::BinaryDir() + "/tests/platform/backend/toolbox-demo";
     ASSERT_TRUE(Executable(demo)) << demo;
     // A display number nobody uses.
@@ -87,7 +87,7 @@ TEST(Xvfb, ScriptedRunOnTheSDLWindowTakesInputAndQuits)
     if (!up) {
         ::kill(server, SIGTERM);
         ::waitpid(server, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start";
+        QM_NEED_TOOL(false, "Xvfb did not start");
     }
     testing_support::TempDir dir;
     {

@@ -68,6 +68,7 @@ static SInt32 CountingGrowZone(Size)
 
 TEST(Memory, GrowZoneIsAskedBeforeFailing)
 {
+    sGrowZoneCalls = 0;
     SetGrowZone(CountingGrowZone);
     memtest::FailAllocationAfter(1);
     Handle h = NewHandle(8);  // the injected failure hits the first try; the retry succeeds

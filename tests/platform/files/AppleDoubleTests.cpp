@@ -33,7 +33,7 @@ std::string RunCommand(const std::string& command)
 
 TEST(AppleDouble, CompanionWrittenHereFollowsThePublishedLayout)
 {
-    if (std::system("python3 -c 'pass' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+    QM_NEED_TOOL(std::system("python3 -c 'pass' 2>/dev/null") == 0, "python3 is not installed");
     TempDir dir;
     FSSpec spec;
     FSMakeFSSpec(0, files::FolderIDForPath(dir.path()), PStr("Address"), &spec);

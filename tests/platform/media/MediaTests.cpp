@@ -233,7 +233,11 @@ TEST(GraphicsExport, WritesJpegPictAndPngThatReadBackWithTheirSettings)
             for (SInt16 x = 2; x < 40; x += 5) EXPECT_TRUE(Near(r.rgb(x, y), w.rgb(x, y), type == 'JPEG' ? 8 : 0)) << x << "," << y;
 
         std::string magick = ImageMagick();
-        if (magick.empty() || type == 'PNGf') continue;
+        if (type == 'PNGf') continue;
+        if (magick.empty()) {
+            if (testing_support::ToolsRequired()) ADD_FAILURE() << "ImageMagick is not installed";
+            continue;
+        }
         std::string cmd = magick + " '" + (type == 'PICT' ? "PICT:" : "") + path + "' -depth 8 '" + (dir / "im.ppm") + "' 2>/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         int iw = 0, ih = 0;

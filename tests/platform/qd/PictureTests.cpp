@@ -320,7 +320,7 @@ TEST(Pictures, FilesCarryTheHeaderAndImageMagickReadsThem)
     KillPicture(again);
 
     std::string magick = ImageMagick();
-    if (magick.empty()) GTEST_SKIP() << "ImageMagick is not installed";
+    QM_NEED_TOOL(!magick.empty(), "ImageMagick is not installed");
     testing_support::TempDir dir;
     ASSERT_EQ(qd::WriteFileReplacing(dir / "g.pict", file.data(), file.size()), noErr);
     std::string cmd = magick + " 'PICT:" + (dir / "g.pict") + "' -depth 8 '" + (dir / "g.ppm") + "' 2>/dev/null";

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         const char* xvfb = Exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : nullptr;
-        if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
+        QM_NEED_TOOL(xvfb, "Xvfb is not installed");
         int display = 200 + static_cast<int>(getpid() % 500);
         while (Exists(("/tmp/.X11-unix/X" + std::to_string(display)).c_str())) ++display;  // taken
         const std::string name = ":" + std::to_string(display);
@@ -53,14 +53,14 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const int rc = posix_spawn(&mServer, xvfb, &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) GTEST_SKIP() << "Xvfb does not start";
+        QM_NEED_TOOL(rc == 0, "Xvfb does not start");
         for (int i = 0; i < 100 && !Exists(socket.c_str()); ++i) usleep(50000);
-        if (!Exists(socket.c_str())) GTEST_SKIP() << "Xvfb gave no display";
+        QM_NEED_TOOL(Exists(socket.c_str()), "Xvfb gave no display");
         setenv("DISPLAY", name.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         std::string err;
         mWindow = sdl::SDLBackend::Create(Point{240, 320}, "text input", &err);
-        if (!mWindow) GTEST_SKIP() << "no SDL video on Xvfb: " << err;
+        QM_NEED_TOOL(mWindow, "no SDL video on Xvfb: " + err);
         ticks::UseManualClock(1000);
         events::Reset();
         toolbox::SetBackend(mWindow.get());
