@@ -1,10 +1,13 @@
 #include "platform/files/SafeSave.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -65,6 +68,53 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Replace what a symbolic link points at, not the link, even when that is not there yet.
+std::string FollowLinks(std::string path)
+{
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+        return path;
+    }
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        char to[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), to, sizeof to - 1);
+        if (n <= 0) break;
+        std::string next(to, static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return path;
+}
+
+// A name beside the target nobody can guess in advance; dot-named, so never taken for a
+// document or a "._" companion.
+std::string UnguessableNameBeside(const std::string& target)
+{
+    unsigned char bytes[9];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(std::rand());
+    }
+    std::string name = FolderOf(target) + "/.qm-save-" + NameOf(target).substr(0, 100) + ".";
+    char hex[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        name += hex;
+    }
+    return name;
+}
+
+// Gives the unnamed file of fd a name, so that it can be renamed over the target.
+int LinkUnnamed(int fd, const std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return errno;
+}
+
 OSErr WriteAll(int fd, SInt64 offset, const void* data, std::size_t size)
 {
     if (detail::InjectedWriteFailure()) return dskFulErr;
@@ -89,17 +139,20 @@ SafeFileWriter::~SafeFileWriter() { Abandon(); }
 OSErr SafeFileWriter::Open(bool copyExisting)
 {
     Abandon();
-    // Replace what a symbolic link points at, not the link.
-    if (char* real = ::realpath(mTarget.c_str(), nullptr)) {
-        mTarget = real;
-        std::free(real);
+    mTarget = FollowLinks(mTarget);
+    // The new file has no name until it is complete, so a save that is killed half-way leaves
+    // nothing behind. Where the file system cannot make unnamed files, it is named at once.
+    int fd = ::open(FolderOf(mTarget).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int tries = 0; fd < 0 && tries < 10; ++tries) {
+            std::string name = UnguessableNameBeside(mTarget);
+            fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+            if (fd >= 0) mTempPath = name;
+            else if (errno != EEXIST) break;
+        }
     }
-    // The new file is hidden by its leading "._"-free dot name and never taken for a companion.
-    std::string tmpl = FolderOf(mTarget) + "/.qm-save-" + NameOf(mTarget).substr(0, 100) + ".XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return detail::ErrnoToOSErr(errno);
     mFd = fd;
-    mTempPath = tmpl;
     struct stat st{};
     if (::stat(mTarget.c_str(), &st) == 0) {
         ::fchmod(mFd, st.st_mode & 07777);
@@ -206,12 +259,19 @@ OSErr SafeFileWriter::Commit()
 {
     if (mFd < 0) return fnOpnErr;
     OSErr err = Sync();
-    if (!err && ::close(mFd) != 0) err = detail::ErrnoToOSErr(errno);
-    mFd = -1;
     if (!err && detail::InjectedWriteFailure()) err = dskFulErr;
+    for (int tries = 0; !err && mTempPath.empty() && tries < 10; ++tries) {
+        std::string name = UnguessableNameBeside(mTarget);
+        int linkErr = LinkUnnamed(mFd, name);
+        if (linkErr == 0) mTempPath = name;
+        else if (linkErr != EEXIST) err = detail::ErrnoToOSErr(linkErr);
+    }
+    if (!err && mTempPath.empty()) err = dupFNErr;
+    if (::close(mFd) != 0 && !err) err = detail::ErrnoToOSErr(errno);
+    mFd = -1;
     if (!err && ::rename(mTempPath.c_str(), mTarget.c_str()) != 0) err = detail::ErrnoToOSErr(errno);
     if (err) {
-        ::unlink(mTempPath.c_str());
+        if (!mTempPath.empty()) ::unlink(mTempPath.c_str());
         mTempPath.clear();
         return err;
     }

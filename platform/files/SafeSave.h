@@ -1,7 +1,11 @@
 #pragma once
-// Saves that replace a file: the new contents go to a fresh file beside the old one, are flushed
-// to the disk and only then renamed over it. Until Commit succeeds the old file stays exactly as
-// it was; an abandoned or failed save removes the new file again.
+// Saves that replace a file. Every file the program writes goes through SafeFileWriter: the new
+// contents go to a new file in the same folder (unnamed while it is written, then given a name
+// nobody can guess), are flushed to the disk and only then renamed over the old one, and the
+// folder is flushed after. The new file takes the old one's permission bits; a symbolic link is
+// followed, so what it points at is replaced and the link stays. Until Commit succeeds the old
+// file stays exactly as it was, even when the program is killed; an abandoned or failed save
+// leaves nothing behind.
 
 #include <functional>
 #include <string>

@@ -10,6 +10,7 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SafeSave.h"
 #include "platform/media/ImageCodecs.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/JpegCodec.h"
@@ -285,7 +286,8 @@ ComponentResult Output(ComponentInstance ge, const std::vector<UInt8>& bytes, UI
         if (MemError() != noErr) return memFullErr;
         if (!bytes.empty()) std::memcpy(*ge->outHandle, bytes.data(), bytes.size());
     } else if (!ge->outPath.empty()) {
-        OSErr err = qd::WriteFileReplacing(ge->outPath, bytes.data(), bytes.size());
+        OSErr err = files::ReplaceFileContents(
+            ge->outPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (err) return err;
     } else {
         return paramErr;

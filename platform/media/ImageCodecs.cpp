@@ -1,9 +1,8 @@
-// PNG (libpng), GIF (giflib), TIFF (libtiff), JPEG and PICT (platform/qd) decoding.
+// GIF (giflib) and TIFF (libtiff) decoding; PNG, JPEG and PICT through platform/qd.
 
 #include "platform/media/ImageCodecs.h"
 
 #include <gif_lib.h>
-#include <png.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/core/MacMemory.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/JpegCodec.h"
+#include "platform/qd/PNGCodec.h"
 #include "platform/qd/Pictures.h"
 #include "platform/qd/QuickDraw.h"
 
@@ -36,31 +36,23 @@ UInt8* Row(PixMapHandle pm, SInt32 y)
 // ---- PNG ----
 bool PngHeader(const UInt8* data, size_t size, ImageHeader& h)
 {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, data, size)) return false;
-    h.width = static_cast<SInt32>(img.width);
-    h.height = static_cast<SInt32>(img.height);
-    h.hasAlpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    h.depth = h.hasAlpha ? 32 : (img.format & PNG_FORMAT_FLAG_COLOR) ? 24 : 40;
-    png_image_free(&img);
-    return SizeOk(h.width, h.height);
+    qd::PNGInfo info;
+    if (!qd::ReadPNGInfo(data, size, info)) return false;
+    h.width = static_cast<SInt32>(info.width);
+    h.height = static_cast<SInt32>(info.height);
+    h.hasAlpha = info.hasAlpha;
+    h.depth = h.hasAlpha ? 32 : info.hasColor ? 24 : 40;
+    return SizeOk(info.width, info.height);
 }
 
 PixMapHandle PngDecode(const UInt8* data, size_t size)
 {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, data, size)) return nullptr;
-    img.format = PNG_FORMAT_ARGB;
-    PixMapHandle pm = NewImage(static_cast<SInt32>(img.width), static_cast<SInt32>(img.height));
-    if (!pm) {
-        png_image_free(&img);
-        return nullptr;
-    }
-    const png_int_32 stride = static_cast<png_int_32>(qd::RowBytesOf(reinterpret_cast<BitMap*>(*pm)));
-    if (!png_image_finish_read(&img, nullptr, (**pm).baseAddr, stride, nullptr)) {
-        png_image_free(&img);
+    qd::PNGInfo info;
+    if (!qd::ReadPNGInfo(data, size, info)) return nullptr;
+    PixMapHandle pm = NewImage(static_cast<SInt32>(info.width), static_cast<SInt32>(info.height));
+    if (!pm) return nullptr;
+    const auto rowBytes = static_cast<std::size_t>(qd::RowBytesOf(reinterpret_cast<BitMap*>(*pm)));
+    if (!qd::DecodePNG(data, size, qd::PNGLayout::ARGB, (**pm).baseAddr, rowBytes)) {
         qd::DisposePixMapWithPixels(pm);
         return nullptr;
     }

@@ -1,10 +1,11 @@
 #include "tools/rescomp/Encoders.h"
 
-#include <png.h>
-
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/core/Endian.h"
+#include "platform/qd/PNGCodec.h"
 
 namespace rescomp {
 namespace {
@@ -84,24 +85,20 @@ const std::vector<std::array<UInt16, 4>>& SystemPalette8()
 
 Image ReadPNG(const std::string& path)
 {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        throw CompileError(path + ": not a readable PNG file (" + png.message + ")");
-    png.format = PNG_FORMAT_RGBA;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string message = "cannot be opened";
+    qd::PNGInfo info;
+    if (!in.is_open() || !qd::ReadPNGInfo(bytes.data(), bytes.size(), info, &message))
+        throw CompileError(path + ": not a readable PNG file (" + message + ")");
+    if (info.width > qd::kMaxPNGSide || info.height > qd::kMaxPNGSide) throw CompileError(path + ": image too large");
+    qd::PNGImage png;
+    if (!qd::DecodePNG(bytes.data(), bytes.size(), qd::PNGLayout::RGBA, png, &message))
+        throw CompileError(path + ": " + message);
     Image image;
     image.width = png.width;
     image.height = png.height;
-    if (png.width > 16384 || png.height > 16384) {
-        png_image_free(&png);
-        throw CompileError(path + ": image too large");
-    }
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-        std::string message = png.message;
-        png_image_free(&png);
-        throw CompileError(path + ": " + message);
-    }
+    image.rgba = std::move(png.pixels);
     return image;
 }
 

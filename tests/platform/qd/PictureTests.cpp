@@ -322,7 +322,7 @@ TEST(Pictures, FilesCarryTheHeaderAndImageMagickReadsThem)
     std::string magick = ImageMagick();
     QM_NEED_TOOL(!magick.empty(), "ImageMagick is not installed");
     testing_support::TempDir dir;
-    ASSERT_EQ(qd::WriteFileReplacing(dir / "g.pict", file.data(), file.size()), noErr);
+    testing_support::WriteAll(dir / "g.pict", std::string(file.begin(), file.end()));
     std::string cmd = magick + " 'PICT:" + (dir / "g.pict") + "' -depth 8 '" + (dir / "g.ppm") + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int iw = 0, ih = 0;
