@@ -1,7 +1,5 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <cerrno>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -11,23 +9,18 @@
 namespace pm::backend {
 
 struct PdfWriter::Impl {
-    int fd = -1;
+    Sink sink;
     bool writeFailed = false;
+    bool finished = false;
     cairo_surface_t* surface = nullptr;
     bool pages = false;
 
     static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length)
     {
         auto* self = static_cast<Impl*>(closure);
-        while (length > 0) {
-            const ssize_t n = ::write(self->fd, data, length);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                self->writeFailed = true;
-                return CAIRO_STATUS_WRITE_ERROR;
-            }
-            data += n;
-            length -= static_cast<unsigned int>(n);
+        if (self->writeFailed || !self->sink(data, length)) {
+            self->writeFailed = true;
+            return CAIRO_STATUS_WRITE_ERROR;
         }
         return CAIRO_STATUS_SUCCESS;
     }
@@ -39,16 +32,13 @@ struct PdfWriter::Impl {
             cairo_surface_destroy(surface);
             surface = nullptr;
         }
-        if (fd >= 0) {
-            if (::close(fd) != 0) writeFailed = true;
-            fd = -1;
-        }
+        finished = true;
     }
 };
 
-PdfWriter::PdfWriter(int fd) : mImpl(std::make_unique<Impl>())
+PdfWriter::PdfWriter(Sink sink) : mImpl(std::make_unique<Impl>())
 {
-    mImpl->fd = fd;
+    mImpl->sink = std::move(sink);
     // The first page's size is set when it is added.
     mImpl->surface = cairo_pdf_surface_create_for_stream(&Impl::Write, mImpl.get(), 1, 1);
 }
@@ -149,7 +139,7 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
 
 OSStatus PdfWriter::Finish()
 {
-    if (mImpl->surface == nullptr && mImpl->fd < 0) return kPMGeneralError;
+    if (mImpl->finished) return kPMGeneralError;
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (mImpl->surface) {
         cairo_surface_finish(mImpl->surface);

@@ -2,7 +2,9 @@
 // What the Printing Manager needs of the outside: CUPS queues with their capabilities, job
 // submission, and PDF pages written through Cairo.
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +29,12 @@ struct JobOptions {
 // Sends the PDF file; noErr, or the failure as a printing error (the message goes to stderr).
 OSStatus CupsSubmit(const std::string& queue, const std::string& pdfPath, const JobOptions& options);
 
-// A PDF being written into an open file descriptor, one page at a time.
+// A PDF being written, one page at a time, to a sink that takes each piece of bytes in order
+// and answers false when it cannot.
 class PdfWriter {
 public:
-    // Takes over fd; the file is closed when the writer finishes or dies.
-    explicit PdfWriter(int fd);
+    using Sink = std::function<bool(const unsigned char* data, std::size_t size)>;
+    explicit PdfWriter(Sink sink);
     ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
@@ -40,7 +43,7 @@ public:
     // rectangle of imageWidth x imageHeight points whose top-left is at (imageLeft, imageTop).
     OSStatus AddPage(double widthPts, double heightPts, double imageLeft, double imageTop, double imageWidth,
                      double imageHeight, PixMapHandle pixels);
-    // Writes the rest and closes the file; an error of any earlier write shows here.
+    // Writes the rest; an error of any earlier write shows here.
     OSStatus Finish();
 
 private:

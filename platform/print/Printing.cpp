@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
+#include "platform/files/SafeSave.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/print/PrintDialogs.h"
 #include "platform/qd/GWorld.h"
@@ -56,8 +58,10 @@ struct PMSessionObject : PMObject {
     // The document being drawn.
     bool inDocument = false;
     PMDestinationType destination = kPMDestinationPrinter;
-    std::string finalPath;  // file destination
-    std::string tempPath;
+    std::string finalPath;  // file destination, saved through a safe save
+    std::unique_ptr<files::SafeFileWriter> fileSave;
+    std::string tempPath;  // printer destination: the spool file handed to CUPS
+    int tempFd = -1;
     std::unique_ptr<pm::backend::PdfWriter> writer;
     pm::backend::JobOptions job;
     UInt32 pages = 0;
@@ -75,9 +79,17 @@ struct PMSessionObject : PMObject {
     {
         DropPage();
         writer.reset();
+        fileSave.reset();  // an uncommitted save leaves the old file as it was
+        CloseTemp();
         if (!tempPath.empty()) ::unlink(tempPath.c_str());
         tempPath.clear();
         inDocument = false;
+    }
+    bool CloseTemp()
+    {
+        const bool ok = tempFd < 0 || ::close(tempFd) == 0;
+        tempFd = -1;
+        return ok;
     }
 };
 
@@ -733,16 +745,11 @@ OSStatus PMPrinterGetPrinterResolution(PMPrinter printer, PMTag tag, PMResolutio
 namespace {
 
 // A new file beside path (or in the temporary folder) that only this user can read.
-int MakeTempFile(const std::string& nearPath, std::string& outPath)
+// The spool file of a job for a printer, in the temporary folder.
+int MakeSpoolFile(std::string& outPath)
 {
-    std::string dir;
-    if (!nearPath.empty()) {
-        const size_t slash = nearPath.rfind('/');
-        dir = slash == std::string::npos ? "." : nearPath.substr(0, slash == 0 ? 1 : slash);
-    } else {
-        const char* tmp = std::getenv("TMPDIR");
-        dir = (tmp && *tmp) ? tmp : "/tmp";
-    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = (tmp && *tmp) ? tmp : "/tmp";
     std::string templ = dir + "/.qmprint-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
@@ -767,11 +774,34 @@ OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings
     session->finalPath = settings->filePath;
     if (session->destination == kPMDestinationFile && session->finalPath.empty()) return kPMInvalidParameter;
 
-    std::string temp;
-    const int fd = MakeTempFile(session->destination == kPMDestinationFile ? session->finalPath : std::string(), temp);
-    if (fd < 0) return session->destination == kPMDestinationFile ? OSStatus{wrPermErr} : OSStatus{ioErr};
-    session->tempPath = temp;
-    session->writer = std::make_unique<pm::backend::PdfWriter>(fd);
+    if (session->destination == kPMDestinationFile) {
+        auto save = std::make_unique<files::SafeFileWriter>(session->finalPath);
+        if (save->Open() != noErr) return wrPermErr;
+        session->fileSave = std::move(save);
+        files::SafeFileWriter* to = session->fileSave.get();
+        session->writer = std::make_unique<pm::backend::PdfWriter>(
+            [to, at = SInt64{0}](const unsigned char* data, std::size_t size) mutable {
+                if (to->WriteAt(at, data, size) != noErr) return false;
+                at += static_cast<SInt64>(size);
+                return true;
+            });
+    } else {
+        std::string temp;
+        const int fd = MakeSpoolFile(temp);
+        if (fd < 0) return ioErr;
+        session->tempPath = temp;
+        session->tempFd = fd;
+        session->writer = std::make_unique<pm::backend::PdfWriter>([fd](const unsigned char* data, std::size_t size) {
+            while (size > 0) {
+                const ssize_t n = ::write(fd, data, size);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return false;
+                data += n;
+                size -= static_cast<std::size_t>(n);
+            }
+            return true;
+        });
+    }
     session->job = {};
     session->job.title = settings->jobName;
     session->job.media = format->pwgName;
@@ -847,8 +877,9 @@ OSStatus PMSessionEndDocument(PMPrintSession session)
         err = session->error == kPMCancel ? OSStatus{noErr} : session->error;
     } else if (err == noErr && session->pages > 0) {
         if (session->destination == kPMDestinationFile) {
-            if (::rename(session->tempPath.c_str(), session->finalPath.c_str()) == 0) session->tempPath.clear();
-            else err = wrPermErr;
+            if (session->fileSave->Commit() != noErr) err = wrPermErr;
+        } else if (!session->CloseTemp()) {
+            err = ioErr;
         } else {
             err = pm::backend::CupsSubmit(session->printer->d.id, session->tempPath, session->job);
         }

@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <map>
 #include <tuple>
-#include <unistd.h>
 
 #include "platform/core/Endian.h"
+#include "platform/files/SafeSave.h"
 #include "platform/text/CP932.h"
 
 namespace harvol_mkdict {
@@ -302,23 +300,8 @@ bool BuildDictionary(const std::vector<Entry>& entries, const Options& options, 
 
 bool WriteDictionary(const std::string& folder, const std::string& bytes, std::string& error)
 {
-    std::string target = folder + "/harvol.dic";
-    std::string temp = folder + "/.harvol.dic.XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot create a file in " + folder;
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w <= 0) break;
-        done += static_cast<std::size_t>(w);
-    }
-    bool ok = done == bytes.size() && ::fchmod(fd, 0644) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
+    const std::string target = folder + "/harvol.dic";
+    if (files::ReplaceFileContents(target, bytes) == noErr) return true;
     error = "cannot write " + target;
     return false;
 }

@@ -11,6 +11,7 @@
 
 #include "lantrex/engine/DictFormat.h"
 #include "platform/core/Endian.h"
+#include "platform/files/SafeSave.h"
 #include "platform/text/CP932.h"
 
 namespace mkdict {
@@ -1152,23 +1153,7 @@ bool ReadWhole(const std::string& path, std::string& out)
 
 bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
 {
-    auto tmp = path;
-    tmp += ".new";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        if (!o) return false;
-        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        o.flush();
-        if (!o) {
-            o.close();
-            std::filesystem::remove(tmp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
-    return !ec;
+    return files::ReplaceFileContents(path.string(), bytes) == noErr;
 }
 
 }  // namespace

@@ -71,13 +71,15 @@ protected:
         ASSERT_EQ(PMSessionEndDocument(session), noErr);
     }
 
+    // Spool files of printer jobs and new files of saves.
     size_t LeftoverTempFiles() const
     {
         size_t n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
-            if (e.path().filename().string().rfind(".qmprint-", 0) == 0) ++n;
-        for (const auto& e : std::filesystem::directory_iterator(out.path()))
-            if (e.path().filename().string().rfind(".qmprint-", 0) == 0) ++n;
+        for (const std::string& folder : {tmp.path(), out.path()})
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind(".qmprint-", 0) == 0 || name.rfind(".qm-save-", 0) == 0) ++n;
+            }
         return n;
     }
 
@@ -330,6 +332,26 @@ TEST_F(PrintingManager, CancelledOrFailedDocumentLeavesTheOldFileAlone)
         f >> content;
         EXPECT_EQ(content, "old");
     }
+    EXPECT_EQ(LeftoverTempFiles(), 0u);
+}
+
+TEST_F(PrintingManager, PrintingOverAFileKeepsItsPermissionsAndALinkToIt)
+{
+    const std::string pdf = out / "card.pdf";
+    {
+        std::ofstream f(pdf);
+        f << "old";
+    }
+    ::chmod(pdf.c_str(), 0600);
+    ASSERT_EQ(::symlink("card.pdf", (out / "link.pdf").c_str()), 0);
+    Postcard(72);
+    PrintPages(out / "link.pdf", 1, 72, 10, 10, 20, 20);
+    EXPECT_EQ(print_test::PdfPageSizes(pdf).size(), 1u);
+    struct stat st{};
+    ASSERT_EQ(::lstat((out / "link.pdf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(LeftoverTempFiles(), 0u);
 }
 

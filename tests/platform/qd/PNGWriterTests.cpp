@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include "tests/platform/qd/QDTestSupport.h"
 #include "platform/qd/PNGCodec.h"
 #include "platform/qd/PNGWriter.h"
+#include "tests/platform/qd/QDTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using namespace qdtest;
