@@ -1,21 +1,35 @@
 #include "app/RegisterClasses.h"
 
 #include "PowerPlantLibX/AppearanceClasses/CButton.h"
+#include "PowerPlantLibX/AppearanceClasses/CCmdButton.h"
 #include "PowerPlantLibX/AppearanceClasses/CPopupEditText.h"
+#include "PowerPlantLibX/AppearanceClasses/CRadioButton.h"
+#include "PowerPlantLibX/AppearanceClasses/CToggleButton.h"
+#include "PowerPlantLibX/Panes/CColorApplyViewEX.h"
 #include "PowerPlantLibX/Panes/CPopupEdit.h"
+#include "PowerPlantLibX/Panes/CPrintView.h"
 #include "PowerPlantLibX/Panes/CTextEditView.h"
-#include "widgets/CNoEditField.h"
 #include "app/CMainWindow.h"
 #include "card/CPostcardSite.h"
 #include "crop/CDrawSiteView.h"
 #include "platform/framework/LBorderAttachment.h"
 #include "platform/framework/URegistrar.h"
+#include "widgets/CNoEditField.h"
+#include "widgets/COffscreenView.h"
+#include "widgets/CPictBaseView.h"
+#include "widgets/CPicture.h"
 
 void RegisterAllCustomClasses()
 {
+    RegisterClass_(CColorApplyViewEX);
     RegisterClass_(LBorderAttachment);
     RegisterClass_(CButton);
     RegisterClass_(CCmdButton);
+    RegisterClass_(CToggleButton);
+    RegisterClass_(CRadioButton);
+    RegisterClass_(CPicture);
+    RegisterClass_(CPictBaseView);
+    RegisterClass_(CPrintView);
     RegisterClass_(CMainWindow);
     RegisterClass_(CDrawSiteView);
     RegisterClass_(CEditField);
@@ -25,4 +39,6 @@ void RegisterAllCustomClasses()
     RegisterClass_(CPopupEditText);
     RegisterClass_(CSiteView);
     RegisterClass_(CPostcardSite);
+    // View resources written for the framework's offscreen view get the program's.
+    RegisterClass_(COffscreenView);
 }

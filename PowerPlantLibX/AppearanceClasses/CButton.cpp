@@ -1,11 +1,24 @@
 #include "PowerPlantLibX/AppearanceClasses/CButton.h"
 
-#include "platform/framework/LCommander.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/StSavers.h"
 #include "platform/qd/Pictures.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
+
+Boolean buttons::DrawPictGraphic(const Rect& inFrame, ResType inGraphicsType, ResIDT inGraphicID, Boolean inEnabled,
+                                 ResIDT inDisabledID, Boolean inRelease)
+{
+    PenNormal();
+    StColorState::Normalize();
+    if (inGraphicID == CButton::kNoGraphic || inGraphicsType != 'PICT') return false;
+    if (!inEnabled && inDisabledID != CButton::kNoGraphic) inGraphicID = inDisabledID;
+    PicHandle picture = GetPicture(inGraphicID);
+    if (picture == nullptr) return true;
+    DrawPicture(picture, &inFrame);
+    if (inRelease) ReleaseResource(reinterpret_cast<Handle>(picture));
+    return true;
+}
 
 CButton::CButton(LStream* inStream) : LButton(inStream)
 {
@@ -21,47 +34,10 @@ void CButton::DrawGraphic(ResIDT inGraphicID)
 {
     Rect frame;
     CalcLocalFrameRect(frame);
-    PenNormal();
-    StColorState::Normalize();
-    if (inGraphicID == kNoGraphic || mGraphicsType != 'PICT') {
+    if (!buttons::DrawPictGraphic(frame, mGraphicsType, inGraphicID, IsEnabled(), mDisabledID, mReleaseGraphic))
         LButton::DrawGraphic(inGraphicID);
-        return;
-    }
-    if (!IsEnabled() && mDisabledID != kNoGraphic) inGraphicID = mDisabledID;
-    auto picture = reinterpret_cast<PicHandle>(GetResource('PICT', inGraphicID));
-    if (picture == nullptr) return;
-    DrawPicture(picture, &frame);
-    if (mReleaseGraphic) ReleaseResource(reinterpret_cast<Handle>(picture));
 }
 
 void CButton::EnableSelf() { Draw(nullptr); }
 
 void CButton::DisableSelf() { Draw(nullptr); }
-
-CCmdButton::CCmdButton(LStream* inStream) : CButton(inStream)
-{
-    *inStream >> mCommand;
-    StartRepeating();
-}
-
-void CCmdButton::HotSpotResult(SInt16 inHotSpot)
-{
-    CButton::HotSpotResult(inHotSpot);
-    LCommander* target = LCommander::GetTarget();
-    if (mCommand != 0 && target) {
-        SInt32 value = GetValue();
-        target->ProcessCommand(mCommand, &value);
-    }
-}
-
-void CCmdButton::SpendTime(const EventRecord&)
-{
-    LCommander* target = LCommander::GetTarget();
-    if (!LCommander::GetUpdateCommandStatus() || mCommand == 0 || target == nullptr) return;
-    Boolean enabled = false, usesMark = false;
-    UInt16 mark = 0;
-    Str255 name{};
-    target->ProcessCommandStatus(mCommand, enabled, usesMark, mark, name);
-    if (enabled != IsEnabled()) enabled ? Enable() : Disable();
-    if (usesMark) SetValue(mark != 0 ? 1 : 0);
-}

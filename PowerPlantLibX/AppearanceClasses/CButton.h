@@ -1,9 +1,8 @@
 #pragma once
-// Picture buttons with a picture of their own for the disabled state, and command buttons that
-// send a command to the target and follow its command status like a menu item.
+// A picture button with a picture of its own for the disabled state, the option to release its
+// picture after each drawing, and immediate redrawing when it is enabled or disabled.
 
 #include "platform/framework/LButton.h"
-#include "platform/framework/LPeriodical.h"
 
 class CButton : public LButton {
 public:
@@ -16,6 +15,9 @@ public:
     void DoneTracking(SInt16 inHotSpot, Boolean inGoodTrack) override;
     void DrawGraphic(ResIDT inGraphicID) override;
 
+    ResIDT GetDisabledGraphicID() const { return mDisabledID; }
+    Boolean GetReleaseGraphic() const { return mReleaseGraphic; }
+
 protected:
     void EnableSelf() override;
     void DisableSelf() override;
@@ -24,17 +26,10 @@ protected:
     Boolean mReleaseGraphic = false;
 };
 
-class CCmdButton : public CButton, public LPeriodical {
-public:
-    enum { class_ID = 'CBtn' };
-
-    explicit CCmdButton(LStream* inStream);
-    ~CCmdButton() override = default;
-
-    void HotSpotResult(SInt16 inHotSpot) override;
-    void SpendTime(const EventRecord& inMacEvent) override;
-    CommandT GetCommand() const { return mCommand; }
-
-private:
-    CommandT mCommand = 0;
-};
+namespace buttons {
+// The picture buttons' drawing of a graphic into the current port: the disabled picture while
+// the button is disabled and has one, scaled into the frame, released afterwards when asked.
+// False when the framework's own drawing applies (no graphic, or graphics that are not 'PICT').
+Boolean DrawPictGraphic(const Rect& inFrame, ResType inGraphicsType, ResIDT inGraphicID, Boolean inEnabled,
+                        ResIDT inDisabledID, Boolean inRelease);
+}  // namespace buttons

@@ -14,23 +14,19 @@
 
 namespace {
 
-// The local update region of a view: its revealed rectangle, within the given region and the
-// port's visible region, in local coordinates. Null when there is nothing to draw.
-bool LocalUpdateRegion(LView& view, RgnHandle inSuperDrawRgnH, RgnHandle outRgn)
+// The update region of a view: its revealed rectangle, within the given region and the port's
+// visible region, in port coordinates (as sub-panes take it). False when there is nothing to draw.
+bool PortUpdateRegion(LView& view, RgnHandle inSuperDrawRgnH, RgnHandle outRgn)
 {
     Rect revealed;
     view.GetRevealedRect(revealed);
     RectRgn(outRgn, &revealed);
     if (inSuperDrawRgnH) SectRgn(outRgn, inSuperDrawRgnH, outRgn);
-    const Point origin = view.GetPortOrigin();
-    // The region is in local coordinates; the visible region is in port coordinates.
-    OffsetRgn(outRgn, origin.h, origin.v);
     if (GrafPtr port = view.GetMacPort()) {
         StRegion vis;
         GetPortVisibleRegion(port, vis);
         SectRgn(outRgn, vis, outRgn);
     }
-    OffsetRgn(outRgn, static_cast<SInt16>(-origin.h), static_cast<SInt16>(-origin.v));
     return !EmptyRgn(outRgn);
 }
 
@@ -41,9 +37,12 @@ void CView::Draw(RgnHandle inSuperDrawRgnH)
     try {
         if (!FocusExposed()) return;
         StRegion updateRgn;
-        if (!LocalUpdateRegion(*this, inSuperDrawRgnH, updateRgn)) return;
+        if (!PortUpdateRegion(*this, inSuperDrawRgnH, updateRgn)) return;
         // Focusing put the origin so that local coordinates hold; the clip is local too.
-        SetClip(updateRgn);
+        StRegion localRgn;
+        CopyRgn(updateRgn, localRgn);
+        OffsetRgn(localRgn, mPortOrigin.h, mPortOrigin.v);
+        SetClip(localRgn);
         CClipRgnState clip;
         Rect frame;
         CalcLocalFrameRect(frame);

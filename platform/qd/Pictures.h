@@ -100,6 +100,9 @@ void KillPicture(PicHandle pic);
 void DrawPicture(PicHandle pic, const Rect* dstRect);
 void PicComment(SInt16 kind, SInt16 dataSize, Handle dataHandle);
 Rect* QDGetPictureBounds(PicHandle pic, Rect* bounds);
+// The 'PICT' resource of that ID through the Resource Manager; null when there is none. Give it
+// back with ReleaseResource.
+PicHandle GetPicture(SInt16 pictureID);
 
 // Picture Utilities.
 struct PictInfo {

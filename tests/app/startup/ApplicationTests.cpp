@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "PowerPlantLibX/AppearanceClasses/CButton.h"
+#include "PowerPlantLibX/AppearanceClasses/CCmdButton.h"
 #include "PowerPlantLibX/Headers/Exception.h"
 #include "app/CApplication.h"
 #include "app/CFailureReport.h"
