@@ -1,3 +1,4 @@
+#include "card/CChangeAction.h"
 #include "card/CDOAutoText.h"
 
 #include <cstring>

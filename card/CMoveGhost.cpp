@@ -1,3 +1,4 @@
+#include "card/CMoveAction.h"
 #include "card/CMoveGhost.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+#include "card/CFillPivot.h"
+#include "card/CFramePivot.h"
 #include "card/CPivot.h"
 
 #include "card/CDisplayObject.h"

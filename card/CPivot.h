@@ -15,22 +15,3 @@ protected:
     UInt8 mPosition;
     SInt16 mCursorID;
 };
-
-// A black marker of a multiple selection; clicking it does nothing.
-class CFramePivot : public CPivot {
-public:
-    using CPivot::CPivot;
-
-protected:
-    void DrawSelf() override;
-};
-
-// A white resize handle of a single selection.
-class CFillPivot : public CPivot {
-public:
-    using CPivot::CPivot;
-
-protected:
-    void DrawSelf() override;
-    void ClickSelf(const SMouseDownEvent& inMouseDown) override;
-};

@@ -1,3 +1,4 @@
+#include "card/CDOPrintable.h"
 #include "card/CPostcardSite.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+#include "card/CMoveAction.h"
 #include "card/CResizeGhost.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+#include "card/CAddAction.h"
+#include "card/CAddDelAction.h"
+#include "card/CChangeAction.h"
+#include "card/CDeleteAction.h"
+#include "card/CMoveAction.h"
+#include "card/COrderAction.h"
 #include "card/CSiteAction.h"
 
 #include <algorithm>

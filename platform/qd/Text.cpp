@@ -414,15 +414,15 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
         for (const PlacedChar& c : chars) {
             const Glyph& g = *c.glyph;
             if (c.x + g.left >= maxX || c.x + g.left + g.width <= minX) continue;
-            for (SInt32 y = 0; y < g.height; ++y)
-                for (SInt32 x = 0; x < g.width; ++x) {
-                    UInt8 v = g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)];
-                    const SInt32 cx = c.x + g.left + x, cy = y - g.top;
-                    if (v && cx >= minX && cx < maxX && cy >= minY && cy < maxY) {
-                        UInt8& d = at(cx, cy);
-                        d = std::max(d, v);
-                    }
-                }
+            // The glyph's rows and columns that fall inside the composed area.
+            const SInt32 x0 = std::max<SInt32>(0, minX - (c.x + g.left)), x1 = std::min<SInt32>(g.width, maxX - (c.x + g.left));
+            const SInt32 y0 = std::max<SInt32>(0, minY + g.top), y1 = std::min<SInt32>(g.height, maxY + g.top);
+            for (SInt32 y = y0; y < y1; ++y) {
+                const UInt8* src = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+                UInt8* dst = &at(c.x + g.left, y - g.top);
+                for (SInt32 x = x0; x < x1; ++x)
+                    if (src[x] > dst[x]) dst[x] = src[x];
+            }
         }
         if (st.face & bold) {
             for (SInt32 y = minY; y < maxY; ++y)
@@ -472,6 +472,31 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
             const UInt32 inv = s.InvertMask();
             int n = 0;
             const pixman_box32_t* boxes = area.Boxes(&n);
+            if (s.depth == 32 && !xorMode) {
+                // Direct pixels: the colour bytes are blended in place, the x byte kept.
+                const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
+                for (int bi = 0; bi < n; ++bi)
+                    for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
+                        const UInt8* a = &at(boxes[bi].x1 - pen.h, y - pen.v);
+                        UInt8* px = s.base + static_cast<size_t>(y - s.bounds.top) * static_cast<size_t>(s.rowBytes) +
+                            static_cast<size_t>(boxes[bi].x1 - s.bounds.left) * 4;
+                        for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x, ++a, px += 4) {
+                            const UInt32 c = *a;
+                            if (!c) continue;
+                            if (c == 255) {
+                                px[1] = ir;
+                                px[2] = ig;
+                                px[3] = ib;
+                                continue;
+                            }
+                            auto mix = [c](UInt32 o, UInt32 d) { return static_cast<UInt8>((o * c + d * (255 - c) + 127) / 255); };
+                            px[1] = mix(ir, px[1]);
+                            px[2] = mix(ig, px[2]);
+                            px[3] = mix(ib, px[3]);
+                        }
+                    }
+                n = 0;
+            }
             for (int bi = 0; bi < n; ++bi)
                 for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y)
                     for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "CardFixture.h"
+#include "card/CChangeAction.h"
+#include "card/CDeleteAction.h"
+#include "card/CFramePivot.h"
+#include "card/COrderAction.h"
 #include "card/CDOAutoText.h"
 #include "card/CMoveGhost.h"
 #include "card/CObjectList.h"
