@@ -2,6 +2,7 @@
 
 #include "platform/framework/LControl.h"
 #include "platform/framework/LControlPane.h"
+#include "platform/framework/LPushButton.h"
 #include "platform/framework/LStream.h"
 
 LDialogBox::LDialogBox(const SWindowInfo& inInfo, LCommander* inSuperCommander) : LWindow(inInfo, inSuperCommander) {}

@@ -6,6 +6,7 @@
 #include "tests/platform/framework/PaneFixture.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LControlPane.h"
+#include "platform/framework/LRadioButton.h"
 #include "platform/framework/LOffscreenView.h"
 #include "platform/framework/LPlaceHolder.h"
 #include "platform/framework/LPopupButton.h"

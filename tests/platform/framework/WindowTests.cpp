@@ -4,6 +4,7 @@
 #include "tests/platform/framework/WindowHarness.h"
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LControlPane.h"
+#include "platform/framework/LPushButton.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LView.h"
 #include "platform/framework/LWindow.h"
