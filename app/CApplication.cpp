@@ -23,6 +23,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Windows.h"
+#include "widgets/CWheelScrollAttachment.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ CApplication::CApplication()
     RegisterAllCustomClasses();
     RegisterAllDisplayObjects();
     UAppleEventsMgr::InstallRequiredHandlers(this);
+    // The wheel scrolls whatever lies under the mouse in any window; the application owns it.
+    AddAttachment(new CWheelScrollAttachment);
 
     CDODesignerList::sList.Add(new CDORectGhostDesigner);
     CDODesignerList::sList.Add(new CDOClipRectGhostDesigner);

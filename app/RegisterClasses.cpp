@@ -18,6 +18,11 @@
 #include "widgets/COffscreenView.h"
 #include "widgets/CPictBaseView.h"
 #include "widgets/CPicture.h"
+#include "widgets/CPictureGrid.h"
+#include "widgets/CPostCommandAttachment.h"
+#include "widgets/CTabSelectAttachment.h"
+#include "widgets/CTextColumn.h"
+#include "widgets/CWhiteBackPatAttachment.h"
 
 void RegisterAllCustomClasses()
 {
@@ -32,6 +37,11 @@ void RegisterAllCustomClasses()
     RegisterClass_(CPrintView);
     RegisterClass_(CMainWindow);
     RegisterClass_(CDrawSiteView);
+    RegisterClass_(CPostCommandAttachment);
+    RegisterClass_(CTabSelectAttachment);
+    RegisterClass_(CWhiteBackPatAttachment);
+    RegisterClass_(CTextColumn);
+    RegisterClass_(CPictureGrid);
     RegisterClass_(CEditField);
     RegisterClass_(CPopupEdit);
     RegisterClass_(CNoEditField);
