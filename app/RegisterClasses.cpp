@@ -17,12 +17,14 @@
 #include "widgets/CNoEditField.h"
 #include "widgets/COffscreenView.h"
 #include "widgets/CPictBaseView.h"
+#include "widgets/CPathText.h"
 #include "widgets/CPicture.h"
 #include "widgets/CPictureGrid.h"
 #include "widgets/CPostCommandAttachment.h"
 #include "widgets/CTabSelectAttachment.h"
 #include "widgets/CTextColumn.h"
 #include "widgets/CWhiteBackPatAttachment.h"
+#include "widgets/CScrollerView.h"
 
 void RegisterAllCustomClasses()
 {
@@ -49,6 +51,9 @@ void RegisterAllCustomClasses()
     RegisterClass_(CPopupEditText);
     RegisterClass_(CSiteView);
     RegisterClass_(CPostcardSite);
-    // View resources written for the framework's offscreen view get the program's.
+    RegisterClass_(CPathText);
+    RegisterClass_(CScrollerView);
+    // View resources written for the framework's scroller and offscreen views get the program's.
+    TRegistrar<CScrollerView>::Register(LScrollerView::class_ID);
     RegisterClass_(COffscreenView);
 }

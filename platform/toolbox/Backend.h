@@ -79,7 +79,7 @@ public:
     virtual void StopTextInput() = 0;
     virtual void ClearComposition() {}
 
-    enum class SystemCursor { Arrow, Watch, IBeam, Cross, Plus, Hand };
+    enum class SystemCursor { Arrow, Watch, IBeam, Cross, Plus, Hand, ResizeLeftRight, ResizeUpDown };
     virtual void SetCursor(SystemCursor) {}
     virtual void SetCursor(const CursorImage&) {}
     virtual void ShowCursor(bool) {}

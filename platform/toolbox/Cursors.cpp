@@ -120,6 +120,12 @@ OSStatus SetThemeCursor(ThemeCursor c)
     case kThemePointingHandCursor:
     case kThemeOpenHandCursor:
     case kThemeClosedHandCursor: Show(SC::Hand); break;
+    case kThemeResizeLeftCursor:
+    case kThemeResizeRightCursor:
+    case kThemeResizeLeftRightCursor: Show(SC::ResizeLeftRight); break;
+    case kThemeResizeUpCursor:
+    case kThemeResizeDownCursor:
+    case kThemeResizeUpDownCursor: Show(SC::ResizeUpDown); break;
     default: Show(SC::Arrow); break;
     }
     return noErr;

@@ -197,6 +197,10 @@ enum : ThemeCursor {
     kThemeResizeLeftCursor = 15,
     kThemeResizeRightCursor = 16,
     kThemeResizeLeftRightCursor = 17,
+    kThemeNotAllowedCursor = 18,
+    kThemeResizeUpCursor = 19,
+    kThemeResizeDownCursor = 20,
+    kThemeResizeUpDownCursor = 21,
 };
 
 using ThemeTrackKind = UInt16;

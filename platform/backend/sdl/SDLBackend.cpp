@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,7 +17,7 @@ struct SDLBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursor = nullptr;
-    SDL_Cursor* systemCursors[6]{};
+    SDL_Cursor* systemCursors[8]{};
     bool composing = false;
     bool captured = false;
     std::vector<UInt8> lastFrame;  // for screenshots
@@ -358,9 +359,10 @@ void SDLBackend::SetCursor(SystemCursor c)
 {
     static const SDL_SystemCursor ids[] = {SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_WAIT,
                                            SDL_SYSTEM_CURSOR_IBEAM,     SDL_SYSTEM_CURSOR_CROSSHAIR,
-                                           SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_HAND};
+                                           SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_HAND,
+                                           SDL_SYSTEM_CURSOR_SIZEWE,    SDL_SYSTEM_CURSOR_SIZENS};
     const auto i = static_cast<std::size_t>(c);
-    if (i >= 6) return;
+    if (i >= std::size(ids)) return;
     if (!mImpl->systemCursors[i]) mImpl->systemCursors[i] = SDL_CreateSystemCursor(ids[i]);
     if (mImpl->systemCursors[i]) SDL_SetCursor(mImpl->systemCursors[i]);
 }

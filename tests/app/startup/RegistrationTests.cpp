@@ -18,7 +18,7 @@ TEST(RegistrationTest, TheProgramsClassesAreRegisteredAndReplaceTheFrameworksOff
     RegisterAppearanceClasses();
     RegisterAllCustomClasses();
     for (ClassIDT id : {ClassIDT('CApV'), ClassIDT('Butn'), ClassIDT('CBtn'), ClassIDT('TBut'), ClassIDT('RBut'),
-                        ClassIDT('Pict'), ClassIDT('PBsV'), ClassIDT('PrtV')})
+                        ClassIDT('Pict'), ClassIDT('PBsV'), ClassIDT('PrtV'), ClassIDT('Path'), ClassIDT('SclV')})
         EXPECT_TRUE(URegistrar::ClassIsRegistered(id)) << std::string(reinterpret_cast<const char*>(&id), 4);
     LHandleStream data;
     data << SInt32(1) << SInt16(100) << SInt16(80) << UInt8(1) << UInt8(1) << UInt32(0) << SInt32(0) << SInt32(0)
