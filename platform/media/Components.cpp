@@ -3,6 +3,7 @@
 #include "platform/media/Components.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,18 @@
 
 using namespace qd::detail;
 
+// The pixels an importer sampled for its last drawing, with what they were sampled for.
+struct ImporterDrawCache {
+    bool valid = false;
+    std::array<double, 6> matrix{};
+    Rect src{};
+    PixMapHandle decoded = nullptr;
+    Rect box{};  // in the port's local coordinates
+    UInt32 key = 0;
+    std::vector<UInt32> pixels;  // alpha, red, green, blue
+    std::vector<UInt8> flags;    // 1 covered, 2 the key colour
+};
+
 struct ComponentRecord {
     OSType type = 0;
     OSType subType = 0;
@@ -28,6 +41,7 @@ struct ComponentRecord {
     bool haveHeader = false;
     media::ImageHeader header;
     PixMapHandle decoded = nullptr;
+    std::vector<PixMapHandle> mips;  // halved copies of decoded, made for shrinking draws
     bool decodeTried = false;
     bool damaged = false;
     SInt64 maxPixels = 0;
@@ -47,9 +61,20 @@ struct ComponentRecord {
     std::string outPath;
     Handle outHandle = nullptr;
 
+    ImporterDrawCache drawCache;
+
+    void DropDecoded()
+    {
+        drawCache = ImporterDrawCache{};
+        for (PixMapHandle pm : mips) qd::DisposePixMapWithPixels(pm);
+        mips.clear();
+        qd::DisposePixMapWithPixels(decoded);
+        decoded = nullptr;
+    }
+
     ~ComponentRecord()
     {
-        qd::DisposePixMapWithPixels(decoded);
+        DropDecoded();
         DisposeRgn(clip);
     }
 };
@@ -69,8 +94,7 @@ bool LoadData(ComponentInstance gi, std::vector<UInt8> bytes)
     media::ImageFormat wanted = media::FormatOfSubType(gi->subType);
     if (sniffed == media::ImageFormat::Unknown) return false;
     if (wanted != media::ImageFormat::Unknown && wanted != sniffed) return false;
-    qd::DisposePixMapWithPixels(gi->decoded);
-    gi->decoded = nullptr;
+    gi->DropDecoded();
     gi->decodeTried = false;
     gi->damaged = false;
     gi->data = std::move(bytes);
@@ -155,14 +179,68 @@ bool Invert(const Affine& m, Affine& out)
 
 UInt32 Ch(UInt32 v, int sh) { return (v >> sh) & 0xFF; }
 
-// Draws a 32-bit image (alpha first) through a matrix into a port.
-void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Rect& natural, const Affine& m, SInt32 mode,
-               const RGBColor& opColor, RgnHandle extraClip)
+// Half the size of a 32-bit image (alpha first), each pixel the average of the 2 x 2 it covers,
+// colours weighted by their alpha so that transparent pixels lend no colour.
+PixMapHandle HalfImage(PixMapHandle src)
 {
-    if (!port || !port->portPixMap || !image) return;
+    Surface in = SurfaceOf(reinterpret_cast<BitMap*>(*src));
+    const SInt32 w = std::max(1, in.Width() / 2), h = std::max(1, in.Height() / 2);
+    PixMapHandle out = qd::NewPixMapWithPixels(32, Rect{0, 0, static_cast<SInt16>(h), static_cast<SInt16>(w)}, nullptr);
+    if (!out) return nullptr;
+    Surface o = SurfaceOf(reinterpret_cast<BitMap*>(*out));
+    for (SInt32 y = 0; y < h; ++y) {
+        const UInt8* r0 = in.base + static_cast<size_t>(std::min(2 * y, in.Height() - 1)) * in.rowBytes;
+        const UInt8* r1 = in.base + static_cast<size_t>(std::min(2 * y + 1, in.Height() - 1)) * in.rowBytes;
+        UInt8* d = o.base + static_cast<size_t>(y) * o.rowBytes;
+        for (SInt32 x = 0; x < w; ++x) {
+            const SInt32 x0 = std::min(2 * x, in.Width() - 1) * 4, x1 = std::min(2 * x + 1, in.Width() - 1) * 4;
+            const UInt8* p[4] = {r0 + x0, r0 + x1, r1 + x0, r1 + x1};
+            UInt32 sa = 0, sr = 0, sg = 0, sb = 0;
+            for (const UInt8* q : p) {
+                sa += q[0];
+                sr += q[1] * UInt32(q[0]);
+                sg += q[2] * UInt32(q[0]);
+                sb += q[3] * UInt32(q[0]);
+            }
+            d[x * 4] = static_cast<UInt8>((sa + 2) / 4);
+            d[x * 4 + 1] = static_cast<UInt8>(sa ? (sr + sa / 2) / sa : 0);
+            d[x * 4 + 2] = static_cast<UInt8>(sa ? (sg + sa / 2) / sa : 0);
+            d[x * 4 + 3] = static_cast<UInt8>(sa ? (sb + sa / 2) / sa : 0);
+        }
+    }
+    return out;
+}
+
+// The image to sample for a drawing that puts `scale` destination pixels on one decoded pixel:
+// the decoded image, or a halved copy (made once) so that at most two samples a side are needed.
+PixMapHandle ImageForScale(ComponentInstance gi, PixMapHandle decoded, double& scale)
+{
+    PixMapHandle level = decoded;
+    size_t n = 0;
+    while (scale <= 0.5) {
+        if (n == gi->mips.size()) {
+            const Rect& b = (**level).bounds;
+            if (b.right - b.left < 2 || b.bottom - b.top < 2) break;
+            PixMapHandle half = HalfImage(level);
+            if (!half) break;
+            gi->mips.push_back(half);
+        }
+        level = gi->mips[n++];
+        scale *= 2;
+    }
+    return level;
+}
+
+// Draws the importer's image through a matrix into a port. The matrix and the source rectangle
+// are in the natural coordinates of the image, whatever size it was decoded at. The sampled
+// pixels of the last drawing are kept, so that drawing the same again (a window redrawn, an
+// object moved over the picture) only composes them into the port.
+void DrawImage(GrafPtr port, ComponentInstance gi, PixMapHandle decoded, const Rect& src, const Rect& natural,
+               const Affine& m, SInt32 mode, const RGBColor& opColor, RgnHandle extraClip)
+{
+    if (!port || !port->portPixMap || !decoded) return;
     Surface dst = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
-    Surface img = SurfaceOf(reinterpret_cast<BitMap*>(*image));
-    if (!dst.valid || !img.valid) return;
+    if (!dst.valid) return;
     Affine inv;
     if (!Invert(m, inv)) return;
     double xs[4] = {double(src.left), double(src.right), double(src.left), double(src.right)};
@@ -180,48 +258,148 @@ void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Rect& na
     area.Intersect(DrawingClip(port));
     if (extraClip && *extraClip) area.Intersect(ToRegion32(extraClip));
     if (area.Empty()) return;
-    const SInt64 naturalW = std::max(1, natural.right - natural.left), naturalH = std::max(1, natural.bottom - natural.top);
-    const bool reduced = naturalW != img.Width() || naturalH != img.Height();
-    // Shrinking: average a few samples across each destination pixel.
-    double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    if (reduced) scale *= double(img.Width()) / double(naturalW);
-    int k = scale < 1.0 ? std::min(4, static_cast<int>(std::ceil(1.0 / std::max(scale, 0.01)))) : 1;
-    const UInt32 key = PackRGB(opColor);
+
+    // The pixels to sample: the image's whole extent on the port's pixel map (so that later
+    // drawings with other clips can use them), or only the clipped area when that is large.
+    SInt32 px1 = std::max(cl(std::floor(minX)), SInt32(dst.bounds.left)), py1 = std::max(cl(std::floor(minY)), SInt32(dst.bounds.top));
+    SInt32 px2 = std::min(cl(std::ceil(maxX)), SInt32(dst.bounds.right)), py2 = std::min(cl(std::ceil(maxY)), SInt32(dst.bounds.bottom));
+    constexpr SInt64 kKeptPixels = 2 * 1024 * 1024;
+    bool keep = SInt64(px2 - px1) * (py2 - py1) <= kKeptPixels;
+    if (!keep) {
+        const pixman_box32_t e = area.Extents();
+        px1 = e.x1;
+        py1 = e.y1;
+        px2 = e.x2;
+        py2 = e.y2;
+    }
+    if (px2 <= px1 || py2 <= py1) return;
+
+    ImporterDrawCache& cache = gi->drawCache;
+    const bool same = cache.valid && cache.matrix == std::array<double, 6>{m.a, m.b, m.c, m.d, m.tx, m.ty} &&
+                      cache.src == src && cache.decoded == decoded && cache.box == Rect{SInt16(py1), SInt16(px1), SInt16(py2), SInt16(px2)} &&
+                      cache.key == PackRGB(opColor);
+    if (!same) {
+        cache.valid = false;
+        const double naturalW = std::max(1, natural.right - natural.left), naturalH = std::max(1, natural.bottom - natural.top);
+        const Rect& db = (**decoded).bounds;
+        // Destination pixels per decoded pixel; shrinking averages a few samples across each one.
+        double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * naturalW / std::max(1, db.right - db.left);
+        PixMapHandle image = ImageForScale(gi, decoded, scale);
+        Surface img = SurfaceOf(reinterpret_cast<BitMap*>(*image));
+        if (!img.valid || img.depth != 32) return;
+        const double fx = img.Width() / naturalW, fy = img.Height() / naturalH;
+        const bool exact = fx == 1.0 && fy == 1.0;
+        const int k = scale < 1.0 ? std::min(4, static_cast<int>(std::ceil(1.0 / std::max(scale, 0.01)))) : 1;
+        double du[16], dv[16];
+        for (int j = 0; j < k; ++j)
+            for (int i = 0; i < k; ++i) {
+                const double px = (i + 0.5) / k, py = (j + 0.5) / k;
+                du[j * k + i] = inv.a * px + inv.c * py;
+                dv[j * k + i] = inv.b * px + inv.d * py;
+            }
+        const UInt32 key = PackRGB(opColor);
+        const SInt32 iw = img.Width(), ih = img.Height();
+        const bool nonNegative = src.left >= 0 && src.top >= 0;
+        const SInt32 pw = px2 - px1;
+        cache.pixels.assign(static_cast<size_t>(pw) * static_cast<size_t>(py2 - py1), 0);
+        cache.flags.assign(cache.pixels.size(), 0);
+        for (SInt32 y = py1; y < py2; ++y) {
+            // Only the part of the row whose pixels reach into the source (a pixel's samples
+            // lie within one pixel of its corner, so a margin of one keeps every one of them).
+            double lo = px1, hi = px2;
+            const double u0 = inv.c * y + inv.tx, v0 = inv.d * y + inv.ty;
+            const double margin = 1 + std::fabs(inv.a) + std::fabs(inv.c) + std::fabs(inv.b) + std::fabs(inv.d);
+            auto narrow = [&](double start, double step, double low, double high) {
+                low -= margin;
+                high += margin;
+                if (std::fabs(step) < 1e-12) {
+                    if (start < low || start > high) hi = lo;
+                    return;
+                }
+                double x0 = (low - start) / step, x1 = (high - start) / step;
+                if (x0 > x1) std::swap(x0, x1);
+                lo = std::max(lo, std::floor(x0));
+                hi = std::min(hi, std::ceil(x1) + 1);
+            };
+            narrow(u0, inv.a, src.left, src.right);
+            narrow(v0, inv.b, src.top, src.bottom);
+            if (hi <= lo) continue;
+            const SInt32 xFirst = static_cast<SInt32>(lo), xEnd = static_cast<SInt32>(hi);
+            double u = inv.a * xFirst + u0, v = inv.b * xFirst + v0;
+            UInt32* outRow = cache.pixels.data() + static_cast<size_t>(y - py1) * pw - px1;
+            UInt8* flagRow = cache.flags.data() + static_cast<size_t>(y - py1) * pw - px1;
+            for (SInt32 x = xFirst; x < xEnd; ++x, u += inv.a, v += inv.b) {
+                UInt32 sa = 0, sr = 0, sg = 0, sb = 0, cnt = 0;
+                bool exactKey = false;
+                for (int s = 0; s < k * k; ++s) {
+                    const double su = u + du[s], sv = v + dv[s];
+                    if (su < src.left || sv < src.top || su >= src.right || sv >= src.bottom) continue;
+                    // Past the test above both are at least the source's corner; where that is not
+                    // negative, cutting the fraction is the floor.
+                    const double ux = exact ? su : su * fx, vy = exact ? sv : sv * fy;
+                    const SInt32 sx = nonNegative ? static_cast<SInt32>(ux) : static_cast<SInt32>(std::floor(ux));
+                    const SInt32 sy = nonNegative ? static_cast<SInt32>(vy) : static_cast<SInt32>(std::floor(vy));
+                    if (sx < 0 || sy < 0 || sx >= iw || sy >= ih) continue;
+                    const UInt8* q = img.base + static_cast<size_t>(sy) * img.rowBytes + static_cast<size_t>(sx) * 4;
+                    if (k == 1 && ((UInt32(q[1]) << 16) | (UInt32(q[2]) << 8) | q[3]) == key) exactKey = true;
+                    sa += q[0];
+                    sr += q[1];
+                    sg += q[2];
+                    sb += q[3];
+                    ++cnt;
+                }
+                if (!cnt) continue;
+                UInt32 a, rgb;
+                if (cnt == 1) {
+                    a = sa;
+                    rgb = (sr << 16) | (sg << 8) | sb;
+                } else if (cnt == 4) {
+                    a = (sa + 2) >> 2;
+                    rgb = (((sr + 2) >> 2) << 16) | (((sg + 2) >> 2) << 8) | ((sb + 2) >> 2);
+                } else {
+                    a = (sa + cnt / 2) / cnt;
+                    rgb = (((sr + cnt / 2) / cnt) << 16) | (((sg + cnt / 2) / cnt) << 8) | ((sb + cnt / 2) / cnt);
+                }
+                outRow[x] = (a << 24) | rgb;
+                // Covered; the key colour met exactly (transparent mode leaves such a pixel out
+                // also when a wider sampling happens to average to it).
+                flagRow[x] = static_cast<UInt8>(1 | ((exactKey || (k > 1 && rgb == key)) ? 2 : 0));
+            }
+        }
+        cache.matrix = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cache.src = src;
+        cache.decoded = decoded;
+        cache.box = Rect{SInt16(py1), SInt16(px1), SInt16(py2), SInt16(px2)};
+        cache.key = key;
+        cache.valid = true;
+    }
+
     const UInt32 op = PackRGB(opColor);
+    const SInt32 pw = px2 - px1;
     int n = 0;
     const pixman_box32_t* boxes = area.Boxes(&n);
     for (int bi = 0; bi < n; ++bi)
-        for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y)
-            for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {
-                UInt32 sa = 0, sr = 0, sg = 0, sb = 0, cnt = 0;
-                bool exactKey = false;
-                for (int j = 0; j < k; ++j)
-                    for (int i = 0; i < k; ++i) {
-                        double px = x + (i + 0.5) / k, py = y + (j + 0.5) / k;
-                        double u = inv.a * px + inv.c * py + inv.tx, v = inv.b * px + inv.d * py + inv.ty;
-                        SInt32 sx = static_cast<SInt32>(std::floor(u)), sy = static_cast<SInt32>(std::floor(v));
-                        if (sx < src.left || sy < src.top || sx >= src.right || sy >= src.bottom) continue;
-                        if (reduced) {
-                            sx = static_cast<SInt32>(SInt64(sx) * img.Width() / naturalW);
-                            sy = static_cast<SInt32>(SInt64(sy) * img.Height() / naturalH);
-                        }
-                        if (sx < 0 || sy < 0 || sx >= img.Width() || sy >= img.Height()) continue;
-                        UInt32 p = img.Get(sx, sy);
-                        if (k == 1 && (p & 0xFFFFFF) == key) exactKey = true;
-                        sa += p >> 24;
-                        sr += Ch(p, 16);
-                        sg += Ch(p, 8);
-                        sb += Ch(p, 0);
-                        ++cnt;
-                    }
-                if (!cnt) continue;
-                UInt32 a = (sa + cnt / 2) / cnt;
-                UInt32 rgb = (((sr + cnt / 2) / cnt) << 16) | (((sg + cnt / 2) / cnt) << 8) | ((sb + cnt / 2) / cnt);
-                const SInt32 dx = x - dst.bounds.left, dy = y - dst.bounds.top;
+        for (SInt32 y = std::max(boxes[bi].y1, py1); y < std::min(boxes[bi].y2, py2); ++y) {
+            const UInt32* inRow = cache.pixels.data() + static_cast<size_t>(y - py1) * pw - px1;
+            const UInt8* flagRow = cache.flags.data() + static_cast<size_t>(y - py1) * pw - px1;
+            const SInt32 dy = y - dst.bounds.top;
+            for (SInt32 x = std::max(boxes[bi].x1, px1); x < std::min(boxes[bi].x2, px2); ++x) {
+                const UInt8 flag = flagRow[x];
+                if (!(flag & 1)) continue;
+                const UInt32 a = inRow[x] >> 24, rgb = inRow[x] & 0xFFFFFF;
+                const SInt32 dx = x - dst.bounds.left;
+                if (dst.depth == 32 && (mode == srcCopy || mode == ditherCopy || (a == 255 && mode != transparent && mode != blend))) {
+                    // Opaque pixels into a direct map: straight in, keeping the map's own first byte.
+                    UInt8* d = dst.base + static_cast<size_t>(dy) * dst.rowBytes + static_cast<size_t>(dx) * 4;
+                    d[1] = static_cast<UInt8>(rgb >> 16);
+                    d[2] = static_cast<UInt8>(rgb >> 8);
+                    d[3] = static_cast<UInt8>(rgb);
+                    continue;
+                }
                 UInt32 raw = dst.Get(dx, dy);
                 UInt32 out = rgb;
                 if (mode == transparent) {
-                    if (exactKey || (k > 1 && rgb == key)) continue;
+                    if (flag & 2) continue;
                 } else if (mode == graphicsModeStraightAlpha || mode == graphicsModePreWhiteAlpha || mode == graphicsModePreBlackAlpha) {
                     if (a == 0) continue;
                     if (a < 255) {
@@ -237,10 +415,16 @@ void DrawImage(GrafPtr port, PixMapHandle image, const Rect& src, const Rect& na
                     };
                     out = mix(16) | mix(8) | mix(0);
                 }
-                UInt32 v = dst.FromRGB(out);
-                if (dst.depth == 32) v = (raw & 0xFF000000u) | (v & 0xFFFFFF);
-                dst.Set(dx, dy, v);
+                UInt32 val = dst.FromRGB(out);
+                if (dst.depth == 32) val = (raw & 0xFF000000u) | (val & 0xFFFFFF);
+                dst.Set(dx, dy, val);
             }
+        }
+    if (!keep) {
+        cache.valid = false;
+        cache.pixels = {};
+        cache.flags = {};
+    }
 }
 
 struct TempWorld {
@@ -604,7 +788,7 @@ ComponentResult GraphicsImportDraw(GraphicsImportComponent gi)
     if (!port) return paramErr;
     Rect src = NaturalBounds(gi);
     if (gi->hasSourceRect) SectRect(&gi->sourceRect, &src, &src);
-    DrawImage(port, pm, src, NaturalBounds(gi), FromMatrix(gi->matrix), gi->mode, gi->opColor, gi->clip);
+    DrawImage(port, gi, pm, src, NaturalBounds(gi), FromMatrix(gi->matrix), gi->mode, gi->opColor, gi->clip);
     return noErr;
 }
 
@@ -620,8 +804,7 @@ ComponentResult GraphicsImportSetMaxDecodedPixels(GraphicsImportComponent gi, SI
     if (!IsImporter(gi)) return badComponentInstance;
     if (maxPixels != gi->maxPixels) {
         gi->maxPixels = maxPixels;
-        qd::DisposePixMapWithPixels(gi->decoded);
-        gi->decoded = nullptr;
+        gi->DropDecoded();
         gi->decodeTried = false;
         gi->damaged = false;
     }

@@ -390,3 +390,47 @@ TEST(GraphicsImport, LargeJpegsDecodeReducedAndDamageIsReported)
     EXPECT_FALSE(valid);
     CloseComponent(gi);
 }
+
+TEST(GraphicsImport, DrawingAgainWithAnotherClipGivesWhatAFreshDrawingGives)
+{
+    Importer imp(Fixture("quadrants.png"));
+    ASSERT_NE(imp.gi, nullptr);
+    MatrixRecord m;
+    SetIdentityMatrix(&m);
+    Rect src = R(0, 0, 8, 6), dst = R(3, 2, 27, 20);
+    MapMatrix(&m, &src, &dst);
+    RotateMatrix(&m, IntToFixed(17), IntToFixed(15), IntToFixed(11));
+    GraphicsImportSetMatrix(imp.gi, &m);
+    GraphicsImportSetGraphicsMode(imp.gi, graphicsModeStraightAlpha, nullptr);
+    RGBColor grey = C(0x808080);
+    World fresh(32, 30, 24);
+    RGBForeColor(&grey);
+    Rect all = R(0, 0, 30, 24);
+    PaintRect(&all);
+    ASSERT_EQ(GraphicsImportDraw(imp.gi), noErr);
+    const std::vector<UInt8> expected = fresh.bytes();
+
+    World again(32, 30, 24);
+    RGBForeColor(&grey);
+    PaintRect(&all);
+    Rect left = R(0, 0, 12, 24);
+    ClipRect(&left);
+    ASSERT_EQ(GraphicsImportDraw(imp.gi), noErr);
+    ClipRect(&all);
+    ASSERT_EQ(GraphicsImportDraw(imp.gi), noErr);  // over the left part again: straight alpha blends twice there
+    World twice(32, 30, 24);
+    RGBForeColor(&grey);
+    PaintRect(&all);
+    ASSERT_EQ(GraphicsImportDraw(imp.gi), noErr);
+    EXPECT_EQ(twice.bytes(), expected);
+    // The right part of "again" was drawn once, from the kept pixels: as fresh.
+    for (SInt16 y = 0; y < 24; ++y)
+        for (SInt16 x = 12; x < 30; ++x) EXPECT_EQ(again.rgb(x, y), fresh.rgb(x, y)) << x << "," << y;
+
+    // Another matrix samples again.
+    SetIdentityMatrix(&m);
+    GraphicsImportSetMatrix(imp.gi, &m);
+    World plain(32, 8, 6);
+    ASSERT_EQ(GraphicsImportDraw(imp.gi), noErr);
+    EXPECT_EQ(plain.rgb(1, 1), 0xFF0000u);
+}
