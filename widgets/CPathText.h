@@ -2,7 +2,7 @@
 // A static text for a long text such as a file path: it shows the text shortened in the middle
 // with an ellipsis so that it fits its frame, and keeps and returns the whole text.
 
-#include "platform/framework/LControlPane.h"
+#include "platform/framework/LStaticText.h"
 
 class CPathText : public LStaticText {
 public:
