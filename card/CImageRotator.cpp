@@ -8,6 +8,7 @@
 #include "PowerPlantLibX/Utilities/CRatio.h"
 #include "PowerPlantLibX/Utilities/DegreeMath.h"
 #include "PowerPlantLibX/Utilities/UPictUtils.h"
+#include "card/CFloorRotator.h"
 #include "card/CPixMap.h"
 #include "card/CStroke.h"
 #include "card/SLogPoint.h"

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "PowerPlantLibX/Headers/UFailure.h"
 #include "PowerPlantLibX/Utilities/CScaler.h"
 #include "platform/core/MacMemory.h"
-#include <cstddef>
-#include "PowerPlantLibX/Utilities/DegreeMath.h"
 
 namespace {
 
@@ -152,39 +151,6 @@ void CStroke::Flatten(CTArray<Point>& out, bool doubled) const
     }
 }
 
-CPoly::~CPoly() { SetHandle(nullptr); }
-
-void CPoly::SetHandle(PolyHandle poly)
-{
-    if (mPoly && mPoly != poly) KillPoly(mPoly);
-    mPoly = poly;
-}
-
-void CPoly::Frame() const
-{
-    if (mPoly) FramePoly(mPoly);
-}
-
-void CPoly::RecalcBBox()
-{
-    if (!mPoly) return;
-    Polygon& p = **mPoly;
-    const SInt32 count = (p.polySize - 10) / 4;
-    if (count <= 0) {
-        p.polyBBox = Rect{0, 0, 0, 0};
-        return;
-    }
-    Rect r{p.polyPoints[0].v, p.polyPoints[0].h, p.polyPoints[0].v, p.polyPoints[0].h};
-    for (SInt32 i = 1; i < count; ++i) {
-        const Point& q = p.polyPoints[i];
-        r.top = std::min(r.top, q.v);
-        r.left = std::min(r.left, q.h);
-        r.bottom = std::max(r.bottom, q.v);
-        r.right = std::max(r.right, q.h);
-    }
-    p.polyBBox = r;
-}
-
 void CStroke::MakePoly(CPoly& poly, bool doubled) const
 {
     CTArray<Point> points;
@@ -207,43 +173,4 @@ void CStroke::Draw(bool doubled) const
     CPoly poly;
     MakePoly(poly, doubled);
     poly.Frame();
-}
-
-CTransformer::~CTransformer() = default;
-
-void CTransformer::TransformStroke(CStroke& s)
-{
-    for (SInt32 i = 0; i < s.GetCount(); ++i) TransformPoint(s.GetStrokeRec(i).pt);
-}
-
-CRotator::CRotator(SInt32 angle) { SetAngle(angle); }
-
-void CRotator::SetAngle(SInt32 degrees)
-{
-    if (degrees == mAngle) return;
-    mAngle = degrees;
-    mCosine = DegCos(degrees);
-    mSine = DegSin(degrees);
-}
-
-void CRotator::Rotated(const SLogPoint& p, double& h, double& v) const
-{
-    const double dx = static_cast<double>(p.h) - mCenter.h;
-    const double dy = static_cast<double>(p.v) - mCenter.v;
-    h = dx * mCosine - dy * mSine;
-    v = dx * mSine + dy * mCosine;
-}
-
-void CRotator::TransformPoint(SLogPoint& p)
-{
-    double h, v;
-    Rotated(p, h, v);
-    p.Set(mCenter.h + static_cast<SInt32>(RoundOff(h)), mCenter.v + static_cast<SInt32>(RoundOff(v)));
-}
-
-void CFloorRotator::TransformPoint(SLogPoint& p)
-{
-    double h, v;
-    Rotated(p, h, v);
-    p.Set(mCenter.h + static_cast<SInt32>(std::floor(h)), mCenter.v + static_cast<SInt32>(std::floor(v)));
 }

@@ -1,45 +1,13 @@
 #pragma once
-// Outlines held as strokes (start, line-to and cubic Bezier points in logical coordinates),
-// transformers that map every point of a stroke, and rotation about a centre by whole degrees.
+// Outlines held as strokes: start, line-to and cubic Bezier points in logical coordinates.
 
 #include "PowerPlantLibX/Array/CTArray.h"
+#include "card/CPoly.h"
 #include "card/SLogPoint.h"
+#include "card/SStrokeRec.h"
 #include "platform/qd/QuickDraw.h"
 
 class CScaler;
-
-// Owns a toolbox polygon (null when empty): disposed when replaced and when it goes.
-class CPoly {
-public:
-    // Points a polygon's 16-bit size word can count.
-    static constexpr SInt32 kMaxPoints = (0x7FFF - 10) / 4;
-
-    CPoly() = default;
-    virtual ~CPoly();
-    CPoly(const CPoly&) = delete;
-    CPoly& operator=(const CPoly&) = delete;
-
-    void SetHandle(PolyHandle poly);
-    PolyHandle GetHandle() const { return mPoly; }
-    // Framed with the current port's pen; nothing without a polygon.
-    void Frame() const;
-    // The bounds of the points, (0, 0, 0, 0) without any.
-    void RecalcBBox();
-
-private:
-    PolyHandle mPoly = nullptr;
-};
-
-enum EPointType : SInt32 {
-    kPointStart = 0,   // move to
-    kPointLineTo = 1,
-    kPointBezier = 2,  // two control points and an end point, in groups of three
-};
-
-struct SStrokeRec {
-    SLogPoint pt;
-    SInt32 type;  // an EPointType; negative values are skipped when flattening
-};
 
 class CStroke {
 public:
@@ -67,43 +35,4 @@ public:
 
 private:
     CTArray<SStrokeRec> mPoints;
-};
-
-class CTransformer {
-public:
-    virtual void TransformStroke(CStroke& s);
-    virtual void TransformPoint(SLogPoint& p) = 0;
-    virtual ~CTransformer();
-};
-
-// Turns points about a centre; with v growing downwards a positive angle turns clockwise.
-class CRotator : public CTransformer {
-public:
-    CRotator() = default;
-    explicit CRotator(SInt32 angle);
-    CRotator(const CRotator&) = default;
-    CRotator& operator=(const CRotator&) = default;
-
-    void SetAngle(SInt32 degrees);
-    void SetCenter(const SLogPoint& centre) { mCenter = centre; }
-    SInt32 GetAngle() const { return mAngle; }
-    const SLogPoint& GetCenter() const { return mCenter; }
-
-    // Rounded halves away from zero.
-    void TransformPoint(SLogPoint& p) override;
-
-protected:
-    void Rotated(const SLogPoint& p, double& h, double& v) const;
-
-    SInt32 mAngle = 0;
-    SLogPoint mCenter{0, 0};
-    double mSine = 0.0;
-    double mCosine = 1.0;
-};
-
-// The same turn, rounded down.
-class CFloorRotator : public CRotator {
-public:
-    explicit CFloorRotator(SInt32 angle) : CRotator(angle) {}
-    void TransformPoint(SLogPoint& p) override;
 };

@@ -4,6 +4,9 @@
 
 #include "PowerPlantLibX/Utilities/DegreeMath.h"
 #include "PowerPlantLibX/Utilities/CScaler.h"
+#include "card/CFloorRotator.h"
+#include "card/CPoly.h"
+#include "card/CRotator.h"
 #include "card/CStroke.h"
 
 namespace {

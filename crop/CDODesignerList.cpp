@@ -1,4 +1,4 @@
-#include "crop/CDODesigner.h"
+#include "crop/CDODesignerList.h"
 
 CDODesignerList CDODesignerList::sList;
 
