@@ -16,6 +16,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/Folders.h"
 #include "platform/framework/LException.h"
+#include "platform/framework/LUndoer.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UFrameworkClasses.h"
 #include "platform/framework/UUtilities.h"
@@ -95,6 +96,8 @@ CApplication::CApplication()
     UAppleEventsMgr::InstallRequiredHandlers(this);
     // The wheel scrolls whatever lies under the mouse in any window; the application owns it.
     AddAttachment(new CWheelScrollAttachment);
+    // Typing in any field is undone through the one undoer at the top of the chain.
+    AddAttachment(new LUndoer);
 
     CDODesignerList::sList.Add(new CDORectGhostDesigner);
     CDODesignerList::sList.Add(new CDOClipRectGhostDesigner);
