@@ -11,6 +11,7 @@ packages=(
   poppler-utils python3
   fonts-ipaexfont-mincho fonts-ipaexfont-gothic imagemagick
   python3 nodejs
+  ibus ibus-mozc dbus xdotool
 )
 
 missing=()
