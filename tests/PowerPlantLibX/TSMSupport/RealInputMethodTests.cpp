@@ -119,18 +119,18 @@ protected:
     {
         for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/dbus-daemon", "/usr/bin/ibus-daemon", "/usr/bin/xdotool",
                                  "/usr/bin/ibus"})
-            if (!Exists(tool)) GTEST_SKIP() << tool << " is not installed (scripts/deps.sh)";
-        if (!Exists("/usr/lib/ibus-mozc/ibus-engine-mozc")) GTEST_SKIP() << "the Mozc engine is not installed";
+            QM_NEED_TOOL(Exists(tool), std::string(tool) + " is not installed (scripts/deps.sh)");
+        if (!Exists("/usr/lib/ibus-mozc/ibus-engine-mozc")) QM_NEED_TOOL(false, std::string() + "the Mozc engine is not installed");
 
         mHome = std::filesystem::temp_directory_path() / ("qm-ime-" + std::to_string(getpid()));
         std::filesystem::create_directories(mHome);
         // Mozc's conversion server refuses to run as root: the whole chain runs as nobody then.
         if (geteuid() == 0) {
             const passwd* pw = getpwnam("nobody");
-            if (!pw) GTEST_SKIP() << "running as root, and there is no user nobody for the Mozc server";
+            if (!pw) QM_NEED_TOOL(false, std::string() + "running as root, and there is no user nobody for the Mozc server");
             if (chown(mHome.c_str(), pw->pw_uid, pw->pw_gid) != 0 || setgroups(0, nullptr) != 0 ||
                 setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0)
-                GTEST_SKIP() << "running as root, and root cannot become nobody for the Mozc server";
+                QM_NEED_TOOL(false, std::string() + "running as root, and root cannot become nobody for the Mozc server");
         }
         std::filesystem::create_directories(mHome / ".config" / "mozc");
         // Mozc starts in kana input, as a Japanese user sets it, not in direct input.
@@ -147,13 +147,13 @@ protected:
         const std::string name = ":" + std::to_string(display);
         mX = Spawn({"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, mLog);
         for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) usleep(50000);
-        if (!Exists("/tmp/.X11-unix/X" + std::to_string(display))) GTEST_SKIP() << "Xvfb gave no display";
+        if (!Exists("/tmp/.X11-unix/X" + std::to_string(display))) QM_NEED_TOOL(false, std::string() + "Xvfb gave no display");
         setenv("DISPLAY", name.c_str(), 1);
 
         // A private session bus: nothing of the user's desktop is touched.
         const std::string bus = Output("dbus-daemon --session --fork --print-address=1 --print-pid=1");
         const auto nl = bus.find('\n');
-        if (nl == std::string::npos) GTEST_SKIP() << "dbus-daemon gave no session bus";
+        if (nl == std::string::npos) QM_NEED_TOOL(false, std::string() + "dbus-daemon gave no session bus");
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.substr(0, nl).c_str(), 1);
         mBus = static_cast<pid_t>(std::stol(bus.substr(nl + 1)));
 
@@ -163,13 +163,13 @@ protected:
             usleep(100000);
             ready = RunTool({"ibus", "engine", "mozc-jp"}) == 0 || Output("ibus engine 2>/dev/null") == "mozc-jp";
         }
-        if (!ready) GTEST_SKIP() << "ibus-daemon does not take the mozc-jp engine";
+        if (!ready) QM_NEED_TOOL(false, std::string() + "ibus-daemon does not take the mozc-jp engine");
 
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_IM_MODULE", "ibus", 1);
         std::string err;
         mWindow = sdl::SDLBackend::Create(Point{240, 320}, "Quellmarin IME", &err);
-        if (!mWindow) GTEST_SKIP() << "no SDL video on Xvfb: " << err;
+        if (!mWindow) QM_NEED_TOOL(false, std::string() + "no SDL video on Xvfb: " + err);
         ticks::UseManualClock(1000);
         events::Reset();
         toolbox::SetBackend(mWindow.get());
@@ -187,13 +187,13 @@ protected:
         LCommander::SwitchTarget(mName);
         // The window must have the keyboard for the daemon to see the keys.
         const std::string id = Output("xdotool search --sync --name 'Quellmarin IME' | head -1");
-        if (id.empty()) GTEST_SKIP() << "xdotool finds no window";
+        if (id.empty()) QM_NEED_TOOL(false, std::string() + "xdotool finds no window");
         RunTool({"xdotool", "windowactivate", "--sync", id});
         RunTool({"xdotool", "windowfocus", "--sync", id});
         Pump([] { return false; }, 20);
         // The engine is the focused input context's: set it now that the window has one.
         if (RunTool({"ibus", "engine", "mozc-jp"}) != 0 && Output("ibus engine 2>/dev/null") != "mozc-jp")
-            GTEST_SKIP() << "the window's input context does not take the mozc-jp engine";
+            QM_NEED_TOOL(false, std::string() + "the window's input context does not take the mozc-jp engine");
         Pump([] { return false; }, 10);
     }
     void TearDown() override
