@@ -272,6 +272,21 @@ UInt32 L2End(const GSearch& g, const MatchCtx& c, const std::string& joined, UIn
     return mode == 2 ? 0 : k;
 }
 
+// Whether the typed text takes the whole of a joined name.
+bool WholeName(const GSearch& g, const MatchCtx& c, const std::string& joined)
+{
+    WildMatchInfo info;
+    g.masks[c.script].Match(c.text, joined.c_str(), c.nameMode, &info);
+    return info.nameReach == joined.size();
+}
+
+// A group of the municipality table that is a county ("郡"), not a designated city.
+bool IsCounty(const L12Row& group)
+{
+    const std::string& n = group.kanji;
+    return n.size() >= 2 && static_cast<UInt8>(n[n.size() - 2]) == 0x8C && static_cast<UInt8>(n.back()) == 0x53;
+}
+
 // Marks the municipality complete when one of its towns completes the typed text.
 void MaskMatchAfter_L3(GSearch& g, const MatchCtx& c, UInt16 jiscode, const std::string& parent, BestMatch* best)
 {
@@ -350,6 +365,7 @@ void norec_match_after_L12(GSearch& g, const L12Row& r, const MatchCtx& c, UInt3
         if (kind == fmt::kKindMunicipality || kind == fmt::kKindMember) {
             MarkRow(g, c, joined, *m, k, mode, best);
         } else if (kind == fmt::kKindGroup) {
+            const bool county = IsCounty(*m);
             for (UInt32 i = 0; i < m->childCount && m->firstChild >= 0; ++i) {
                 const L12Row* w = t.At(m->firstChild + static_cast<SInt32>(i));
                 if (!w) continue;
@@ -357,6 +373,12 @@ void norec_match_after_L12(GSearch& g, const L12Row& r, const MatchCtx& c, UInt3
                 std::string wardJoined = joined;
                 if (k <= 1) {
                     AppendJoined(wardJoined, RowName(*w, c.script));
+                    // A member of a county is written as often without its county.
+                    if (county && !WholeName(g, c, wardJoined)) {
+                        std::string alone = prefix;
+                        AppendJoined(alone, RowName(*w, c.script));
+                        if (WholeName(g, c, alone)) wardJoined = alone;
+                    }
                     wk = L2End(g, c, wardJoined, k, mode, w->Kind(), best);
                 }
                 MarkRow(g, c, wardJoined, *w, wk, mode, best);

@@ -12,26 +12,6 @@ using namespace lbase;
 
 namespace {
 
-// One side of a merged walk at one municipality: its towns, their outcomes and the hit ones.
-struct WalkTowns {
-    std::vector<TownAhead> towns;
-    std::vector<TownHit> outcome;
-    std::vector<size_t> hits;
-    MuniCompanies companies;
-};
-
-void ReadWalkTowns(LLSearch& s, GSearch& g, const MuniHit& m, bool companies, WalkTowns& w)
-{
-    L3ReadAhead_Read(*g.db, *g.files, m.jindex, w.towns, &s.err);
-    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
-    w.outcome.resize(w.towns.size());
-    for (UInt32 i = 0; i < w.towns.size(); ++i)
-        w.outcome[i] = TownOutcome(g, m, i, w.towns[i], companies && CompanyHit(g, w.companies, i));
-    if (HasAddrKey(g)) unhit_shorter(g, w.towns, w.outcome);
-    for (size_t i = 0; i < w.towns.size(); ++i)
-        if (w.outcome[i].hit) w.hits.push_back(i);
-}
-
 // Lines of the marked municipalities of the main object `a` and, when given, the difference
 // object `b`, walked over the levels of both merged as the tree modes merge them: an element held
 // by both gives one line, taken from the difference side; companies of both sides are merged.

@@ -240,19 +240,43 @@ TownHit TownOutcome(const GSearch& g, const MuniHit& mh, UInt32 i, const TownAhe
 // and both consumed their whole names from the typed text, the shorter one is withdrawn.
 void unhit_shorter(const GSearch& g, const std::vector<TownAhead>& towns, std::vector<TownHit>& outcome)
 {
+    // Only the complete-match rule of the class modes makes a town whose name the typed text
+    // goes on from a complete hit; without it there is nothing to clean up.
+    if (!(g.param->classFlags & 0x88)) return;
+    // The hits in the order the level stores them: a town is compared with the next hit, not
+    // with the next town of the file.
+    std::vector<size_t> stored;
+    for (size_t i = 0; i < outcome.size(); ++i)
+        if (outcome[i].hit) stored.push_back(i);
+    if (stored.size() < 2) return;
     for (int sc = 0; sc < 3; ++sc) {
         if (!AddrScript(g, sc)) continue;
-        std::vector<size_t> hits;
-        for (size_t i = 0; i < outcome.size(); ++i)
-            if (outcome[i].hit && outcome[i].addr.st[sc].state == 3) hits.push_back(i);
-        if (hits.size() < 2) continue;
-        for (size_t k = 0; k + 1 < hits.size(); ++k) {
-            size_t i = hits[k], n = hits[k + 1];
-            if (n != i + 1) continue;
+        auto complete = [&](size_t i) { return outcome[i].hit && outcome[i].addr.st[sc].state == 3; };
+        size_t plain = 0, completeHits = 0;
+        for (size_t i : stored) {
+            const AddrState& st = outcome[i].addr.st[sc];
+            if ((st.state == 1 || st.state == 3) && !st.emptyBracket) ++plain;
+            if (complete(i)) ++completeHits;
+        }
+        for (size_t k = 0; k < stored.size(); ++k) {
+            size_t i = stored[k];
+            if (!outcome[i].hit) continue;
             const std::string& a = RecordName(towns[i].town, sc);
+            // A bracketed town that only the complete-match rule let in gives way to real hits.
+            if (a.empty()) {
+                if (outcome[i].addr.st[sc].emptyBracket && plain != 0) {
+                    if (complete(i)) --completeHits;
+                    outcome[i].hit = false;
+                    outcome[i].blocks.clear();
+                }
+                continue;
+            }
+            if (!complete(i) || completeHits < 2 || k + 1 >= stored.size()) continue;
+            size_t n = stored[k + 1];
             const std::string& b = RecordName(towns[n].town, sc);
-            if (a.empty() || a.size() >= b.size() || b.compare(0, a.size(), a) != 0) continue;
+            if (a.size() >= b.size() || b.compare(0, a.size(), a) != 0) continue;
             if (a.size() > outcome[i].addr.st[sc].share || b.size() > outcome[n].addr.st[sc].share) continue;
+            --completeHits;
             outcome[i].hit = false;
             outcome[i].blocks.clear();
         }
@@ -297,6 +321,28 @@ bool CompanyHit(const GSearch& g, const MuniCompanies& mc, UInt32 i)
     if (!CorporateKeyed(g)) return false;
     auto it = mc.byTown.find(i);
     return it != mc.byTown.end() && !it->second.empty();
+}
+
+void ReadWalkTowns(LLSearch& s, GSearch& g, const MuniHit& m, bool companies, WalkTowns& w)
+{
+    L3ReadAhead_Read(*g.db, *g.files, m.jindex, w.towns, &s.err);
+    if (companies) CompaniesOf(s, g, m.muni->jiscode, w.towns, w.companies);
+    w.outcome.resize(w.towns.size());
+    for (UInt32 i = 0; i < w.towns.size(); ++i)
+        w.outcome[i] = TownOutcome(g, m, i, w.towns[i], companies && CompanyHit(g, w.companies, i));
+    if (HasAddrKey(g)) unhit_shorter(g, w.towns, w.outcome);
+    for (size_t i = 0; i < w.towns.size(); ++i)
+        if (w.outcome[i].hit) w.hits.push_back(i);
+}
+
+bool BorneOut(LLSearch& s, GSearch& g, const MuniHit& m)
+{
+    if (!HasAddrKey(g)) return true;
+    if (AddrMatched(g, m.addr, (g.param->classFlags & 0x06) != 0)) return true;
+    const bool corporate = (s.param.searchFlags & 0x04) != 0;
+    WalkTowns w;
+    ReadWalkTowns(s, g, m, corporate, w);
+    return !w.hits.empty() || (corporate && !w.companies.atMuni.empty()) || s.err.count != 0;
 }
 
 }  // namespace lantrex

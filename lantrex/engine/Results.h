@@ -133,6 +133,22 @@ void CompaniesOf(LLSearch& s, GSearch& g, UInt16 jiscode, const std::vector<Town
 // Whether town i holds a company that the corporate keys marked.
 bool CompanyHit(const GSearch& g, const MuniCompanies& mc, UInt32 i);
 
+// The towns of one marked municipality, their outcomes and the hit ones, with its companies when
+// the corporate search reads them.
+struct WalkTowns {
+    std::vector<TownAhead> towns;
+    std::vector<TownHit> outcome;
+    std::vector<size_t> hits;
+    MuniCompanies companies;
+};
+
+void ReadWalkTowns(LLSearch& s, GSearch& g, const MuniHit& m, bool companies, WalkTowns& w);
+// Whether the towns of a municipality that the address key marked bear the mark out: the
+// municipality itself matched the typed address, or a town of it hits, or (with the corporate
+// search) it holds companies. A marked municipality that they do not bear out is withdrawn, and
+// so is a prefecture left without municipalities.
+bool BorneOut(LLSearch& s, GSearch& g, const MuniHit& m);
+
 // ------------------------------------------------------------------ publication (Publication.cpp)
 
 void LSearchFast_SetPubListInfo(LLSearch& s, UInt32 found, bool overflow, const std::vector<SInt32>& lineHozin);

@@ -61,34 +61,36 @@ struct TreeSide {
     std::vector<std::pair<UInt32, TownHit>> hitTowns;  // town index, outcome
 };
 
-void SidePrefectures(TreeSide& t)
+// The marked prefectures that keep a municipality which its towns bear out.
+void SidePrefectures(LLSearch& s, TreeSide& t)
 {
     if (!t.g) return;
-    for (UInt32 q = 1; q <= 47; ++q)
-        if (HitField(t.g->marks.pref[q], kHitLevel))
-            if (const L12Row* p = PrefectureRow(*t.g->db, q)) t.prefs.push_back({q, p});
+    for (UInt32 q = 1; q <= 47; ++q) {
+        if (!HitField(t.g->marks.pref[q], kHitLevel)) continue;
+        const L12Row* p = PrefectureRow(*t.g->db, q);
+        if (!p) continue;
+        std::vector<MuniHit> munis = HitMunicipalities(*t.g, *p);
+        if (std::any_of(munis.begin(), munis.end(), [&](const MuniHit& m) { return BorneOut(s, *t.g, m); }))
+            t.prefs.push_back({q, p});
+    }
 }
 
-void SideMunicipalities(TreeSide& t, UInt32 q)
+void SideMunicipalities(LLSearch& s, TreeSide& t, UInt32 q)
 {
     if (!t.g || !HitField(t.g->marks.pref[q], kHitLevel)) return;
-    if (const L12Row* p = PrefectureRow(*t.g->db, q)) t.munis = HitMunicipalities(*t.g, *p);
+    const L12Row* p = PrefectureRow(*t.g->db, q);
+    if (!p) return;
+    for (MuniHit& m : HitMunicipalities(*t.g, *p))
+        if (BorneOut(s, *t.g, m)) t.munis.push_back(std::move(m));
 }
 
 void SideTowns(LLSearch& s, TreeSide& t, SInt32 m)
 {
     if (!t.g || m < 0) return;
-    GSearch& g = *t.g;
-    L3ReadAhead_Read(*g.db, *g.files, t.munis[m].jindex, t.towns, &s.err);
-    MuniCompanies mc;
-    const bool companies = (s.param.searchFlags & 0x04) && CorporateKeyed(g);
-    if (companies) CompaniesOf(s, g, t.munis[m].muni->jiscode, t.towns, mc);
-    std::vector<TownHit> outcome;
-    for (UInt32 i = 0; i < t.towns.size(); ++i)
-        outcome.push_back(TownOutcome(g, t.munis[m], i, t.towns[i], companies && CompanyHit(g, mc, i)));
-    if (HasAddrKey(g)) unhit_shorter(g, t.towns, outcome);
-    for (UInt32 i = 0; i < t.towns.size(); ++i)
-        if (outcome[i].hit) t.hitTowns.push_back({i, outcome[i]});
+    WalkTowns w;
+    ReadWalkTowns(s, *t.g, t.munis[m], (s.param.searchFlags & 0x04) && CorporateKeyed(*t.g), w);
+    for (size_t i : w.hits) t.hitTowns.push_back({static_cast<UInt32>(i), w.outcome[i]});
+    t.towns = std::move(w.towns);
 }
 
 void SetSource(KestraElement& e, const Merged& src, bool merged)
@@ -133,7 +135,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
     auto from = [](const Merged& e) { return e.source == 1 ? std::make_pair(1, e.d) : std::make_pair(0, e.m); };
 
     // Level 0: prefectures.
-    for (TreeSide& t : side) SidePrefectures(t);
+    for (TreeSide& t : side) SidePrefectures(s, t);
     std::vector<Merged> l0 = MergeLevel(side[0].prefs.size(), side[1].prefs.size(), [&](size_t i, size_t j) {
         return Order(side[0].prefs[i].first, side[1].prefs[j].first);
     });
@@ -155,8 +157,8 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
     if (open0 >= 0) {
         auto [k, i] = from(l0[open0]);
         UInt32 q = side[k].prefs[i].first;
-        if (l0[open0].source <= 0) SideMunicipalities(side[0], q);
-        if (l0[open0].source >= 0) SideMunicipalities(side[1], q);
+        if (l0[open0].source <= 0) SideMunicipalities(s, side[0], q);
+        if (l0[open0].source >= 0) SideMunicipalities(s, side[1], q);
     }
     std::vector<Merged> l1 = MergeLevel(side[0].munis.size(), side[1].munis.size(), [&](size_t i, size_t j) {
         return Order(side[0].munis[i].muni->jiscode, side[1].munis[j].muni->jiscode);

@@ -686,7 +686,9 @@ std::string DictBuilder::Impl::MuniRomaji(UInt32 jis)
 bool DictBuilder::Impl::MunicipalityPart(MainParts& m, Report& report)
 {
     // Municipality rows: prefectures, then each prefecture's children, then group members. A
-    // municipality name too long for a row is split into its county (a group) and the rest.
+    // member of a county is split into its county (a group) and the rest, so that it is found
+    // with and without its county; a name too long for a row is split the same way at its county
+    // or city.
     struct Row {
         std::string kanji, kana;
         SInt16 parent = -1, firstChild = -1;
@@ -702,22 +704,23 @@ bool DictBuilder::Impl::MunicipalityPart(MainParts& m, Report& report)
         rows.push_back({P.kanji, P.kana, -1, -1, 0, fmt::kKindPrefecture, static_cast<UInt16>(p * 1000), {}});
     }
     struct Group {
-        std::string kanji;
+        std::string kanji, kana;
         UInt32 pref;
         std::vector<UInt32> members;  // jiscodes
         UInt32 row = 0;
     };
     std::vector<Group> groups;
     std::map<UInt32, std::vector<std::pair<bool, UInt32>>> children;  // pref -> (isGroup, jis|group)
-    std::map<UInt32, std::string> memberName;
+    std::map<UInt32, std::string> memberName, memberKana;
     for (auto& [jis, M] : munis) {
         UInt32 p = jis / 1000;
-        if (M.kanji.size() <= fmt::kL12KanjiMax) {
+        size_t county = FindChar(M.kanji, SJ("郡"));
+        bool member = county != std::string::npos && county + 2 < M.kanji.size();
+        if (!member && M.kanji.size() <= fmt::kL12KanjiMax) {
             children[p].push_back({false, jis});
             continue;
         }
-        size_t cut = FindChar(M.kanji, SJ("郡"));
-        if (cut == std::string::npos) cut = FindChar(M.kanji, SJ("市"));
+        size_t cut = member ? county : FindChar(M.kanji, SJ("市"));
         if (cut == std::string::npos || cut + 2 >= M.kanji.size()) {
             report.messages.push_back("municipality " + std::to_string(jis) + ": name cut to " +
                                        std::to_string(fmt::kL12KanjiMax) + " bytes");
@@ -725,13 +728,21 @@ bool DictBuilder::Impl::MunicipalityPart(MainParts& m, Report& report)
             children[p].push_back({false, jis});
             continue;
         }
-        std::string county = CutAt(M.kanji.substr(0, cut + 2), fmt::kL12KanjiMax);
+        std::string group = CutAt(M.kanji.substr(0, cut + 2), fmt::kL12KanjiMax);
         memberName[jis] = CutAt(M.kanji.substr(cut + 2), fmt::kL12KanjiMax);
+        // The county's reading ends with "ｸﾞﾝ"; without it the member keeps the whole reading.
+        std::string groupKana;
+        memberKana[jis] = M.kana;
+        size_t gun = member ? M.kana.find("\xB8\xDE\xDD") : std::string::npos;
+        if (gun != std::string::npos && gun + 3 < M.kana.size()) {
+            groupKana = M.kana.substr(0, gun + 3);
+            memberKana[jis] = M.kana.substr(gun + 3);
+        }
         auto g = std::find_if(groups.begin(), groups.end(),
-                              [&](const Group& x) { return x.pref == p && x.kanji == county; });
+                              [&](const Group& x) { return x.pref == p && x.kanji == group; });
         if (g == groups.end()) {
             children[p].push_back({true, static_cast<UInt32>(groups.size())});
-            groups.push_back({county, p, {}, 0});
+            groups.push_back({group, groupKana, p, {}, 0});
             g = groups.end() - 1;
         }
         g->members.push_back(jis);
@@ -747,7 +758,8 @@ bool DictBuilder::Impl::MunicipalityPart(MainParts& m, Report& report)
         for (auto [isGroup, id] : list) {
             if (isGroup) {
                 groups[id].row = static_cast<UInt32>(rows.size());
-                rows.push_back({groups[id].kanji, "", static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindGroup, 0, {}});
+                rows.push_back({groups[id].kanji, groups[id].kana, static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindGroup, 0,
+                                {}});
             } else {
                 auto& M = munis[id];
                 rows.push_back({M.kanji, M.kana, static_cast<SInt16>(prefRow[p]), -1, 0, fmt::kKindMunicipality,
@@ -760,7 +772,7 @@ bool DictBuilder::Impl::MunicipalityPart(MainParts& m, Report& report)
         gr.firstChild = static_cast<SInt16>(rows.size());
         gr.childCount = static_cast<UInt8>(std::min<size_t>(g.members.size(), 255));
         for (UInt32 jis : g.members)
-            rows.push_back({memberName[jis], munis[jis].kana, static_cast<SInt16>(g.row), -1, 0, fmt::kKindMember,
+            rows.push_back({memberName[jis], memberKana[jis], static_cast<SInt16>(g.row), -1, 0, fmt::kKindMember,
                             static_cast<UInt16>(jis), {}});
     }
     if (rows.size() > 32767) {
