@@ -1,12 +1,17 @@
 // Building, opening and searching a dictionary of national size. The lists are read from
 // LANTREX_AREA_LIST and LANTREX_CORPORATE_LIST when set (the national lists in their published
-// layout); otherwise a list of the same size and shape is generated: 47 prefectures, 1,880
+// layout), else from the national lists the build converts into build/national-lists/ when they
+// are there; otherwise a list of the same size and shape is generated: 47 prefectures, 1,880
 // municipalities, 125,000 area rows (some codes shared by several towns, some towns with notes)
-// and 22,000 corporate rows.
+// and 22,000 corporate rows. The searches report their median and 95th and 99th percentiles
+// per search (p50_us, p95_us, p99_us).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -38,6 +43,8 @@ struct Lists {
     std::string area, corporate;
     std::vector<std::string> codes;  // 7-digit codes that exist
     std::vector<std::string> addresses;  // prefecture, municipality and town of every 50th row
+    std::vector<std::string> companies;  // the names of every 10th corporate row
+    std::string source;
 };
 
 bool LooksUtf8(const std::string& s)
@@ -84,12 +91,40 @@ void CollectAddresses(Lists& l)
     }
 }
 
+// Column 3 (the name) of every 10th corporate row, in Shift-JIS.
+void CollectCompanies(Lists& l)
+{
+    bool utf8 = LooksUtf8(l.corporate);
+    std::istringstream in(l.corporate);
+    std::string row;
+    for (int i = 0; std::getline(in, row); ++i) {
+        if (i % 10) continue;
+        size_t a = row.find(',');
+        a = a == std::string::npos ? a : row.find(',', a + 1);
+        size_t b = a == std::string::npos ? a : row.find(',', a + 1);
+        if (b == std::string::npos) continue;
+        std::string name = row.substr(a + 1, b - a - 1);
+        name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+        if (name.empty()) continue;
+        name = utf8 ? testing_support::SJ(name) : name;
+        if (name.size() <= 98) l.companies.push_back(name);
+    }
+}
+
 Lists MakeLists()
 {
     Lists l;
     const char* areaPath = std::getenv("LANTREX_AREA_LIST");
     const char* corpPath = std::getenv("LANTREX_CORPORATE_LIST");
+    // The national lists of the build, converted from the postal data it fetched.
+    static const std::string built = std::string(QM_BINARY_DIR) + "/national-lists/area.csv";
+    static const std::string builtCorp = std::string(QM_BINARY_DIR) + "/national-lists/corporate.csv";
+    if (!areaPath && std::filesystem::exists(built)) {
+        areaPath = built.c_str();
+        if (!corpPath && std::filesystem::exists(builtCorp)) corpPath = builtCorp.c_str();
+    }
     if (areaPath) {
+        l.source = areaPath;
         l.area = ReadFile(areaPath);
         if (corpPath) l.corporate = ReadFile(corpPath);
         // Codes for the searches: column 3 of every 50th row.
@@ -105,8 +140,10 @@ Lists MakeLists()
             if (code.size() == 7) l.codes.push_back(code);
         }
         CollectAddresses(l);
+        CollectCompanies(l);
         return l;
     }
+    l.source = "generated lists";
     std::mt19937 rng(7);
     auto name = [&](const char* const* pool, size_t n, int letters) {
         std::string s;
@@ -145,8 +182,29 @@ Lists MakeLists()
         l.corporate += row;
     }
     CollectAddresses(l);
+    CollectCompanies(l);
     return l;
 }
+
+// Times each search of a benchmark loop and reports the median and the 95th and 99th percentiles.
+class Percentiles {
+public:
+    void Start() { mAt = std::chrono::steady_clock::now(); }
+    void Stop() { mTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - mAt).count()); }
+    void Report(benchmark::State& state)
+    {
+        if (mTimes.empty()) return;
+        std::sort(mTimes.begin(), mTimes.end());
+        auto at = [&](double q) { return mTimes[std::min(mTimes.size() - 1, static_cast<size_t>(q * mTimes.size()))]; };
+        state.counters["p50_us"] = at(0.50);
+        state.counters["p95_us"] = at(0.95);
+        state.counters["p99_us"] = at(0.99);
+    }
+
+private:
+    std::chrono::steady_clock::time_point mAt;
+    std::vector<double> mTimes;
+};
 
 struct Fixture {
     Lists lists = MakeLists();
@@ -160,8 +218,8 @@ struct Fixture {
         bool built = b.BuildMain(main) && b.BuildCorporate(corp);
         // Rows the builder refused, so a run on the published lists shows what it left out.
         const mkdict::Report& r = b.report();
-        std::fprintf(stderr, "lists: %u area rows, %u towns, %u corporate rows, %zu messages\n", r.areaRows, r.towns,
-                     r.corporateRows, r.messages.size());
+        std::fprintf(stderr, "lists (%s): %u area rows, %u towns, %u corporate rows, %zu messages\n",
+                     lists.source.c_str(), r.areaRows, r.towns, r.corporateRows, r.messages.size());
         for (size_t i = 0; i < r.messages.size() && i < 20; ++i) std::fprintf(stderr, "  %s\n", r.messages[i].c_str());
         if (!built) std::abort();
         std::ofstream(dir / "Lantrex.dic", std::ios::binary).write(main.data(), static_cast<std::streamsize>(main.size()));
@@ -230,15 +288,19 @@ void BM_SearchSevenDigitCode(benchmark::State& state)
     }
     const auto& codes = Data().lists.codes;
     size_t i = 0;
+    Percentiles times;
     for (auto _ : state) {
         const std::string& c = codes[i++ % codes.size()];
         KestraSearch& b = rec.search;
         b.zipKind = 2;
         b.zipLength = static_cast<UInt8>(c.size());
         std::memcpy(b.zip, c.data(), c.size());
+        times.Start();
         Lantrex_Search(&rec);
+        times.Stop();
         if (b.result != 0) state.SkipWithError("no hit");
     }
+    times.Report(state);
     Lantrex_Close(&rec);
 }
 BENCHMARK(BM_SearchSevenDigitCode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -256,6 +318,7 @@ void BM_SearchAddress(benchmark::State& state)
     KestraSearch& b = rec.search;
     b.options[6] = static_cast<UInt8>(state.range(0));
     size_t i = 0, misses = 0;
+    Percentiles times;
     for (auto _ : state) {
         const std::string& a = list[i++ % list.size()];
         b.zipKind = 0;
@@ -263,12 +326,49 @@ void BM_SearchAddress(benchmark::State& state)
         b.kanjiLength = static_cast<UInt8>(std::min<size_t>(a.size(), sizeof b.kanji));
         std::memset(b.kanji, 0, sizeof b.kanji);
         std::memcpy(b.kanji, a.data(), b.kanjiLength);
+        times.Start();
         Lantrex_Search(&rec);
+        times.Stop();
         if (b.result != 0) ++misses;
     }
+    times.Report(state);
     if (misses * 10 > i) state.SkipWithError("addresses not found");
     Lantrex_Close(&rec);
 }
 BENCHMARK(BM_SearchAddress)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A company's name alone, with the corporate search, as lines (the list mode).
+void BM_SearchCompanyName(benchmark::State& state)
+{
+    PLantrex rec;
+    Prepare(rec);
+    if (Lantrex_Open(&rec) != 0) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const auto& names = Data().lists.companies;
+    KestraSearch& b = rec.search;
+    b.options[5] = 1;
+    b.zipKind = 0;
+    b.zipLength = 0;
+    b.kanjiLength = 0;
+    std::memset(b.kanji, 0, sizeof b.kanji);
+    size_t i = 0, misses = 0;
+    Percentiles times;
+    for (auto _ : state) {
+        const std::string& n = names[i++ % names.size()];
+        std::memset(b.corpName1, 0, sizeof b.corpName1);
+        b.corpName1Length = static_cast<UInt8>(n.size());
+        std::memcpy(b.corpName1, n.data(), n.size());
+        times.Start();
+        Lantrex_Search(&rec);
+        times.Stop();
+        if (b.result != 0) ++misses;
+    }
+    times.Report(state);
+    if (misses * 10 > i) state.SkipWithError("companies not found");
+    Lantrex_Close(&rec);
+}
+BENCHMARK(BM_SearchCompanyName)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
