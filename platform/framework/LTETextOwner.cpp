@@ -8,6 +8,7 @@
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LPane.h"
 #include "platform/framework/LTETypingAction.h"
+#include "platform/framework/StSavers.h"
 #include "platform/framework/UTextTraits.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
@@ -71,6 +72,22 @@ void LTETextOwner::UnfocusText()
 {
     if (mHidPen) ShowPen();
     mHidPen = false;
+}
+
+void LTETextOwner::ActivateText()
+{
+    StGrafPortSaver savePort;
+    FocusText();
+    TEActivate(mTextEditH);
+    UnfocusText();
+}
+
+void LTETextOwner::DeactivateText()
+{
+    StGrafPortSaver savePort;
+    FocusText();
+    TEDeactivate(mTextEditH);
+    UnfocusText();
 }
 
 namespace {

@@ -47,6 +47,10 @@ protected:
     // Focuses the pane for TextEdit's drawing (the pen hidden when it cannot be seen).
     Boolean FocusText();
     void UnfocusText();
+    // The selection shown (caret blinking) or hidden, drawn in the pane's port; what a text
+    // pane does when it becomes or stops being the target and when its window is activated.
+    void ActivateText();
+    void DeactivateText();
     // Makes a typing action when there is none and posts it; a new one for a command.
     LTETypingAction* EnsureTypingAction(Boolean inNewRun = false);
     // The typing action a text class records its runs with.

@@ -233,36 +233,20 @@ void LTextEditView::ClickSelf(const SMouseDownEvent& inMouseDown)
 
 void LTextEditView::BeTarget()
 {
-    StGrafPortSaver savePort;
-    FocusText();
-    TEActivate(mTextEditH);
-    UnfocusText();
+    ActivateText();
     StartIdling();
 }
 
 void LTextEditView::DontBeTarget()
 {
     StopIdling();
-    StGrafPortSaver savePort;
     mPendingLead = 0;
-    FocusText();
-    TEDeactivate(mTextEditH);
-    UnfocusText();
+    DeactivateText();
 }
 
 void LTextEditView::ActivateSelf()
 {
-    if (!IsTarget()) return;
-    StGrafPortSaver savePort;
-    FocusText();
-    TEActivate(mTextEditH);
-    UnfocusText();
+    if (IsTarget()) ActivateText();
 }
 
-void LTextEditView::DeactivateSelf()
-{
-    StGrafPortSaver savePort;
-    FocusText();
-    TEDeactivate(mTextEditH);
-    UnfocusText();
-}
+void LTextEditView::DeactivateSelf() { DeactivateText(); }

@@ -229,36 +229,20 @@ void LTextFieldPane::ClickSelf(const SMouseDownEvent& inMouseDown)
 
 void LTextFieldPane::BeTarget()
 {
-    StGrafPortSaver savePort;
-    FocusText();
-    TEActivate(mTextEditH);
-    UnfocusText();
+    ActivateText();
     StartIdling();
 }
 
 void LTextFieldPane::DontBeTarget()
 {
     StopIdling();
-    StGrafPortSaver savePort;
     mPendingLead = 0;
-    FocusText();
-    TEDeactivate(mTextEditH);
-    UnfocusText();
+    DeactivateText();
 }
 
 void LTextFieldPane::ActivateSelf()
 {
-    if (!IsTarget()) return;
-    StGrafPortSaver savePort;
-    FocusText();
-    TEActivate(mTextEditH);
-    UnfocusText();
+    if (IsTarget()) ActivateText();
 }
 
-void LTextFieldPane::DeactivateSelf()
-{
-    StGrafPortSaver savePort;
-    FocusText();
-    TEDeactivate(mTextEditH);
-    UnfocusText();
-}
+void LTextFieldPane::DeactivateSelf() { DeactivateText(); }
