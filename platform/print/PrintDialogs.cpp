@@ -9,7 +9,7 @@
 #include "platform/core/SysBeep.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/text/CP932.h"
-#include "platform/toolbox/DialogItemList.h"
+#include "platform/toolbox/BuiltDialog.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Windows.h"
 
@@ -17,91 +17,9 @@ namespace pm {
 
 namespace {
 
-// A dialog's item list made in memory from UTF-8 texts; items are numbered from 1 in the order added.
-class ItemList {
-public:
-    DialogItemIndex Add(DialogItemType type, Rect box, const std::string& utf8)
-    {
-        return mList.Add(type, box, cp932::FromUTF8(utf8, true));
-    }
-    Handle Make() const { return mList.Make(); }
-
-private:
-    dialogs::DialogItemList mList;
-};
-
-// The dialog, centred on the main screen, disposed of at the end of the scope.
-class StDialog {
-public:
-    StDialog(const ItemList& items, const std::string& utf8Title, SInt16 width, SInt16 height)
-    {
-        const Rect screen = GetMainScreenBounds();
-        const SInt16 left = static_cast<SInt16>((screen.left + screen.right - width) / 2);
-        const SInt16 top = static_cast<SInt16>(std::max<int>(screen.top + 40, (screen.top + screen.bottom - height) / 3));
-        const Rect bounds{top, left, static_cast<SInt16>(top + height), static_cast<SInt16>(left + width)};
-        Handle list = items.Make();
-        const std::string title = cp932::FromUTF8(utf8Title, true).substr(0, 255);
-        Str255 t{};
-        t[0] = static_cast<UInt8>(title.size());
-        std::memcpy(t + 1, title.data(), title.size());
-        if (list) mDialog = NewDialog(nullptr, &bounds, t, true, movableDBoxProc, kFirstWindowOfClass, false, 0, list);
-        if (mDialog) {
-            // Kept whole on a small screen.
-            ConstrainWindowToScreen(GetDialogWindow(mDialog), kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit,
-                                    nullptr, nullptr);
-            SetDialogDefaultItem(mDialog, ok);
-            SetDialogCancelItem(mDialog, cancel);
-        }
-    }
-    ~StDialog()
-    {
-        if (mDialog) DisposeDialog(mDialog);
-    }
-    StDialog(const StDialog&) = delete;
-    StDialog& operator=(const StDialog&) = delete;
-    DialogPtr get() const { return mDialog; }
-
-    void SetValue(DialogItemIndex item, SInt16 value)
-    {
-        ControlHandle c = nullptr;
-        if (GetDialogItemAsControl(mDialog, item, &c) == noErr && c) SetControlValue(c, value);
-    }
-    SInt16 Value(DialogItemIndex item) const
-    {
-        ControlHandle c = nullptr;
-        return GetDialogItemAsControl(mDialog, item, &c) == noErr && c ? GetControlValue(c) : 0;
-    }
-    // One radio button of first..last on.
-    void Choose(DialogItemIndex first, DialogItemIndex last, DialogItemIndex on)
-    {
-        for (DialogItemIndex i = first; i <= last; ++i) SetValue(i, i == on ? 1 : 0);
-    }
-    std::string Text(DialogItemIndex item) const
-    {
-        Str255 t{};
-        GetDialogItemText(mDialog, item, t);
-        return cp932::ToUTF8(std::string_view(reinterpret_cast<const char*>(t + 1), t[0]));
-    }
-    void SetText(DialogItemIndex item, const std::string& utf8)
-    {
-        const std::string sjis = cp932::FromUTF8(utf8, true).substr(0, 255);
-        Str255 t{};
-        t[0] = static_cast<UInt8>(sjis.size());
-        std::memcpy(t + 1, sjis.data(), sjis.size());
-        SetDialogItemText(mDialog, item, t);
-    }
-
-private:
-    DialogPtr mDialog = nullptr;
-};
+using dialogs::ItemBox;
 
 constexpr SInt16 kRow = 22;
-
-Rect Box(int top, int left, int height, int width)
-{
-    return Rect{static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(top + height),
-                static_cast<SInt16>(left + width)};
-}
 
 bool ParseNumber(const std::string& text, UInt32& out)
 {
@@ -151,22 +69,22 @@ bool ReadPrintDialogFields(const PrintDialogFields& f, UInt32 minPage, UInt32 ma
 bool RunPageSetupDialog(PageSetupChoice& ioChoice)
 {
     const std::vector<PaperSize>& papers = StandardPapers();
-    ItemList items;
+    dialogs::BuiltItems items;
     const int width = 320;
     const int buttonsTop = 44 + static_cast<int>(papers.size()) * kRow + 64;
-    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 90, 20, 76), "OK");
-    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 186, 20, 86), "キャンセル");
-    items.Add(statText | itemDisable, Box(14, 16, 18, 100), "用紙");
-    const DialogItemIndex firstPaper = static_cast<DialogItemIndex>(items.Add(ctrlItem | radCtrl, Box(36, 32, 18, 260), papers[0].utf8Name));
+    items.Add(ctrlItem | btnCtrl, ItemBox(buttonsTop, width - 90, 20, 76), "OK");
+    items.Add(ctrlItem | btnCtrl, ItemBox(buttonsTop, width - 186, 20, 86), "キャンセル");
+    items.Add(statText | itemDisable, ItemBox(14, 16, 18, 100), "用紙");
+    const DialogItemIndex firstPaper = static_cast<DialogItemIndex>(items.Add(ctrlItem | radCtrl, ItemBox(36, 32, 18, 260), papers[0].utf8Name));
     for (size_t i = 1; i < papers.size(); ++i)
-        items.Add(ctrlItem | radCtrl, Box(36 + static_cast<int>(i) * kRow, 32, 18, 260), papers[i].utf8Name);
+        items.Add(ctrlItem | radCtrl, ItemBox(36 + static_cast<int>(i) * kRow, 32, 18, 260), papers[i].utf8Name);
     const DialogItemIndex lastPaper = static_cast<DialogItemIndex>(firstPaper + papers.size() - 1);
     const int orientTop = 36 + static_cast<int>(papers.size()) * kRow + 8;
-    items.Add(statText | itemDisable, Box(orientTop, 16, 18, 60), "方向");
-    const DialogItemIndex portrait = items.Add(ctrlItem | radCtrl, Box(orientTop, 80, 18, 80), "縦");
-    const DialogItemIndex landscape = items.Add(ctrlItem | radCtrl, Box(orientTop, 170, 18, 80), "横");
+    items.Add(statText | itemDisable, ItemBox(orientTop, 16, 18, 60), "方向");
+    const DialogItemIndex portrait = items.Add(ctrlItem | radCtrl, ItemBox(orientTop, 80, 18, 80), "縦");
+    const DialogItemIndex landscape = items.Add(ctrlItem | radCtrl, ItemBox(orientTop, 170, 18, 80), "横");
 
-    StDialog dialog(items, "ページ設定", width, static_cast<SInt16>(buttonsTop + 34));
+    dialogs::StBuiltDialog dialog(items, "ページ設定", width, static_cast<SInt16>(buttonsTop + 34));
     if (!dialog.get()) return false;
     DialogItemIndex paper = firstPaper;
     for (size_t i = 0; i < papers.size(); ++i)
@@ -193,35 +111,35 @@ bool RunPrintDialog(PrintChoice& ioChoice, UInt32 minPage, UInt32 maxPage)
     std::vector<PrinterDescription> printers = Printers();
     if (printers.size() > 8) printers.resize(8);
     const int width = 440;
-    ItemList items;
+    dialogs::BuiltItems items;
     int y = 14;
     const int printersTop = y + kRow;
     const int rangeTop = printersTop + static_cast<int>(printers.size()) * kRow + 10;
     const int fileTop = rangeTop + 3 * kRow + 10;
     const int buttonsTop = fileTop + 2 * kRow + 16;
-    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 90, 20, 76), "印刷");
-    items.Add(ctrlItem | btnCtrl, Box(buttonsTop, width - 186, 20, 86), "キャンセル");
-    items.Add(statText | itemDisable, Box(y, 16, 18, 120), "プリンタ");
-    const DialogItemIndex firstPrinter = static_cast<DialogItemIndex>(items.Add(ctrlItem | radCtrl, Box(printersTop, 32, 18, 380), printers[0].utf8Name));
+    items.Add(ctrlItem | btnCtrl, ItemBox(buttonsTop, width - 90, 20, 76), "印刷");
+    items.Add(ctrlItem | btnCtrl, ItemBox(buttonsTop, width - 186, 20, 86), "キャンセル");
+    items.Add(statText | itemDisable, ItemBox(y, 16, 18, 120), "プリンタ");
+    const DialogItemIndex firstPrinter = static_cast<DialogItemIndex>(items.Add(ctrlItem | radCtrl, ItemBox(printersTop, 32, 18, 380), printers[0].utf8Name));
     for (size_t i = 1; i < printers.size(); ++i)
-        items.Add(ctrlItem | radCtrl, Box(printersTop + static_cast<int>(i) * kRow, 32, 18, 380), printers[i].utf8Name);
+        items.Add(ctrlItem | radCtrl, ItemBox(printersTop + static_cast<int>(i) * kRow, 32, 18, 380), printers[i].utf8Name);
     const DialogItemIndex lastPrinter = static_cast<DialogItemIndex>(firstPrinter + printers.size() - 1);
-    items.Add(statText | itemDisable, Box(rangeTop, 16, 18, 60), "部数");
-    const DialogItemIndex copies = items.Add(editText, Box(rangeTop, 80, 20, 50), std::to_string(ioChoice.copies));
-    items.Add(statText | itemDisable, Box(rangeTop + kRow, 16, 18, 60), "ページ");
-    const DialogItemIndex all = items.Add(ctrlItem | radCtrl, Box(rangeTop + kRow, 80, 18, 90), "すべて");
-    const DialogItemIndex range = items.Add(ctrlItem | radCtrl, Box(rangeTop + 2 * kRow, 80, 18, 60), "範囲");
+    items.Add(statText | itemDisable, ItemBox(rangeTop, 16, 18, 60), "部数");
+    const DialogItemIndex copies = items.Add(editText, ItemBox(rangeTop, 80, 20, 50), std::to_string(ioChoice.copies));
+    items.Add(statText | itemDisable, ItemBox(rangeTop + kRow, 16, 18, 60), "ページ");
+    const DialogItemIndex all = items.Add(ctrlItem | radCtrl, ItemBox(rangeTop + kRow, 80, 18, 90), "すべて");
+    const DialogItemIndex range = items.Add(ctrlItem | radCtrl, ItemBox(rangeTop + 2 * kRow, 80, 18, 60), "範囲");
     const bool someOnly = ioChoice.lastPage != kPMPrintAllPages;
-    const DialogItemIndex from = items.Add(editText, Box(rangeTop + 2 * kRow, 150, 20, 50), std::to_string(someOnly ? ioChoice.firstPage : std::max<UInt32>(minPage, 1)));
-    items.Add(statText | itemDisable, Box(rangeTop + 2 * kRow, 206, 18, 20), "〜");
-    const DialogItemIndex to = items.Add(editText, Box(rangeTop + 2 * kRow, 230, 20, 50),
+    const DialogItemIndex from = items.Add(editText, ItemBox(rangeTop + 2 * kRow, 150, 20, 50), std::to_string(someOnly ? ioChoice.firstPage : std::max<UInt32>(minPage, 1)));
+    items.Add(statText | itemDisable, ItemBox(rangeTop + 2 * kRow, 206, 18, 20), "〜");
+    const DialogItemIndex to = items.Add(editText, ItemBox(rangeTop + 2 * kRow, 230, 20, 50),
                                          std::to_string(someOnly ? ioChoice.lastPage : maxPage == kPMPrintAllPages ? std::max<UInt32>(minPage, 1) : maxPage));
-    const DialogItemIndex toFile = items.Add(ctrlItem | chkCtrl, Box(fileTop, 16, 18, 300), "PDF ファイルに保存");
-    const DialogItemIndex path = items.Add(editText, Box(fileTop + kRow, 32, 20, width - 48),
+    const DialogItemIndex toFile = items.Add(ctrlItem | chkCtrl, ItemBox(fileTop, 16, 18, 300), "PDF ファイルに保存");
+    const DialogItemIndex path = items.Add(editText, ItemBox(fileTop + kRow, 32, 20, width - 48),
                                            ioChoice.filePath.empty() ? DefaultPdfPath() : ioChoice.filePath);
-    const DialogItemIndex message = items.Add(statText | itemDisable, Box(buttonsTop, 16, 34, width - 210), "");
+    const DialogItemIndex message = items.Add(statText | itemDisable, ItemBox(buttonsTop, 16, 34, width - 210), "");
 
-    StDialog dialog(items, "印刷", width, static_cast<SInt16>(buttonsTop + 34));
+    dialogs::StBuiltDialog dialog(items, "印刷", width, static_cast<SInt16>(buttonsTop + 34));
     if (!dialog.get()) return false;
     DialogItemIndex printer = firstPrinter;
     for (size_t i = 0; i < printers.size(); ++i)
