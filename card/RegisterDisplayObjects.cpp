@@ -1,6 +1,7 @@
 #include "card/RegisterDisplayObjects.h"
 
 #include "card/CDOAutoText.h"
+#include "card/CDOPicture.h"
 #include "card/CDOSender.h"
 #include "card/CDispObjRegistrar.h"
 
@@ -8,6 +9,7 @@ void RegisterAllDisplayObjects()
 {
     CDispObjRegistrar::registerCreator(typeid(CDOAutoText), &CDOAutoText::creator);
     CDispObjRegistrar::registerCreator(typeid(CDOSender), &CDOSender::creator);
+    CDispObjRegistrar::registerCreator(typeid(CDOPicture), &CDOPicture::creator);
 }
 
 void UnregisterAllDisplayObjects() { CDispObjRegistrar::unregisterObjects(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "card/CDOAutoText.h"
+#include "card/CDOPicture.h"
 #include "card/CDOSender.h"
 #include "card/CSiteView.h"
 #include "card/ClassName.h"
@@ -23,3 +24,4 @@ TDOCreator<T>::TDOCreator(CSiteView& inSite, Boolean inRequired)
 
 template class TDOCreator<CDOAutoText>;
 template class TDOCreator<CDOSender>;
+template class TDOCreator<CDOPicture>;
