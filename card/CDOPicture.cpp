@@ -9,7 +9,8 @@
 CDOPicture::CDOPicture() : mData(new CSharedGraphicsData) { mFixedAspect = true; }
 
 CDOPicture::CDOPicture(const CDOPicture& inOriginal)
-    : CDisplayObject(inOriginal),
+    : LAttachable(inOriginal),
+      CDisplayObject(inOriginal),
       mData(inOriginal.mData),
       mTransparent(inOriginal.mTransparent),
       mClipRect(inOriginal.mClipRect),
