@@ -432,14 +432,70 @@ DictBuilder::~DictBuilder() { delete mImpl; }
 
 namespace {
 
-// The town as a user writes it on a card: notes in parentheses are not part of the name, and the
-// list's placeholder rows stand for the municipality itself.
+// What becomes of a note of a town name in parentheses. A floor ("１階", "５０階") and a part of
+// a building ("高層棟", "Ａ棟") are part of the address a user writes; every other note is not
+// ("地階・階層不明", "次のビルを除く", "その他", lists of block numbers).
+enum NoteUse : UInt8 { kNoteDropped, kNoteFloor, kNoteBuildingPart };
+
+// Digits (ASCII or full-width) followed by `floor`.
+bool FloorNote(std::string_view note, std::string_view floor)
+{
+    if (note.size() <= floor.size() || note.substr(note.size() - floor.size()) != floor) return false;
+    std::string_view digits = note.substr(0, note.size() - floor.size());
+    for (size_t i = 0; i < digits.size(); i += CharLen(digits, i)) {
+        auto b = [&](size_t k) { return static_cast<UInt8>(digits[k]); };
+        bool ascii = CharLen(digits, i) == 1 && b(i) >= '0' && b(i) <= '9';
+        bool wide = CharLen(digits, i) == 2 && b(i) == 0x82 && b(i + 1) >= 0x4F && b(i + 1) <= 0x58;
+        if (!ascii && !wide) return false;
+    }
+    return true;
+}
+
+// `name` with the notes that are part of an address kept (a floor without its parentheses, a
+// part of a building with them) and the others dropped; `open` and `close` are the parentheses of
+// the script. `uses` holds the use of each note when `decided`, else it is filled.
+std::string AddressNotes(const std::string& name, std::string_view open, std::string_view close, bool kana,
+                         std::vector<NoteUse>& uses, bool decided)
+{
+    static const std::string floorKanji = SJ("階"), wing = SJ("棟");
+    std::string out;
+    size_t note = 0;
+    for (size_t i = 0; i < name.size();) {
+        if (name.compare(i, open.size(), open) != 0) {
+            size_t n = CharLen(name, i);
+            out.append(name, i, n);
+            i += n;
+            continue;
+        }
+        size_t from = i + open.size(), to = from;
+        while (to < name.size() && name.compare(to, close.size(), close) != 0) to += CharLen(name, to);
+        std::string_view text(name.data() + from, to - from);
+        NoteUse use = kNoteDropped;
+        if (decided && note < uses.size())
+            use = uses[note];
+        else if (FloorNote(text, kana ? std::string_view("\xB6\xB2") : std::string_view(floorKanji)))
+            use = kNoteFloor;
+        else if (!kana && text.size() > wing.size() && EndsWith(text, wing))
+            use = kNoteBuildingPart;
+        if (!decided) uses.push_back(use);
+        if (use == kNoteFloor) out.append(text);
+        if (use == kNoteBuildingPart) out.append(open).append(text).append(close);
+        ++note;
+        i = to < name.size() ? to + close.size() : to;  // an unclosed note runs to the end
+    }
+    return out;
+}
+
+// The town as a user writes it on a card: notes in parentheses are not part of the name unless
+// they name a floor or a part of a building, and the list's placeholder rows stand for the
+// municipality itself.
 void CleanTown(std::string& kanji, std::string& kana, const std::string& muniKanji)
 {
-    size_t p = FindChar(kanji, SJ("（"));
-    if (p != std::string::npos) kanji.erase(p);
-    size_t q = kana.find('(');
-    if (q != std::string::npos) kana.erase(q);
+    std::vector<NoteUse> uses;
+    kanji = AddressNotes(kanji, SJ("（"), SJ("）"), false, uses, false);
+    // The reading's notes follow the name's; a reading with other notes keeps only its floors.
+    size_t readingNotes = static_cast<size_t>(std::count(kana.begin(), kana.end(), '('));
+    kana = AddressNotes(kana, "(", ")", true, uses, readingNotes == uses.size());
     kanji = Trim(kanji);
     kana = Trim(kana);
     // "<village>一円" names the village without its county ("檜原村一円" in "西多摩郡檜原村"); a

@@ -86,7 +86,7 @@ TEST_F(AddressSearch, KanjiAddressWithAndWithoutPrefecture)
         {"千代田区丸の内", {"東京都千代田区丸の内"}},
         {"丸の内", {"東京都千代田区丸の内"}},
         {"東京都千代田区", {"東京都千代田区", "東京都千代田区大手町", "東京都千代田区丸の内",
-                           "東京都千代田区丸の内グラントウキョウサウスタワー", "東京都千代田区永田町"}},
+                           "東京都千代田区丸の内グラントウキョウサウスタワー１階", "東京都千代田区永田町"}},
         {"北海道札幌市中央区大通東", {"北海道札幌市中央区大通東"}},
         {"山梨県南都留郡富士河口湖町船津", {"山梨県南都留郡富士河口湖町船津"}},
         {"富士河口湖町船津", {"山梨県南都留郡富士河口湖町船津"}},
@@ -137,9 +137,9 @@ TEST_F(AddressSearch, ClassModeKeepsWhatTheAddressNames)
     Lines chiyoda = Find(l, "東京都千代田区", "", 4);
     EXPECT_EQ(chiyoda.size(), 5u);
     EXPECT_EQ(Find(l, "東京都千代田区霞が関", "", 4).size(), 5u);
-    // The longer of two towns whose names begin alike wins.
-    EXPECT_EQ(Find(l, "東京都千代田区丸の内グラントウキョウサウスタワー", "", 4),
-              Lines{"東京都千代田区丸の内グラントウキョウサウスタワー"});
+    // The longer of two towns whose names begin alike wins (the floor is part of the town).
+    EXPECT_EQ(Find(l, "東京都千代田区丸の内グラントウキョウサウスタワー１階", "", 4),
+              Lines{"東京都千代田区丸の内グラントウキョウサウスタワー１階"});
 }
 
 TEST_F(AddressSearch, TreeOfAnAddress)

@@ -81,7 +81,8 @@ TEST_F(LantrexSearch, SevenDigitCodesGiveTheirTownsInDictionaryOrder)
         {"060-0000", {"北海道札幌市中央区"}},                        // "以下に掲載がない場合"
         {"100-0301", {"東京都利島村"}},                              // the whole village
         {"100-0005", {"東京都千代田区丸の内"}},                      // a note in parentheses
-        {"100-6601", {"東京都千代田区丸の内グラントウキョウサウスタワー"}},
+        {"100-6601", {"東京都千代田区丸の内グラントウキョウサウスタワー１階"}},  // a floor is kept
+        {"100-6690", {"東京都千代田区丸の内グラントウキョウサウスタワー"}},     // "地階・階層不明" is not
         {"001-0011", {"北海道札幌市北区北十一条西"}},                // a town over three rows
     };
     Lookup l(dir->path());

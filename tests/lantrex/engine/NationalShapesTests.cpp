@@ -163,4 +163,35 @@ TEST_F(NationalShapes, TreePrefecturesAreThoseWithAMatchingMunicipality)
     EXPECT_EQ(Level(l, 2), SJs({"霞"}));
 }
 
+// The floor of a building code is part of its address; notes that are no part of an address are
+// dropped.
+TEST_F(NationalShapes, FloorsAndPartsOfBuildingsAreKeptOtherNotesDropped)
+{
+    Lookup l(dir->path());
+    struct Case {
+        const char* code;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1506101", "東京都渋谷区渋谷渋谷スクランブルスクエア１階"},
+        {"1506102", "東京都渋谷区渋谷渋谷スクランブルスクエア２階"},
+        {"1506147", "東京都渋谷区渋谷渋谷スクランブルスクエア４７階"},
+        {"1506190", "東京都渋谷区渋谷渋谷スクランブルスクエア"},  // 地階・階層不明
+        {"1500002", "東京都渋谷区渋谷"},                          // 次のビルを除く
+        {"1500031", "東京都渋谷区桜丘町"},                        // その他
+        {"4506215", "愛知県名古屋市中村区名駅ミッドランドスクエア（高層棟）１５階"},
+        {"4506290", "愛知県名古屋市中村区名駅ミッドランドスクエア（高層棟）"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(l.Find(c.code), 0) << c.code;
+        EXPECT_EQ(l.Kanji(), SJs({c.line})) << c.code;
+    }
+    ASSERT_EQ(l.Find("1506101"), 0);
+    ASSERT_EQ(l.Lines().size(), 1u);
+    EXPECT_EQ(l.Lines()[0].kana, SJ("ﾄｳｷｮｳﾄｼﾌﾞﾔｸｼﾌﾞﾔｼﾌﾞﾔｽｸﾗﾝﾌﾞﾙｽｸｴｱ1ｶｲ"));
+    // A typed floor finds that floor.
+    Address(l, "渋谷区渋谷渋谷スクランブルスクエア２階");
+    EXPECT_EQ(l.Kanji(), SJs({"東京都渋谷区渋谷渋谷スクランブルスクエア２階"}));
+}
+
 }  // namespace
