@@ -166,3 +166,42 @@ void BM_TurnPhotoByOneDegree(benchmark::State& state)
 BENCHMARK(BM_TurnPhotoByOneDegree)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "card/CDOAutoText.h"
+#include "card/CDOPicture.h"
+#include "card/PictureExport.h"
+#include "card/TDOCreator.h"
+#include "tests/card/CardFixture.h"
+
+namespace {
+
+// A portrait card with two photos (one turned) and ten texts, exported as a JPEG at 300 dpi.
+void BM_ExportPortraitCardAsJpeg(benchmark::State& state)
+{
+    testing_support::TempDir dir;
+    const FSSpec photo = SpecOf(PhotoFile(dir, 4000, 3000));
+    cardtest::Card c;
+    auto place = [&](CDisplayObject& o, const Rect& r, SInt32 layer) {
+        o.PlaceInSuperImageAt(r.left, r.top, false);
+        o.ResizeFrameTo(static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top), false);
+        o.SetUserCon(layer);
+        c.site->addObject(o, false);
+    };
+    for (int i = 0; i < 2; ++i) {
+        TDOCreator<CDOPicture> p(*c.site, true);
+        p->setPictFile(photo, false);
+        place(*p.get(), i == 0 ? Rect{20, 20, 215, 305} : Rect{240, 40, 410, 285}, 1);
+        if (i == 1) p->SetAngle(17);
+    }
+    for (int i = 0; i < 10; ++i) {
+        TDOCreator<CDOAutoText> t(*c.site, true);
+        t->setText(MString("\x89\xEA\x89\xEA\x90\x56\x94\x4E"));  // 謹賀新年
+        t->setVertical(i % 2 == 0);
+        place(*t.get(), Rect{static_cast<SInt16>(30 + i * 40), 20, static_cast<SInt16>(60 + i * 40), 300}, 2);
+    }
+    FSSpec out = SpecOf(dir / "card.jpg");
+    for (auto _ : state) SaveSiteToJpeg(*c.site, out);
+}
+BENCHMARK(BM_ExportPortraitCardAsJpeg)->Unit(benchmark::kMillisecond);
+
+}  // namespace
