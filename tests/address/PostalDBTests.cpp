@@ -65,14 +65,14 @@ TEST(PostalDB, OpensWithTheApplicationsFixedInputs)
     const std::string main = FixtureFolder() + "/Lantrex.dic";
     EXPECT_EQ(std::string(db.mainPath, db.mainPathLength), main);
     EXPECT_EQ(std::string(db.corpPath, db.corpPathLength), FixtureFolder() + "/Zedrowin.dic");
-    EXPECT_EQ(db.apiLevel, 33);
-    EXPECT_EQ(db.search.mode, 2);
-    EXPECT_EQ(db.search.requestKind, 1);
-    EXPECT_EQ(db.search.levelSelector, 1);
-    EXPECT_EQ(db.search.blockSize, 844);
+    EXPECT_EQ(+db.apiLevel, 33);
+    EXPECT_EQ(+db.search.mode, 2);
+    EXPECT_EQ(+db.search.requestKind, 1);
+    EXPECT_EQ(+db.search.levelSelector, 1);
+    EXPECT_EQ(+db.search.blockSize, 844);
     const UInt8 options[8] = {1, 1, 1, 1, 1, 0, 4, 1};
     EXPECT_EQ(std::memcmp(db.search.options, options, 8), 0);
-    EXPECT_EQ(db.search.listLimit, 0);
+    EXPECT_EQ(+db.search.listLimit, 0);
 }
 
 TEST(PostalDB, FindsTheTownsOfACode)
@@ -82,7 +82,7 @@ TEST(PostalDB, FindsTheTownsOfACode)
     const auto towns = Addresses(db, "002-8071");
     ASSERT_EQ(towns.size(), 3u);
     EXPECT_NE(towns[0].find(SJ("あいの里")), std::string::npos);
-    EXPECT_EQ(db.search.zipKind, 2);
+    EXPECT_EQ(+db.search.zipKind, 2);
     EXPECT_EQ(std::string(db.search.zip, db.search.zipLength), "0028071");
     SPostalRec rec;
     db.GetData(0, rec);
@@ -94,10 +94,10 @@ TEST(PostalDB, FindsTheTownsOfACode)
     EXPECT_THROW(db.GetData(0, rec), LException);
 
     Addresses(db, "123-45");
-    EXPECT_EQ(db.search.zipKind, 1);
+    EXPECT_EQ(+db.search.zipKind, 1);
     EXPECT_EQ(std::string(db.search.zip, db.search.zipLength), "12345");
     Addresses(db, "100");
-    EXPECT_EQ(db.search.zipKind, 1);
+    EXPECT_EQ(+db.search.zipKind, 1);
 
     try {
         db.FindZip(testing_support::PStr("12345678901234567"));
@@ -129,7 +129,7 @@ TEST(PostalDB, ALongFolderPathIsHandedInWholeNotCut)
         std::filesystem::copy_file(FixtureFolder() + "/" + name, folder + "/" + name);
     CPostalDB db(FolderRef(folder));
     ASSERT_TRUE(db.IsOpen()) << db.GetOpenResult();
-    EXPECT_EQ(db.mainPathLength, 255);
+    EXPECT_EQ(+db.mainPathLength, 255);
     EXPECT_EQ(Addresses(db, "0600041").size(), 1u);
 }
 

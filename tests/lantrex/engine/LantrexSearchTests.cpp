@@ -64,7 +64,7 @@ TEST_F(LantrexSearch, ReferencesOfAClosedRecordNameNothingAfterItIsOpenedAgain)
         EXPECT_EQ(Lantrex_Resolve(&l.rec, old), nullptr) << old;
         EXPECT_NE(old, fresh);
     }
-    EXPECT_NE(l.rec.search.lines, lines);
+    EXPECT_NE(+l.rec.search.lines, lines);
     EXPECT_EQ(l.Kanji(), std::vector<std::string>{SJ("北海道札幌市中央区大通西")});
 }
 
