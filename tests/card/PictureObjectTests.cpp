@@ -9,6 +9,7 @@
 
 #include "CardFixture.h"
 #include "card/CDOPicture.h"
+#include "card/ImageFileChooser.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/TDOCreator.h"
 #include "platform/core/MacMemory.h"
@@ -237,5 +238,27 @@ TEST(PictureObject, DamagedRecordsAreRefusedOrReadWholeAndNeverCrashWhenDrawn)
         } catch (const LException&) {
         }
         c.site->deleteAllObject();
+    }
+}
+
+TEST(PictureChooser, ShowsFoldersAndPictureFilesByTypeOrExtension)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    const Case cases[] = {{"photo.JPG", true}, {"photo.jpeg", true}, {"art.png", true}, {"old.pict", true},
+                          {"anim.gif", true},  {"scan.TIFF", true},  {"notes.txt", false}, {"card.qmcd", false}};
+    for (const Case& c : cases) {
+        testing_support::WriteAll(dir / c.name, "x");
+        FSSpec spec = SpecOf(dir / c.name);
+        AEDesc item;
+        AECreateDesc(typeFSS, &spec, sizeof spec, &item);
+        NavFileOrFolderInfo info;
+        EXPECT_EQ(QTImageFileNavFilterProc(&item, &info, nullptr, kNavFilteringBrowserList), c.shown) << c.name;
+        info.isFolder = true;
+        EXPECT_TRUE(QTImageFileNavFilterProc(&item, &info, nullptr, kNavFilteringBrowserList)) << c.name;
+        AEDisposeDesc(&item);
     }
 }
