@@ -659,31 +659,36 @@ SInt32 LHozin_MarkJiscode(GSearch& g, int kind)
     UInt32 mode = p.modes[4];
     WalkText w(key->text, mode, mode, &g.masks[3]);
     if (w.wild) w.fixed = v4_sjnowildcardlen(key->text, mode & ~0x1000u);
-    // The names of one first letter, or (post-office boxes, short names) the whole part.
-    SInt32 start = 0;
-    bool early = false;
-    if (kind != 3 && w.fixed >= 2) {
-        UInt16 letter = kana ? static_cast<UInt8>(w.text[0])
-                             : static_cast<UInt16>((static_cast<UInt8>(w.text[0]) << 8) | static_cast<UInt8>(w.text[1]));
-        start = FindTownLetter(kana ? h.kana : h.kanji, letter, !kana);
-        if (start < 0) return g.err->count;
-        early = true;
-    }
+    // The names of the typed first letter and of each of its variant forms, or (post-office
+    // boxes, short names) the whole part.
+    std::vector<WalkLetter> letters;
+    if (kind != 3) letters = LettersOf(w, !kana, 2, mode);
+    if (kind != 3 && letters.empty() && w.fixed >= 2) return g.err->count;
     NamePartReader reader(part, length, !kana, g.files->corpMajor > 4, h.jisx);
-    if (!reader.Seek(start, g.err)) return g.err->count;
     GSearchMark_SetMarkType(g, 256);
-    NameRecord rec;
-    while (g.err->count == 0 && reader.Next(rec, g.err) > 0) {
-        if (early && w.Passed(rec.name, rec.length, 0)) break;
-        bool wanted = kind == 1 ? (rec.kind == fmt::kEntryCompany || rec.kind == fmt::kEntryCompany2)
-                    : kind == 3 ? rec.kind == fmt::kEntryPostBox
-                                : true;
-        NameHit hit;
-        if (!wanted || !w.Compare(rec.name, rec.length, hit)) continue;
-        const JisxRow* crow = h.jisx.At(rec.jindex);
-        if (!crow) continue;
-        if (H3X_MarkJiscode(g, crow->jiscode, 2, kind) != 0) continue;
-        if (rec.position != 0xFFFF) g.marks.corp.MarkA34Code((static_cast<UInt32>(rec.jindex) << 16) | rec.position);
+    auto walk = [&](SInt32 start, bool early, UInt16 variant) {
+        if (!reader.Seek(start, g.err)) return;
+        NameRecord rec;
+        while (g.err->count == 0 && reader.Next(rec, g.err) > 0) {
+            if (early && w.Passed(rec.name, rec.length, variant)) break;
+            bool wanted = kind == 1 ? (rec.kind == fmt::kEntryCompany || rec.kind == fmt::kEntryCompany2)
+                        : kind == 3 ? rec.kind == fmt::kEntryPostBox
+                                    : true;
+            NameHit hit;
+            if (!wanted || !w.Compare(rec.name, rec.length, hit)) continue;
+            const JisxRow* crow = h.jisx.At(rec.jindex);
+            if (!crow) continue;
+            if (H3X_MarkJiscode(g, crow->jiscode, 2, kind) != 0) continue;
+            if (rec.position != 0xFFFF) g.marks.corp.MarkA34Code((static_cast<UInt32>(rec.jindex) << 16) | rec.position);
+        }
+    };
+    if (letters.empty()) {
+        walk(0, false, 0);
+    } else {
+        for (const WalkLetter& l : letters) {
+            SInt32 start = FindTownLetter(kana ? h.kana : h.kanji, l.letter, !kana);
+            if (start >= 0) walk(start, true, l.variant);
+        }
     }
     GSearchMark_FixMarks(g);
     return g.err->count;

@@ -19,6 +19,7 @@ protected:
         dir = new TempDir;
         mkdict::DictBuilder b;
         b.AddAreaList(ReadFile(testing_support::FixturePath("lantrex/area-national-shapes.csv")));
+        b.AddCorporateList(ReadFile(testing_support::FixturePath("lantrex/corporate-national-shapes.csv")));
         if (!WriteBuilt(b, dir->path())) throw std::runtime_error("the dictionaries do not build");
     }
     static void TearDownTestSuite()
@@ -192,6 +193,35 @@ TEST_F(NationalShapes, FloorsAndPartsOfBuildingsAreKeptOtherNotesDropped)
     // A typed floor finds that floor.
     Address(l, "渋谷区渋谷渋谷スクランブルスクエア２階");
     EXPECT_EQ(l.Kanji(), SJs({"東京都渋谷区渋谷渋谷スクランブルスクエア２階"}));
+}
+
+// A company name whose first letter has variant forms finds the companies written with any of
+// them, as a name without variants does.
+TEST_F(NationalShapes, CompanyNamesFindTheirVariantForms)
+{
+    Lookup l(dir->path());
+    KestraSearch& b = l.rec.search;
+    auto find = [&](const char* name) {
+        std::string sj = SJ(name);
+        std::memset(b.corpName1, 0, sizeof b.corpName1);
+        b.corpName1Length = static_cast<UInt8>(sj.size());
+        std::memcpy(b.corpName1, sj.data(), sj.size());
+        b.kanjiLength = b.kanaLength = b.zipLength = 0;
+        b.options[5] = 1;
+        Lantrex_Search(&l.rec);
+        std::vector<std::string> out;
+        for (const Line& line : l.Lines(true))
+            out.push_back(line.corporate ? std::string(line.corporate->slots[0]) : "<none>");
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> both = SJs({"關税務署", "関税務署"});
+    std::vector<std::string> sorted = both;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(find("関税務署"), sorted);
+    EXPECT_EQ(find("關税務署"), sorted);
+    EXPECT_EQ(find("株式会社　九州電気"), SJs({"株式会社　九州電気"}));
+    EXPECT_EQ(find("株式会社　三商"), SJs({"株式会社　三商"}));
 }
 
 }  // namespace
