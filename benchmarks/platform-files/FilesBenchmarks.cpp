@@ -1,5 +1,6 @@
 // Costs of the file layer the program leans on: resolving partial paths, looking resources up in
-// a large file, and small big-endian reads through a file stream.
+// a large file, small big-endian reads through a file stream, and the safe save of a file the
+// size of an address book of 999 records.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SafeSave.h"
 #include "platform/framework/LFileStream.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/TestSupport.h"
@@ -71,5 +73,15 @@ void BM_FileStreamReadInt32(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 4);
 }
 BENCHMARK(BM_FileStreamReadInt32);
+
+// 999 records of 3332 bytes and their honorifics: what saving the address book writes.
+void BM_SafeSaveOfAnAddressBookOf999Records(benchmark::State& state)
+{
+    TempDir dir;
+    const std::string bytes(4 + 999 * (3332 + 256) + 2, 'x');
+    for (auto _ : state) benchmark::DoNotOptimize(files::ReplaceFileContents(dir / "address", bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_SafeSaveOfAnAddressBookOf999Records)->Unit(benchmark::kMillisecond);
 
 }  // namespace
