@@ -10,6 +10,8 @@
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/JpegCodec.h"
+#include "platform/qd/PNGCodec.h"
+#include "platform/qd/PNGWriter.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace {
@@ -123,5 +125,24 @@ void BM_JpegExportPostcard(benchmark::State& state)
     DisposeHandle(out);
 }
 BENCHMARK(BM_JpegExportPostcard)->Unit(benchmark::kMillisecond);
+
+// The one PNG writer and reader over a postcard at 300 dpi.
+void BM_PngEncodePostcard(benchmark::State& state)
+{
+    Card card;
+    std::vector<UInt8> bytes;
+    for (auto _ : state) benchmark::DoNotOptimize(qd::EncodePNG(GetGWorldPixMap(card.world), bytes));
+}
+BENCHMARK(BM_PngEncodePostcard)->Unit(benchmark::kMillisecond);
+
+void BM_PngDecodePostcard(benchmark::State& state)
+{
+    Card card;
+    std::vector<UInt8> bytes;
+    qd::EncodePNG(GetGWorldPixMap(card.world), bytes);
+    qd::PNGImage image;
+    for (auto _ : state) benchmark::DoNotOptimize(qd::DecodePNG(bytes.data(), bytes.size(), qd::PNGLayout::ARGB, image));
+}
+BENCHMARK(BM_PngDecodePostcard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
