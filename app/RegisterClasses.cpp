@@ -10,6 +10,7 @@
 #include "PowerPlantLibX/Panes/CPrintView.h"
 #include "PowerPlantLibX/Panes/CTextEditView.h"
 #include "app/CMainWindow.h"
+#include "app/CZipGrid.h"
 #include "card/CPostcardSite.h"
 #include "crop/CDrawSiteView.h"
 #include "platform/framework/LBorderAttachment.h"
@@ -44,6 +45,7 @@ void RegisterAllCustomClasses()
     RegisterClass_(CWhiteBackPatAttachment);
     RegisterClass_(CTextColumn);
     RegisterClass_(CPictureGrid);
+    RegisterClass_(CZipGrid);
     RegisterClass_(CEditField);
     RegisterClass_(CPopupEdit);
     RegisterClass_(CNoEditField);

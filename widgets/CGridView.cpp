@@ -901,8 +901,10 @@ bool CGridView::ClickLoop(const SMouseDownEvent& inMouseDown)
 
 Boolean CGridView::PointsAreClose(Point inFirstPt, Point inSecondPt) const
 {
-    // The points come in port coordinates.
+    // The points come in global coordinates.
+    GlobalToPortPoint(inFirstPt);
     PortToLocalPoint(inFirstPt);
+    GlobalToPortPoint(inSecondPt);
     PortToLocalPoint(inSecondPt);
     SCell32 a, b;
     FindCellHitBy(inFirstPt, a);
