@@ -3,6 +3,7 @@
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
+#include "app/CAddrBookView.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"
@@ -92,6 +93,10 @@ void CMainWindow::ActivateSelf()
 
 void CMainWindow::SwitchView(SInt16 inViewID)
 {
+    // Leaving the address book saves it; a save that fails keeps the book on screen.
+    if (auto* book = dynamic_cast<CAddrBookView*>(mSwitcher->GetCurrentView());
+        book && inViewID != kAddressBookViewID && !book->AttemptQuitSelf(kAEAsk))
+        return;
     UCursor::SetWatch();
     mSwitcher->SwitchByViewID(inViewID, true);
     if (LView* view = mSwitcher->GetCurrentView()) view->Show();

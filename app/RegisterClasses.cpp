@@ -9,6 +9,10 @@
 #include "PowerPlantLibX/Panes/CPopupEdit.h"
 #include "PowerPlantLibX/Panes/CPrintView.h"
 #include "PowerPlantLibX/Panes/CTextEditView.h"
+#include "app/CAddrBookView.h"
+#include "app/CAddrListView.h"
+#include "app/CAddrPlaceholderView.h"
+#include "app/CAddressTable.h"
 #include "app/CMainWindow.h"
 #include "app/CZipGrid.h"
 #include "card/CPostcardSite.h"
@@ -39,6 +43,10 @@ void RegisterAllCustomClasses()
     RegisterClass_(CPictBaseView);
     RegisterClass_(CPrintView);
     RegisterClass_(CMainWindow);
+    RegisterClass_(CAddrBookView);
+    RegisterClass_(CAddrListView);
+    RegisterClass_(CAddressTable);
+    RegisterClass_(CAddrPlaceholderView);
     RegisterClass_(CDrawSiteView);
     RegisterClass_(CPostCommandAttachment);
     RegisterClass_(CTabSelectAttachment);
@@ -58,4 +66,7 @@ void RegisterAllCustomClasses()
     // View resources written for the framework's scroller and offscreen views get the program's.
     TRegistrar<CScrollerView>::Register(LScrollerView::class_ID);
     RegisterClass_(COffscreenView);
+    // Modes whose screens are not built yet show the placeholder.
+    for (ClassIDT id : {ClassIDT('AdCV'), ClassIDT('AdPV'), ClassIDT('AdLP'), ClassIDT('SdVw')})
+        if (!URegistrar::ClassIsRegistered(id)) TRegistrar<CAddrPlaceholderView>::Register(id);
 }

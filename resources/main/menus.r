@@ -38,4 +38,28 @@ resource 'MENU' 131 {
 }
 resource 'Mcmd' 131 raw { int16 3 ostype 'Menu' ostype 'Addr' ostype 'NYCD' }
 
-resource 'MBAR' 128 { menus 128 129 130 131 }
+resource 'MENU' 132 {
+    title "住所録"
+    item "あて名の一覧" key "4"
+    item "1件ずつ編集" key "5"
+    item "あて名面の印刷" key "6"
+    item "住所一覧の印刷" key "7"
+    item "差出人の設定" key "8"
+    separator
+    item "選択を解除" key "D"
+    item "選択を反転" key "I"
+    separator
+    item "選択した住所を削除…"
+}
+resource 'Mcmd' 132 raw { int16 11 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0 ostype 'Clea' ostype 'Rvrs' int32 0 ostype 'Del ' }
+
+# The address list's sender filter.
+resource 'MENU' 3100 {
+    title "差出人"
+    item "すべての差出人"
+    item "差出人 1"
+    item "差出人 2"
+    item "差出人 3"
+}
+
+resource 'MBAR' 128 { menus 128 129 130 131 132 }

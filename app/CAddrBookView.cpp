@@ -1,0 +1,162 @@
+#include "app/CAddrBookView.h"
+
+#include <string>
+
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Utilities/UCommandUtils.h"
+#include "address/CAddressFile.h"
+#include "app/CAddrListView.h"
+#include "app/CAddrViewBase.h"
+#include "platform/core/PascalString.h"
+#include "platform/framework/LException.h"
+#include "platform/framework/UCursor.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+constexpr SInt16 kRecordLimit = 999;
+constexpr SInt16 kNothingSelected = 3;
+constexpr SInt16 kSaveFailed = 6;
+constexpr SInt16 kDamagedFile = 1;
+constexpr SInt16 kTooManyRecords = 2;
+
+// A message of the string list with ^0 and ^1 replaced by numbers.
+void LoadMessage(SInt16 inIndex, SInt32 inFirst, SInt32 inSecond, Str255 outText)
+{
+    Str255 format;
+    GetIndString(format, kAddressLoadStrings, inIndex);
+    std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
+    for (const auto& [mark, value] : {std::pair{"^0", inFirst}, std::pair{"^1", inSecond}})
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, 2, std::to_string(value));
+    pstr::Assign(outText, text);
+}
+
+}  // namespace
+
+OSErr makeAddrDataFileSpec(FSSpec& outSpec) { return CAddressFile::MakeSpec(outSpec); }
+
+ResIDT CAddrBookView::ModeViewID(SInt16 inMode)
+{
+    static constexpr ResIDT kViews[] = {3100, 3200, 3300, 3400, 5001};
+    return inMode >= 0 && inMode < 5 ? kViews[inMode] : 0;
+}
+
+CAddrBookView::CAddrBookView(LStream* inStream) : CSwitcherView(inStream)
+{
+    mDocument = std::make_unique<CAddressDoc>();
+    if (!mDocument) Throw_(err_NilPointer);
+    mDocument->SetRecordLimit(kRecordLimit);
+    FSSpec spec;
+    // A book whose file cannot be read starts with what was read; the report says so later.
+    if (makeAddrDataFileSpec(spec) == noErr) mLoadReport = CAddressFile::Load(*mDocument, spec);
+    CAddrViewBase::sCardIndex = 0;
+}
+
+CAddrBookView::~CAddrBookView()
+{
+    // The mode views use the document: they go first.
+    RemoveAllViews(false);
+    const std::vector<LPane*> subs = GetSubPanes();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) delete *it;
+}
+
+void CAddrBookView::FinishCreateSelf()
+{
+    SwitchMode(gTellomarMode ? kListMode : kCardMode);
+    if (!mLoadReport.IsSound()) PostCommand(cmd_ShowLoadReport, nullptr, false);
+}
+
+void CAddrBookView::ShowLoadReport()
+{
+    if (mLoadReport.IsSound()) return;
+    Str255 text;
+    if (mLoadReport.recordsOverLimit > 0 && !mLoadReport.truncated && !mLoadReport.badCount)
+        LoadMessage(kTooManyRecords, mLoadReport.recordsInFile, mLoadReport.recordsLoaded, text);
+    else
+        LoadMessage(kDamagedFile, mLoadReport.recordsLoaded, 0, text);
+    // Once: the next save keeps the original beside the file and writes a sound one.
+    mLoadReport = SAddressLoadReport{};
+    MessageBox(text, nullptr, kMBKindOK | kMBIconCaution);
+}
+
+void CAddrBookView::SwitchMode(SInt16 inMode)
+{
+    if (inMode == mCurrentMode) return;
+    const ResIDT viewID = ModeViewID(inMode);
+    if (viewID == 0) Throw_(err_AssertFailed);
+    UCursor::SetWatch();
+    mCurrentMode = inMode;
+    SwitchByViewID(viewID, true);
+    if (LView* view = GetCurrentView()) view->Show();
+    UpdateView(true);
+    UCursor::SetArrow();
+}
+
+void CAddrBookView::UpdateView(bool inAll)
+{
+    auto* view = dynamic_cast<CAddrViewBase*>(GetCurrentView());
+    if (view == nullptr) Throw_(err_NilPointer);
+    view->UpdateView(inAll);
+}
+
+Boolean CAddrBookView::ObeyCommand(CommandT inCommand, void* ioParam)
+{
+    switch (inCommand) {
+    case cmd_ListMode: SwitchMode(kListMode); return true;
+    case cmd_CardMode:
+        if (gTellomarMode) return LCommander::ObeyCommand(inCommand, ioParam);
+        SwitchMode(kCardMode);
+        return true;
+    case cmd_LayoutMode:
+    case cmd_ListPrintMode:
+        if (mDocument->GetSelectCount() == 0) {
+            MessageBoxRes(kAddressBookStrings, kNothingSelected, nullptr, kMBKindOK | kMBIconCaution);
+            return true;
+        }
+        SwitchMode(inCommand == cmd_LayoutMode ? kLayoutMode : kListPrintMode);
+        return true;
+    case cmd_SenderMode: SwitchMode(kSenderMode); return true;
+    case cmd_LeaveBook:
+        if (!AttemptQuitSelf(kAEAsk)) return true;
+        return LCommander::ObeyCommand(inCommand, ioParam);
+    case cmd_ShowLoadReport: ShowLoadReport(); return true;
+    default: return LCommander::ObeyCommand(inCommand, ioParam);
+    }
+}
+
+void CAddrBookView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName)
+{
+    SInt16 mode = -1;
+    switch (inCommand) {
+    case cmd_LeaveBook:
+    case cmd_ShowLoadReport:
+        outEnabled = true;
+        outUsesMark = false;
+        return;
+    case cmd_ListMode: mode = kListMode; break;
+    case cmd_CardMode: mode = kCardMode; break;
+    case cmd_LayoutMode: mode = kLayoutMode; break;
+    case cmd_ListPrintMode: mode = kListPrintMode; break;
+    case cmd_SenderMode: mode = kSenderMode; break;
+    default: LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName); return;
+    }
+    // The mode commands are the book's; the menu marks the mode shown.
+    outEnabled = true;
+    outUsesMark = true;
+    outMark = mode == mCurrentMode ? 0x12 : 0;
+}
+
+Boolean CAddrBookView::AttemptQuitSelf(SInt32)
+{
+    FSSpec spec;
+    OSErr err = makeAddrDataFileSpec(spec);
+    // Every record is saved, whatever the list shows.
+    if (err == noErr) err = CAddressFile::Save(*mDocument, spec);
+    if (err != noErr) {
+        MessageBoxRes(kSaveFailedStrings, kSaveFailed, nullptr, kMBKindOK | kMBIconStop);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,99 @@
+# The address book's screens: the book with its modes, the address list and the modes still to
+# come (docs/view-resources.md). The main window's content is 640 x 440.
+
+# The book: a switcher over the five mode views.
+resource 'PPob' 3000 {
+    object 'AdBV' {
+        int32 3000 int16 640 int16 440 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 5 int16 3100 int16 3200 int16 3300 int16 3400 int16 5001
+    }
+}
+
+# The address list (mode 0).
+resource 'PPob' 3100 {
+    object 'AdLV' {
+        int32 3100 int16 640 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000
+        children {
+        object 'CApV' { ostype 'SBck' int16 640 int16 64 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 64 int32 0 int32 0 int32 1 int32 1 bool false rgb 0xFFFF 0xFFFF 0xFFFF rgb 0xB1B1 0x0E0E 0x1111
+            children {
+                object 'capt' { int32 2 int16 100 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 24 int32 14 int32 0 int32 -1 pstring "住所録" int16 130 }
+                object 'capt' { int32 3 int16 300 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 22 int32 0 int32 -1 pstring "あて名の一覧" int16 135 }
+                object 'capt' { int32 4 int16 150 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 24 int32 0 int32 -1 pstring "スタートメニューへ" int16 139 }
+                object 'CBtn' { ostype 'Menu' int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 580 int32 16 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 32767 bool false ostype 'Menu' }
+            }
+        }
+            object 'capt' { int32 10 int16 110 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 80 int32 0 int32 -1 pstring "差出人で絞り込む" int16 128 }
+            object 'popb' { ostype 'PSdr' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 132 int32 76 int32 0 int32 -1 int32 0 int32 1 int32 1 int32 4 int16 128 pstring "" int16 3100 int16 0
+                children { object 'PCmd' { int32 0 bool true ostype 'PSdr' bool true } } }
+            object 'pbut' { ostype 'SAll' int16 92 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 336 int32 75 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "すべて選択" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'SAll' bool true } } }
+            object 'pbut' { ostype 'Clea' int16 92 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 432 int32 75 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "選択を解除" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Clea' bool true } } }
+            object 'pbut' { ostype 'Rvrs' int16 92 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 528 int32 75 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "選択を反転" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Rvrs' bool true } } }
+            object 'SclV' { int32 11 int16 608 int16 274 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 16 int32 108 int32 0 int32 -1 int32 608 int32 274 int32 0 int32 0 int32 1 int32 1 bool false int16 0 int16 0 int16 0 int16 0 int16 0 ostype 'Tabl' bool true
+                children {
+                    object 'ATab' { ostype 'Tabl' int16 592 int16 258 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 592 int32 258 int32 0 int32 0 int32 1 int32 1 bool false
+                    uint8 1 uint16 18 uint16 100 uint8 3 bool false uint32 0 uint32 0 int32 -1
+                    int16 140 int32 0 int32 0 uint16 0 int16 0 bool false
+                    uint8 0 uint8 0 uint16 1 ostype 'Tabl' uint8 1 uint8 1 int16 0 }
+                }
+            }
+            object 'pbut' { ostype 'Del ' int16 88 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "削除…" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Del ' bool true } } }
+            object 'pbut' { ostype 'Dcsn' int16 88 int16 24 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "決定" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Dcsn' bool true } } }
+            object 'pbut' { ostype 'Card' int16 112 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 140 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "1件ずつ編集" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Card' bool true } } }
+            object 'pbut' { ostype 'Layo' int16 116 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 258 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "あて名面の印刷" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Layo' bool true } } }
+            object 'pbut' { ostype 'LtPt' int16 116 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 380 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所一覧の印刷" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'LtPt' bool true } } }
+            object 'pbut' { ostype 'Sndr' int16 112 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 502 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "差出人の設定" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Sndr' bool true } } }
+        }
+    }
+}
+
+# あて名面の印刷 (until its screen is built).
+resource 'PPob' 3300 {
+    object 'AdPh' {
+        int32 3300 int16 640 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000
+        children {
+        object 'CApV' { ostype 'SBck' int16 640 int16 64 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 64 int32 0 int32 0 int32 1 int32 1 bool false rgb 0xFFFF 0xFFFF 0xFFFF rgb 0xB1B1 0x0E0E 0x1111
+            children {
+                object 'capt' { int32 2 int16 100 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 24 int32 14 int32 0 int32 -1 pstring "住所録" int16 130 }
+                object 'capt' { int32 3 int16 300 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 22 int32 0 int32 -1 pstring "あて名面の印刷" int16 135 }
+                object 'capt' { int32 4 int16 150 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 24 int32 0 int32 -1 pstring "スタートメニューへ" int16 139 }
+                object 'CBtn' { ostype 'Menu' int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 580 int32 16 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 32767 bool false ostype 'Menu' }
+            }
+        }
+            object 'capt' { int32 10 int16 520 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 150 int32 0 int32 -1 pstring "この画面は準備中です。" int16 138 }
+            object 'capt' { int32 11 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 192 int32 0 int32 -1 pstring "選んだ住所のあて名面をレイアウトして印刷する画面です。" int16 137 }
+            object 'capt' { int32 12 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 222 int32 0 int32 -1 pstring "一覧に戻って住所を選ぶか、スタートメニューに戻ってください。" int16 137 }
+            object 'pbut' { ostype 'List' int16 140 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 250 int32 280 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }
+        }
+    }
+}
+
+# 住所一覧の印刷 (until its screen is built).
+resource 'PPob' 3400 {
+    object 'AdPh' {
+        int32 3400 int16 640 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000
+        children {
+        object 'CApV' { ostype 'SBck' int16 640 int16 64 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 64 int32 0 int32 0 int32 1 int32 1 bool false rgb 0xFFFF 0xFFFF 0xFFFF rgb 0xB1B1 0x0E0E 0x1111
+            children {
+                object 'capt' { int32 2 int16 100 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 24 int32 14 int32 0 int32 -1 pstring "住所録" int16 130 }
+                object 'capt' { int32 3 int16 300 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 22 int32 0 int32 -1 pstring "住所一覧の印刷" int16 135 }
+                object 'capt' { int32 4 int16 150 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 24 int32 0 int32 -1 pstring "スタートメニューへ" int16 139 }
+                object 'CBtn' { ostype 'Menu' int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 580 int32 16 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 32767 bool false ostype 'Menu' }
+            }
+        }
+            object 'capt' { int32 10 int16 520 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 150 int32 0 int32 -1 pstring "この画面は準備中です。" int16 138 }
+            object 'capt' { int32 11 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 192 int32 0 int32 -1 pstring "選んだ住所を一覧表にして印刷する画面です。" int16 137 }
+            object 'capt' { int32 12 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 222 int32 0 int32 -1 pstring "一覧に戻って住所を選ぶか、スタートメニューに戻ってください。" int16 137 }
+            object 'pbut' { ostype 'List' int16 140 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 250 int32 280 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }
+        }
+    }
+}
