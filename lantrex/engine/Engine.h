@@ -81,6 +81,12 @@ struct DBHandle {
 };
 
 // The files of one dictionary and its corporate dictionary, with one part reader per role.
+struct TownCache;
+void TownCache_Delete(TownCache* cache);
+struct TownCacheDeleter {
+    void operator()(TownCache* c) const { TownCache_Delete(c); }
+};
+
 struct GFILES {
     DBHandle main;
     ShareFILE* containerReader = nullptr;
@@ -108,6 +114,9 @@ struct GFILES {
     SInt32 corpDate = 0;
     UInt8 corpVersionByte[2] = {0, 0};
     std::array<PartIndex, format::kCorpSlots> corpParts{};
+    // The towns of the municipality read last through these files (a search reads the same
+    // municipality to mark it and again to walk it).
+    std::unique_ptr<TownCache, TownCacheDeleter> townCache;
 
     bool BigEndian() const { return (flagsA & 0x80) != 0; }
     bool CorpOpened() const { return corp.opened || (containerReader && corpHeaderReader); }

@@ -252,9 +252,22 @@ SInt32 GDB_ReadL34_Direct(const GDB& db, GFILES& files, SInt32 jindex, UInt32 po
     return LL3_Read_OneL34Elem(el, f, false, block, err) ? 1 : 0;
 }
 
+struct TownCache {
+    const GDB* db = nullptr;
+    SInt32 jindex = -1;
+    std::vector<TownAhead> towns;
+};
+
+void TownCache_Delete(TownCache* cache) { delete cache; }
+
 SInt32 L3ReadAhead_Read(const GDB& db, GFILES& files, SInt32 jindex, std::vector<TownAhead>& out, LErr* err)
 {
     out.clear();
+    TownCache* cache = files.townCache.get();
+    if (cache && cache->db == &db && cache->jindex == jindex) {
+        out = cache->towns;
+        return err->count;
+    }
     const JisxRow* row = db.jisx.At(jindex);
     ShareFILE* el = files.R(kRoleElements);
     if (!row) return err->count;
@@ -273,6 +286,7 @@ SInt32 L3ReadAhead_Read(const GDB& db, GFILES& files, SInt32 jindex, std::vector
     }
     if (value == 0) return err->count;
     std::vector<TownAhead> list;
+    list.reserve(std::min<UInt32>(towns, 0x10000));
     UInt32 blockPos = towns;
     for (UInt32 i = 0; i < towns && err->count == 0; ++i) {
         TownAhead t;
@@ -286,7 +300,17 @@ SInt32 L3ReadAhead_Read(const GDB& db, GFILES& files, SInt32 jindex, std::vector
         blockPos += t.header.blocks;
         list.push_back(std::move(t));
     }
-    if (err->count == 0) out = std::move(list);
+    if (err->count == 0) {
+        try {
+            if (!files.townCache) files.townCache.reset(new TownCache);
+            files.townCache->db = &db;
+            files.townCache->jindex = jindex;
+            files.townCache->towns = list;
+        } catch (const std::bad_alloc&) {
+            files.townCache.reset();  // a cache that cannot be kept is no failure
+        }
+        out = std::move(list);
+    }
     return err->count;
 }
 
