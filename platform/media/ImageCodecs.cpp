@@ -160,7 +160,9 @@ int TiffClose(thandle_t) { return 0; }
 toff_t TiffSize(thandle_t h) { return static_cast<TiffInput*>(h)->size; }
 int TiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, tdata_t, toff_t) {}
-void TiffQuiet(const char*, const char*, va_list) {}
+// Problems libtiff reports while a file is read, counted for the check of a whole image.
+thread_local int tTiffProblems = 0;
+void TiffQuiet(const char*, const char*, va_list) { ++tTiffProblems; }
 
 TIFF* TiffOpen(TiffInput& in)
 {
@@ -373,7 +375,15 @@ PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size, SInt32 s
     if (damaged) *damaged = false;
     if (f == ImageFormat::JPEG) return data && size ? qd::DecodeJpegScaled(data, size, scaleDenom, damaged) : nullptr;
     if (scaleDenom != 1) return nullptr;
-    return DecodeImage(f, data, size);
+    tTiffProblems = 0;
+    PixMapHandle pm = DecodeImage(f, data, size);
+    if (damaged && pm) {
+        // A PNG ends with its IEND chunk; libtiff reports tags or strips it could not read.
+        static const UInt8 kIEND[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        if (f == ImageFormat::PNG) *damaged = size < 12 || std::memcmp(data + size - 12, kIEND, 12) != 0;
+        if (f == ImageFormat::TIFF) *damaged = tTiffProblems > 0;
+    }
+    return pm;
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<UInt8>& out)

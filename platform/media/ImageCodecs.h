@@ -30,7 +30,9 @@ bool ReadHeader(ImageFormat f, const UInt8* data, size_t size, ImageHeader& out)
 // The whole image as a 32-bit pixel map at (0, 0, height, width); PICT pictures are drawn.
 PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size);
 // The same at 1/scaleDenom of the size where the format decodes scaled (JPEG: 2, 4 or 8; the
-// others only at 1). damaged, when given, tells whether a JPEG decoded only in part.
+// others only at 1). damaged, when given, tells whether the file was cut short or corrupt where
+// the decoder still gave an image: a JPEG decoded in part, a PNG without its end, a TIFF with
+// tags or strips that could not be read.
 PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged);
 
 bool ReadFileBytes(const std::string& path, std::vector<UInt8>& out);

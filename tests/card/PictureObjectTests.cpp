@@ -262,3 +262,47 @@ TEST(PictureChooser, ShowsFoldersAndPictureFilesByTypeOrExtension)
         AEDisposeDesc(&item);
     }
 }
+
+TEST(PictureObject, EveryTruncationOfEachFormatIsRefusedAndRandomDamageNeverCrashes)
+{
+    TempDir dir;
+    const std::string jpeg = testing_support::ReadAll(JpegFile(dir));
+    struct Format {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Format> formats = {{"photo.jpg", jpeg},
+                                   {"art.png", testing_support::ReadAll(FixturePath("qd/quadrants.png"))},
+                                   {"anim.gif", testing_support::ReadAll(FixturePath("qd/quadrants.gif"))},
+                                   {"scan.tif", testing_support::ReadAll(FixturePath("qd/quadrants.tif"))},
+                                   {"old.pict", testing_support::ReadAll(FixturePath("qd/quadrants-imagemagick.pict"))}};
+    std::mt19937 random(28);
+    for (const Format& f : formats) {
+        ASSERT_FALSE(f.bytes.empty()) << f.name;
+        const std::string path = dir / f.name;
+        {
+            testing_support::WriteAll(path, f.bytes);
+            CDOPicture whole;
+            EXPECT_NO_THROW(whole.setPictFile(SpecOf(path), false)) << f.name;
+        }
+        for (size_t n = 0; n < f.bytes.size(); ++n) {
+            testing_support::WriteAll(path, f.bytes.substr(0, n));
+            CDOPicture p;
+            EXPECT_THROW(p.setPictFile(SpecOf(path), false), LException) << f.name << " cut at " << n;
+            EXPECT_FALSE(p.HasPicture());
+        }
+        for (int i = 0; i < 200; ++i) {
+            std::string damaged = f.bytes;
+            for (int k = 0; k < 3; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
+            testing_support::WriteAll(path, damaged);
+            CDOPicture p;
+            try {
+                p.setPictFile(SpecOf(path), false);
+                qdtest::World port(32, 40, 40);
+                p.GetData()->Draw(Rect{0, 0, 40, 40}, 17, Rect{}, true);
+            } catch (const LException&) {
+                EXPECT_FALSE(p.HasPicture());
+            }
+        }
+    }
+}
