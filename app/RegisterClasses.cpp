@@ -11,9 +11,11 @@
 #include "PowerPlantLibX/Panes/CTextEditView.h"
 #include "app/CAddrBookView.h"
 #include "app/CAddrListView.h"
+#include "app/CAddrCardView.h"
 #include "app/CAddrPlaceholderView.h"
 #include "app/CAddressTable.h"
 #include "app/CMainWindow.h"
+#include "app/CSenderView.h"
 #include "app/CZipGrid.h"
 #include "card/CPostcardSite.h"
 #include "crop/CDrawSiteView.h"
@@ -47,6 +49,8 @@ void RegisterAllCustomClasses()
     RegisterClass_(CAddrListView);
     RegisterClass_(CAddressTable);
     RegisterClass_(CAddrPlaceholderView);
+    RegisterClass_(CAddrCardView);
+    RegisterClass_(CSenderView);
     RegisterClass_(CDrawSiteView);
     RegisterClass_(CPostCommandAttachment);
     RegisterClass_(CTabSelectAttachment);
@@ -67,6 +71,6 @@ void RegisterAllCustomClasses()
     TRegistrar<CScrollerView>::Register(LScrollerView::class_ID);
     RegisterClass_(COffscreenView);
     // Modes whose screens are not built yet show the placeholder.
-    for (ClassIDT id : {ClassIDT('AdCV'), ClassIDT('AdPV'), ClassIDT('AdLP'), ClassIDT('SdVw')})
+    for (ClassIDT id : {ClassIDT('AdPV'), ClassIDT('AdLP')})
         if (!URegistrar::ClassIsRegistered(id)) TRegistrar<CAddrPlaceholderView>::Register(id);
 }

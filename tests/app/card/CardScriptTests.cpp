@@ -1,0 +1,171 @@
+// The address book's card and sender modes as the user drives them from the start menu, played
+// as event scripts on the headless screen; the records are read back from the files written.
+
+#include "tests/app/startup/StartupHarness.h"
+
+#include <cstdlib>
+
+#include "address/CAddressDoc.h"
+#include "address/CAddressFile.h"
+#include "address/CPreference.h"
+#include "address/CSenderDoc.h"
+#include "app/CApplication.h"
+#include "platform/core/PascalString.h"
+#include "platform/core/SysBeep.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::SJ;
+
+namespace {
+
+// Places on the 1024 x 768 screen: the main window's content starts at (192, 109).
+constexpr int kLeft = 192, kTop = 109;
+std::string At(int h, int v) { return std::to_string(kLeft + h) + " " + std::to_string(kTop + v); }
+// The middle of a field of the card form by its row (78 + 28 * row) and left edge.
+std::string Field(int left, int row) { return At(left + 12, 78 + 28 * row + 11); }
+
+const std::string kOpenBook = "wait 90\nclick 286 306\nwait 30\n";
+const std::string kQuit = "wait 10\nkey q cmd\nwait 10\nkey return\nwait 10\n";
+
+class CardScript : public StartupHarness {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_DATA_HOME", mData.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", mConfig.path().c_str(), 1);
+        StartupHarness::SetUp();
+        sysbeep::ResetCount();
+    }
+    // Plays the script through a whole run of the program.
+    void Play(const std::string& script)
+    {
+        Script(script);
+        CApplication app;
+        app.Run();
+    }
+    std::unique_ptr<CAddressDoc> Book()
+    {
+        auto doc = std::make_unique<CAddressDoc>();
+        FSSpec spec;
+        EXPECT_EQ(CAddressFile::MakeSpec(spec), noErr);
+        CAddressFile::Load(*doc, spec);
+        return doc;
+    }
+    static std::string FieldOf(const CAddressDoc& doc, SInt32 number, SInt16 field)
+    {
+        SAddressData r;
+        doc.GetDataUnSorted(number, r);
+        return std::string(reinterpret_cast<const char*>(r.Field(field) + 1), r.Field(field)[0]);
+    }
+    static std::string Shot(const std::string& name) { return std::string(QM_CARD_SHOTS) + "/" + name; }
+
+    testing_support::TempDir mData, mConfig;
+};
+
+TEST_F(CardScript, ANewRecordTypedThroughTheInputMethodIsInTheFileFieldForField)
+{
+    std::string s = kOpenBook;
+    // The name, converted clause by clause; its reading fills itself.
+    s += "compose \"やまだ\"\ncompose \"山田\" cursor 0 length 2\ncommit \"山田\"\ncommit \"　\"\n";
+    s += "compose \"たろう\"\ncompose \"太郎\" cursor 0 length 2\n";
+    s += "screenshot " + Shot("card-composing.png") + "\n";
+    s += "commit \"太郎\"\n";
+    // The reading corrected by hand at its end: a composition there too.
+    s += "click " + Field(118, 0) + "\nkey end\ncompose \"さま\"\ncommit \"サマ\"\nkey backspace\nkey backspace\n";
+    // The postal code; then a double-byte character that no longer fits is refused whole.
+    s += "click " + Field(118, 3) + "\ncompose \"１００\"\ncommit \"100-0001\"\ntype \"9999999\"\n";
+    s += "compose \"８\"\ncommit \"８\"\n";
+    for (int i = 0; i < 7; ++i) s += "key backspace\n";
+    // The address, and typing undone and done again from the keyboard.
+    s += "click " + Field(118, 4) + "\ncompose \"ちよだく\"\ncommit \"千代田区千代田１－１\"\n";
+    s += "click " + Field(118, 5) + "\ncompose \"まるのうち\"\ncommit \"丸の内ビル\"\nkey z cmd\nwait 2\nkey z cmd\n";
+    s += "click " + Field(118, 6) + "\ntype \"Aoyama Works\"\nkey z cmd\n";
+    s += "screenshot " + Shot("card-typed.png") + "\n";
+    s += kQuit;
+    // Leaving asks whether to save the card: Yes.
+    s += "key return\nwait 10\n";
+    Play(s);
+
+    EXPECT_EQ(sysbeep::Count(), 1) << "one beep for the character that did not fit";
+    auto doc = Book();
+    ASSERT_EQ(doc->GetDataCount(), 1);
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrName), SJ("山田　太郎"));
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrReading), SJ("ヤマダ　タロウ"));
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrHonorific), SJ("様"));
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrZip), "100-0001");
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrAddress1), SJ("千代田区千代田１－１"));
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrAddress2), SJ("丸の内ビル"));
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrCompany), "");
+}
+
+TEST_F(CardScript, LeavingAChangedCardAsksAndEachAnswerDoesWhatItSays)
+{
+    {
+        CAddressDoc doc;
+        for (const char* name : {"A", "B"}) {
+            SAddressData r;
+            Str255 n;
+            pstr::Assign(n, name);
+            r.SetField(kAddrName, n);
+            doc.AddData(r);
+        }
+        FSSpec spec;
+        ASSERT_EQ(CAddressFile::MakeSpec(spec), noErr);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+    }
+    const std::string next = "click " + At(202, 410) + "\nwait 20\n";
+    const std::string prev = "click " + At(52, 410) + "\nwait 20\n";
+    std::string s = kOpenBook;
+    s += "key end\ntype \"X\"\n" + next;
+    s += "screenshot " + Shot("card-save-question.png") + "\n";
+    s += "key escape\nwait 10\n";                // cancel: the card and its change stay
+    s += next + "key return\nwait 10\n";           // update the record shown
+    s += "key end\ntype \"Y\"\n" + prev + "click " + std::to_string(292 + 228 + 48) + " " + "321" + "\nwait 10\n";  // add as new
+    s += "key end\ntype \"Z\"\n" + next + "click " + std::to_string(292 + 124 + 48) + " " + "321" + "\nwait 10\n";  // don't save
+    s += kQuit;
+    Play(s);
+
+    auto doc = Book();
+    ASSERT_EQ(doc->GetDataCount(), 3);
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrName), "AX");
+    EXPECT_EQ(FieldOf(*doc, 1, kAddrName), "B");
+    EXPECT_EQ(FieldOf(*doc, 2, kAddrName), "BY");
+}
+
+TEST_F(CardScript, TheSendersAreEditedInPlaceAndKeptInThePreferencesFile)
+{
+    std::string s = kOpenBook;
+    s += "click " + At(586, 410) + "\nwait 30\n";  // 差出人の設定
+    s += "click " + Field(118, 1) + "\ncompose \"すずき\"\ncommit \"鈴木一郎\"\n";
+    s += "click " + Field(118, 3) + "\ntype \"150-0001\"\n";
+    s += "click " + Field(118, 4) + "\ncompose \"しぶや\"\ncommit \"渋谷区神宮前１－２－３\"\n";
+    s += "click " + Field(118, 8) + "\ntype \"03-1234-5678\"\n";
+    s += "screenshot " + Shot("sender-typed.png") + "\n";
+    s += "down " + At(183, 89) + "\nwait 2\nmove " + At(183, 109) + "\nwait 2\n";
+    s += "screenshot " + Shot("sender-popup.png") + "\n";
+    s += "up " + At(183, 109) + "\nwait 10\n";
+    s += "key return\nwait 10\n";  // save sender 1 before showing sender 2
+    s += "click " + Field(118, 1) + "\ncompose \"さとう\"\ncommit \"佐藤花子\"\n";
+    s += "click " + Field(118, 6) + "\ncompose \"かぶしきがいしゃ\"\ncompose \"株式会社\" cursor 0 length 4\n";
+    s += "screenshot " + Shot("sender-composing.png") + "\n";
+    s += "commit \"株式会社青山\"\n";
+    s += "click " + At(578, 410) + "\nwait 30\n";  // 登録する: written, back to the card
+    s += "screenshot " + Shot("sender-back-to-card.png") + "\n";
+    s += kQuit;
+    Play(s);
+
+    CPreference prefs;
+    CSenderDoc one(1), two(2), three(3);
+    auto text = [](const CSenderDoc& d, CSenderDoc::EOffset f) {
+        return std::string(reinterpret_cast<const char*>(d.Field(f) + 1), d.Field(f)[0]);
+    };
+    EXPECT_EQ(text(one, CSenderDoc::kName), SJ("鈴木一郎"));
+    EXPECT_EQ(text(one, CSenderDoc::kZip), "150-0001");
+    EXPECT_EQ(text(one, CSenderDoc::kAddress1), SJ("渋谷区神宮前１－２－３"));
+    EXPECT_EQ(text(one, CSenderDoc::kTel), "03-1234-5678");
+    EXPECT_EQ(text(two, CSenderDoc::kName), SJ("佐藤花子"));
+    EXPECT_EQ(text(two, CSenderDoc::kCompany), SJ("株式会社青山"));
+    EXPECT_EQ(text(three, CSenderDoc::kName), "");
+}
+
+}  // namespace
