@@ -32,7 +32,7 @@ resource 'PPob' 3100 {
             children { object 'PCmd' { int32 0 bool true ostype 'Rvrs' bool true } } }
             object 'SclV' { int32 11 int16 608 int16 274 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 16 int32 108 int32 0 int32 -1 int32 608 int32 274 int32 0 int32 0 int32 1 int32 1 bool false int16 0 int16 0 int16 0 int16 0 int16 0 ostype 'Tabl' bool true
                 children {
-                    object 'ATab' { ostype 'Tabl' int16 592 int16 258 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 592 int32 258 int32 0 int32 0 int32 1 int32 1 bool false
+                    object 'ATab' { ostype 'Tabl' int16 592 int16 258 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 592 int32 258 int32 0 int32 0 int32 1 int32 1 bool true
                     uint8 1 uint16 18 uint16 100 uint8 3 bool false uint32 0 uint32 0 int32 -1
                     int16 140 int32 0 int32 0 uint16 0 int16 0 bool false
                     uint8 0 uint8 0 uint16 1 ostype 'Tabl' uint8 1 uint8 1 int16 0 }

@@ -12,4 +12,4 @@ resource 'Txtr' 136 { size 11 font 16384 color 0xFFFF 0xE000 0xC000 }
 resource 'Txtr' 137 { size 16 font 16384 justification 1 color 0x5000 0x4800 0x4000 }
 resource 'Txtr' 138 { size 20 style bold font 16385 justification 1 color 0x9000 0x0600 0x1400 }
 resource 'Txtr' 139 { size 12 font 16384 justification -1 color 0xFFFF 0xF000 0xD800 }
-resource 'Txtr' 140 { size 12 font 16384 color 0x2000 0x1800 0x1400 }
+resource 'Txtr' 140 { size 13 font 16384 color 0x2000 0x1800 0x1400 }
