@@ -38,6 +38,8 @@ CAddrListView::CAddrListView(LStream* inStream) : CAddrViewBase(inStream) {}
 CAddrListView::~CAddrListView()
 {
     gTellomarMode = 0;
+    // The other modes see every record; the filter comes back with the next list.
+    mDocument->Extract(static_cast<SInt8>(kAllRecords));
     TPane<LControl> popup(this, kSenderPopup, false);
     if (popup.Assigned()) gListExtractNo = static_cast<SInt16>(popup->GetValue() - 2);
 }

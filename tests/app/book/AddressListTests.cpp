@@ -1,0 +1,173 @@
+// The address book inside the program: selection commands, the sender filter across modes, the
+// modes that need a selection, and a save that fails.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "address/CAddressFile.h"
+#include "app/CAddrBookView.h"
+#include "app/CAddrListView.h"
+#include "app/CAddressTable.h"
+#include "app/CApplication.h"
+#include "platform/framework/LControl.h"
+#include "platform/framework/LString.h"
+#include "tests/app/startup/StartupHarness.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::SJP;
+
+namespace {
+
+class AddressListTest : public StartupHarness {
+protected:
+    void SetUp() override
+    {
+        StartupHarness::SetUp();
+        std::filesystem::create_directories(dir / "data/Quellmarin");
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "data").c_str(), 1);
+        gListExtractNo = -1;
+        CAddressDoc doc;
+        for (int i = 0; i < 12; ++i) {
+            SAddressData r;
+            r.SetField(kAddrReading, testing_support::PStr(std::string(1, static_cast<char>('l' - i))));
+            r.SetField(kAddrName, SJP("名前" + std::to_string(i)));
+            r.sender = static_cast<UInt8>(i % 3);
+            doc.AddData(r);
+        }
+        ASSERT_EQ(CAddressFile::MakeSpec(spec, SJP("Quellmarin 住所録")), noErr);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+        app = std::make_unique<CApplication>();
+        window = app->GetMainWindow();
+        window->SwitchView(kAddressBookViewID);
+        book = dynamic_cast<CAddrBookView*>(window->GetSwitcher()->GetCurrentView());
+        ASSERT_NE(book, nullptr);
+        book->SwitchMode(CAddrBookView::kListMode);
+        Refetch();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        StartupHarness::TearDown();
+    }
+    void Refetch()
+    {
+        list = dynamic_cast<CAddrListView*>(book->GetCurrentView());
+        table = list ? list->GetTable() : nullptr;
+    }
+    std::vector<TableIndexT> Selected() const
+    {
+        std::vector<TableIndexT> rows;
+        STableCell cell;
+        while (table->GetNextSelectedCell(cell))
+            if (cell.col == 1) rows.push_back(cell.row);
+        return rows;
+    }
+    void Command(CommandT inCommand) { LCommander::GetTarget()->ProcessCommand(inCommand, nullptr); }
+    // Turns of the loop, in which the main window comes back to the front after a message.
+    void Turns(int n)
+    {
+        for (int i = 0; i < n; ++i) app->ProcessNextEvent();
+    }
+
+    testing_support::TempDir dir;
+    FSSpec spec{};
+    std::unique_ptr<CApplication> app;
+    CMainWindow* window = nullptr;
+    CAddrBookView* book = nullptr;
+    CAddrListView* list = nullptr;
+    CAddressTable* table = nullptr;
+};
+
+TEST_F(AddressListTest, SelectionCommandsAndInvertingTwiceRestoresTheSelection)
+{
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LCommander::GetTarget(), table) << "the list takes the keyboard";
+    Command(cmd_InvertSelection);
+    EXPECT_EQ(Selected().size(), 12u) << "inverting nothing selects every record";
+    Command(cmd_ClearSelection);
+    EXPECT_TRUE(Selected().empty());
+    table->SelectCell(STableCell(3, 1));
+    table->SelectCell(STableCell(6, 1));
+    Command(cmd_InvertSelection);
+    EXPECT_EQ(Selected().size(), 10u);
+    Command(cmd_InvertSelection);
+    EXPECT_EQ(Selected(), (std::vector<TableIndexT>{3, 6}));
+    Command(cmd_SelectAll);
+    EXPECT_EQ(Selected().size(), 12u) << "Select All of the Edit menu";
+    EXPECT_FALSE(table->CellIsSelected(STableCell(1, 1)));
+
+    // Sorted by reading the entry numbers run backwards; the number header gives entry order.
+    SMouseDownEvent click;
+    table->ClickCell(STableCell(1, CAddressTable::FieldToCol(kAddrReading)), click);
+    LStr255 number;
+    table->GetCellText(STableCell(2, 1), number);
+    EXPECT_EQ(number.View(), "12");
+    table->ClickCell(STableCell(1, 1), click);
+    table->GetCellText(STableCell(2, 1), number);
+    EXPECT_EQ(number.View(), "1");
+    EXPECT_EQ(book->GetDocument()->GetSortField(), -1);
+    EXPECT_EQ(Selected().size(), 12u) << "the selection stays with its records";
+}
+
+TEST_F(AddressListTest, TheSenderFilterComesBackWithTheNextListWhileOtherModesSeeEveryRecord)
+{
+    auto* popup = dynamic_cast<LControl*>(list->FindPaneByID('PSdr'));
+    ASSERT_NE(popup, nullptr);
+    popup->SetValue(3);  // sender 2
+    Command(cmd_SenderFilter);
+    EXPECT_EQ(book->GetDocument()->GetDataCount(), 4);
+    TableIndexT rows = 0, cols = 0;
+    table->GetTableSize(rows, cols);
+    EXPECT_EQ(rows, 5u);
+    book->SwitchMode(CAddrBookView::kSenderMode);
+    EXPECT_EQ(book->GetDocument()->GetDataCount(), 12) << "another mode sees all records";
+    book->ProcessCommand(cmd_ListMode, nullptr);
+    Refetch();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FindPaneByID('PSdr')->GetValue(), 3);
+    EXPECT_EQ(book->GetDocument()->GetDataCount(), 4);
+}
+
+TEST_F(AddressListTest, TheLayoutAndPrintModesNeedASelection)
+{
+    MessageRecorder recorder;
+    Script("key return\n");
+    Command(cmd_LayoutMode);
+    ASSERT_EQ(recorder.texts.size(), 1u);
+    EXPECT_EQ(recorder.texts[0], Item(kAddressBookStrings, 3));
+    EXPECT_EQ(book->GetCurrentMode(), CAddrBookView::kListMode);
+    Turns(5);
+    EXPECT_EQ(LCommander::GetTarget(), table) << "the list has the keyboard again";
+    table->SelectCell(STableCell(4, 1));
+    Command(cmd_ListPrintMode);
+    EXPECT_EQ(book->GetCurrentMode(), CAddrBookView::kListPrintMode);
+    EXPECT_EQ(book->GetDocument()->GetSelectCount(), 1);
+    EXPECT_TRUE(book->GetDocument()->IsSelected(2));
+}
+
+TEST_F(AddressListTest, ASaveThatFailsIsShownAndKeepsTheBookOpen)
+{
+    const std::string path = dir / "data/Quellmarin/Quellmarin 住所録";
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/in-the-way");
+    MessageRecorder recorder;
+    Script("key return\n");
+    Command(cmd_LeaveBook);
+    ASSERT_EQ(recorder.texts.size(), 1u);
+    EXPECT_EQ(recorder.texts[0], Item(kSaveFailedStrings, 6));
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kAddressBookViewID);
+    EXPECT_EQ(book->GetDocument()->GetRecordCount(), 12) << "the data stays";
+    std::filesystem::remove_all(path);
+    Turns(5);
+    Command(cmd_LeaveBook);
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kStartMenuViewID);
+    CAddressDoc back;
+    CAddressFile::Load(back, spec);
+    EXPECT_EQ(back.GetRecordCount(), 12);
+}
+
+}  // namespace
