@@ -27,6 +27,21 @@ std::string Field(int left, int row) { return At(left + 12, 78 + 28 * row + 11);
 const std::string kOpenBook = "wait 90\nclick 286 306\nwait 30\n";
 const std::string kQuit = "wait 10\nkey q cmd\nwait 10\nkey return\nwait 10\n";
 
+void WriteBook(std::initializer_list<const char*> inNames)
+{
+    CAddressDoc doc;
+    for (const char* name : inNames) {
+        SAddressData r;
+        Str255 n;
+        pstr::Assign(n, name);
+        r.SetField(kAddrName, n);
+        doc.AddData(r);
+    }
+    FSSpec spec;
+    ASSERT_EQ(CAddressFile::MakeSpec(spec), noErr);
+    ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+}
+
 class CardScript : public StartupHarness {
 protected:
     void SetUp() override
@@ -166,6 +181,51 @@ TEST_F(CardScript, TheSendersAreEditedInPlaceAndKeptInThePreferencesFile)
     EXPECT_EQ(text(two, CSenderDoc::kName), SJ("佐藤花子"));
     EXPECT_EQ(text(two, CSenderDoc::kCompany), SJ("株式会社青山"));
     EXPECT_EQ(text(three, CSenderDoc::kName), "");
+}
+
+TEST_F(CardScript, StepsNumbersAddsAndDeletesCards)
+{
+    WriteBook({"A", "B", "C"});
+    const std::string next = "click " + At(202, 410) + "\nwait 20\n";
+    std::string s = kOpenBook;
+    s += next + next + next;                                   // past the last card: a new one
+    s += "screenshot " + Shot("card-new.png") + "\n";
+    s += "type \"D\"\n";
+    s += "click " + At(464, 117) + "\nkey a cmd\nwait 2\ncompose \"でんか\"\ncommit \"殿下\"\n";  // a typed honorific
+    s += "click " + Field(118, 1) + "\nkey return\nwait 20\nkey return\nwait 20\n";  // Return: saved as new
+    s += "click " + At(138, 410) + "\nkey end\nkey backspace\ntype \"2\"\nkey return\nwait 20\n";  // card 2 by its number
+    s += "screenshot " + Shot("card-second.png") + "\n";
+    s += "click " + At(366, 410) + "\nwait 20\nkey return\nwait 20\n";  // delete it after the question
+    s += kQuit;
+    Play(s);
+
+    auto doc = Book();
+    ASSERT_EQ(doc->GetDataCount(), 3);
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrName), "A");
+    EXPECT_EQ(FieldOf(*doc, 1, kAddrName), "C");
+    EXPECT_EQ(FieldOf(*doc, 2, kAddrName), "D");
+    EXPECT_EQ(FieldOf(*doc, 2, kAddrHonorific), SJ("殿下"));
+    EXPECT_EQ(FieldOf(*doc, 2, kAddrJointHonorific), SJ("様")) << "a new card's default";
+}
+
+TEST_F(CardScript, LeavingTheBookWithAChangedCardAsksYesNoOrCancel)
+{
+    WriteBook({"A"});
+    std::string s = kOpenBook;
+    s += "key end\ntype \"1\"\n";
+    s += "click " + At(602, 32) + "\nwait 20\n";     // to the start menu: the question
+    s += "click 452 315\nwait 20\n";                   // Cancel: the book stays
+    s += "screenshot " + Shot("card-still-open.png") + "\n";
+    s += "key end\ntype \"2\"\n";
+    s += "click " + At(602, 32) + "\nwait 20\n";
+    s += "screenshot " + Shot("card-leave-question.png") + "\n";
+    s += "key return\nwait 30\n";                      // Yes: saved
+    s += kQuit;
+    Play(s);
+
+    auto doc = Book();
+    ASSERT_EQ(doc->GetDataCount(), 1);
+    EXPECT_EQ(FieldOf(*doc, 0, kAddrName), "A12");
 }
 
 }  // namespace
