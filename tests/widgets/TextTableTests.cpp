@@ -10,6 +10,8 @@
 #include "platform/framework/LString.h"
 #include "platform/framework/URegistrar.h"
 #include "platform/toolbox/Backend.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Theme.h"
 #include "tests/widgets/ViewFixture.h"
 #include "widgets/CTableMultiRowSelector.h"
 #include "widgets/CTextTableStorage.h"
@@ -225,6 +227,8 @@ TEST_F(TextTableTest, AHeaderEdgeShowsTheResizeCursorAndDraggingItSetsTheWidth)
     EXPECT_EQ(screen.LastSystemCursor(), toolbox::Backend::SystemCursor::ResizeLeftRight);
     table->AdjustMouse(Point{60, 60}, none, nullptr);  // a body cell
     EXPECT_EQ(screen.LastSystemCursor(), toolbox::Backend::SystemCursor::Arrow);
+    SetThemeCursor(kThemeResizeUpDownCursor);
+    EXPECT_EQ(screen.LastSystemCursor(), toolbox::Backend::SystemCursor::ResizeUpDown);
 
     Script("drag 210 115 240 115 steps 5\nwait 2\n");
     Turns(10);

@@ -170,4 +170,26 @@ TEST_F(AddressListTest, ASaveThatFailsIsShownAndKeepsTheBookOpen)
     EXPECT_EQ(back.GetRecordCount(), 12);
 }
 
+TEST_F(AddressListTest, SwitchingToAnotherScreenAndQuittingSaveTheBook)
+{
+    book->GetDocument()->RemoveData(0);
+    window->ProcessCommand(cmd_NewYearsCard, nullptr);
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kDesignStartViewID);
+    CAddressDoc saved;
+    CAddressFile::Load(saved, spec);
+    EXPECT_EQ(saved.GetRecordCount(), 11) << "leaving for another screen saved the book";
+
+    window->SwitchView(kAddressBookViewID);
+    book = dynamic_cast<CAddrBookView*>(window->GetSwitcher()->GetCurrentView());
+    ASSERT_NE(book, nullptr);
+    book->GetDocument()->RemoveData(0);
+    app->SetState(programState_ProcessingEvents);
+    Script("key return\n");
+    app->ProcessCommand(cmd_Quit, nullptr);
+    EXPECT_EQ(app->GetState(), programState_Quitting);
+    CAddressDoc atQuit;
+    CAddressFile::Load(atQuit, spec);
+    EXPECT_EQ(atQuit.GetRecordCount(), 10) << "quitting saved the book";
+}
+
 }  // namespace
