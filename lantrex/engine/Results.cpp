@@ -150,8 +150,9 @@ void ConcatLine(const LLSearch& s, const GDB& db, const L12Row& pref, const L12R
         std::string r;
         out.romajiParts[0] = Append(r, convert_roma(pref.romaji, 250, 1), 80);
         Append(r, ",", 80);
-        std::string m = city ? convert_roma(city->romaji, 250, 2) + " " + convert_roma(muni.romaji, 250, 2)
-                             : convert_roma(muni.romaji, 250, 2);
+        // A group without a romaji name of its own (a county the builder split off) adds nothing.
+        std::string m = convert_roma(muni.romaji, 250, 2);
+        if (city && !city->romaji.empty()) m = convert_roma(city->romaji, 250, 2) + " " + m;
         out.romajiParts[1] = Append(r, m, 80);
         const L34Record* third = blockFirst ? block : town;
         const L34Record* fourth = blockFirst ? town : (blockLine ? block : nullptr);

@@ -169,7 +169,7 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
         s.level[1].emplace_back();
         std::string kanji = (m.city ? m.city->kanji : "") + m.muni->kanji;
         std::string kana = (m.city ? m.city->kana : "") + m.muni->kana;
-        std::string romaji = m.city ? m.city->romaji + " " + m.muni->romaji : m.muni->romaji;
+        std::string romaji = m.city && !m.city->romaji.empty() ? m.city->romaji + " " + m.muni->romaji : m.muni->romaji;
         FillElement(*side[k].g->files, s.level[1].back(), MunicipalityKind(m.city, *m.muni), m.muni->jiscode, kanji,
                     kana, romaji, 2, 0, 0);
         SetRest(s, s.level[1].back(), m.addr.st[1]);

@@ -310,6 +310,13 @@ TEST_F(AddressSearch, RomajiAddress)
     auto* e = static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[0]));
     auto* text = static_cast<const char*>(Lantrex_Resolve(&l.rec, e->romaji));
     EXPECT_EQ(std::string(text, e->romajiLength), "Tokyo-to,Chiyoda-ku,Nagatacho");
+    // A county member's line names the municipality once, without a gap for its county.
+    find("minamitsurugunfujikawaguchikomachifunatsu");
+    list = static_cast<const UInt32*>(Lantrex_Resolve(&l.rec, l.rec.search.lines));
+    ASSERT_NE(list, nullptr);
+    e = static_cast<const KestraListElement*>(Lantrex_Resolve(&l.rec, list[0]));
+    text = static_cast<const char*>(Lantrex_Resolve(&l.rec, e->romaji));
+    EXPECT_EQ(std::string(text, e->romajiLength), "Yamanashi-ken,Minamitsurugunfujikawaguchikomachi,Funatsu");
 }
 
 TEST_F(AddressSearch, TelephonePrefixes)
