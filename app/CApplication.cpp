@@ -1,11 +1,15 @@
 #include "app/CApplication.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
+#include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CFailureReport.h"
+#include "app/CStartupFailure.h"
 #include "app/RegisterClasses.h"
 #include "card/RegisterDisplayObjects.h"
 #include "crop/CDOClipRectGhostDesigner.h"
@@ -24,6 +28,7 @@
 #include "platform/framework/UPrinting.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
+#include "platform/text/CP932.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Windows.h"
 #include "widgets/CWheelScrollAttachment.h"
@@ -87,6 +92,93 @@ bool GetFirstDocument(const AppleEvent& inAppleEvent, FSSpec& outSpec)
     return true;
 }
 
+namespace {
+
+// 'STR#' 140: why a document named at launch could not be opened, with ^0 for its name.
+constexpr ResIDT kDocumentStrings = 140;
+enum : SInt16 { kDocNotFound = 1, kDocIsFolder = 2, kDocNotCardFile = 3, kDocNotReadable = 4 };
+constexpr OSType kCardFileType = 'QMCD';
+
+// The name of the list's item as the user gave it, in Shift-JIS (also for a file that is not there).
+std::string ItemName(const AEDescList& inList, SInt32 inIndex)
+{
+    char path[1024];
+    Size size = 0;
+    AEKeyword keyword;
+    DescType type;
+    if (AEGetNthPtr(&inList, inIndex, typeUTF8Text, &keyword, &type, path, sizeof path - 1, &size) != noErr) return {};
+    std::string utf8(path, static_cast<std::size_t>(std::min<Size>(size, sizeof path - 1)));
+    while (utf8.size() > 1 && utf8.back() == '/') utf8.pop_back();
+    const auto slash = utf8.rfind('/');
+    return cp932::FromUTF8(slash == std::string::npos ? utf8 : utf8.substr(slash + 1));
+}
+
+void ShowDocumentMessage(SInt16 inWhy, const std::string& inName)
+{
+    Str255 pattern;
+    GetIndString(pattern, kDocumentStrings, inWhy);
+    std::string text(reinterpret_cast<const char*>(pattern + 1), pattern[0]);
+    const auto at = text.find("^0");
+    if (at != std::string::npos) text.replace(at, 2, inName);
+    // A long name is cut on a character boundary so that the text fits a string.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < text.size() && i < 255;) {
+        const std::size_t len = cp932::CharLength(text, i);
+        if (i + len > 255) break;
+        i += len;
+        keep = i;
+    }
+    Str255 message;
+    pstr::Assign(message, std::string_view(text).substr(0, keep));
+    MessageBox(message);
+}
+
+// Why the file cannot be opened as a card file, or 0 when it can be tried.
+SInt16 WhyNotOpenable(const FSSpec& inSpec)
+{
+    if (ExistDirectory(inSpec)) return kDocIsFolder;
+    if (!ExistFile(inSpec)) return kDocNotFound;
+    FInfo info{};
+    if (FSpGetFInfo(&inSpec, &info) != noErr || info.fdType != kCardFileType) return kDocNotCardFile;
+    SInt16 ref = 0;
+    const OSErr err = FSpOpenDF(&inSpec, fsRdPerm, &ref);
+    if (err != noErr) return err == fnfErr ? kDocNotFound : kDocNotReadable;
+    FSClose(ref);
+    return 0;
+}
+
+}  // namespace
+
+void CApplication::OpenDocuments(const AppleEvent& inAppleEvent)
+{
+    AEDescList list;
+    ThrowIfOSErr_(AEGetParamDesc(&inAppleEvent, keyDirectObject, typeAEList, &list));
+    struct StDisposer {
+        AEDesc& d;
+        ~StDisposer() { AEDisposeDesc(&d); }
+    } dispose{list};
+    SInt32 count = 0;
+    ThrowIfOSErr_(AECountItems(&list, &count));
+    for (SInt32 i = 1; i <= count; ++i) {
+        FSSpec spec;
+        AEKeyword keyword;
+        DescType type;
+        Size size = 0;
+        const OSErr err = AEGetNthPtr(&list, i, typeFSS, &keyword, &type, &spec, sizeof spec, &size);
+        SInt16 why = 0;
+        if (err == fnfErr || err == dirNFErr || err == nsvErr || err == bdNamErr) why = kDocNotFound;
+        else if (err != noErr) ThrowIfOSErr_(err);
+        else why = WhyNotOpenable(spec);
+        if (why != 0) {
+            ShowDocumentMessage(why, ItemName(list, i));
+            continue;
+        }
+        // The first card file is opened; further documents are left, as a second one always is.
+        if (mMainWindow) mMainWindow->OpenFile(spec);
+        return;
+    }
+}
+
 CApplication::CApplication()
 {
     RegisterFrameworkClasses();
@@ -113,19 +205,29 @@ CApplication::CApplication()
 
 void CApplication::ShowSplashThenMainWindow()
 {
-    LWindow* splash = LWindow::CreateWindow(kSplashWindowID, this);
-    if (splash == nullptr) Throw_(err_NilPointer);
+    LWindow* splash = nullptr;
+    try {
+        splash = LWindow::CreateWindow(kSplashWindowID, this);
+    } catch (...) {
+        throw CStartupFailure(kStartupSplashWindow);
+    }
+    if (splash == nullptr) throw CStartupFailure(kStartupSplashWindow);
     splash->Show();
     splash->UpdatePort();
     QDFlushPortBuffer(GetWindowPort(splash->GetMacWindow()), nullptr);
     const UInt32 shownAt = TickCount();
 
     try {
-        LWindow* window = LWindow::CreateWindow(kMainWindowID, this);
+        LWindow* window = nullptr;
+        try {
+            window = LWindow::CreateWindow(kMainWindowID, this);
+        } catch (...) {
+            throw CStartupFailure(kStartupMainWindow);
+        }
         mMainWindow = dynamic_cast<CMainWindow*>(window);
         if (mMainWindow == nullptr) {
             delete window;
-            Throw_(err_NilPointer);
+            throw CStartupFailure(kStartupMainWindow);
         }
         Str255 title;
         GetIndString(title, kTitleStrings, 1);
@@ -164,11 +266,9 @@ void CApplication::ProcessNextEvent()
 {
     try {
         CTSMApplication::ProcessNextEvent();
-        // The window system asks the program to close (its window was closed).
-        if (events::QuitRequested() && !mAskingToQuit) {
-            events::ClearQuitRequest();
-            ProcessCommand(cmd_Quit, nullptr);
-        }
+    } catch (const CStartupFailure&) {
+        // A screen of the start could not be built: there is nothing to go on with.
+        throw;
     } catch (...) {
         try {
             ReportFailure(std::current_exception());
@@ -181,6 +281,22 @@ void CApplication::ProcessNextEvent()
         LCommander::SetUpdateCommandStatus(true);
         if (GetState() == programState_ProcessingEvents) UpdateMenus();
     }
+    // The system asks the program to end (a signal); a dialog that was open has ended as
+    // cancelled on the way here.
+    if (events::TerminationRequested() && GetState() != programState_Quitting) EndOnRequest();
+}
+
+void CApplication::EndOnRequest()
+{
+    try {
+        // The views save what they keep, as when they are left; the quit question is not asked.
+        if (!AttemptQuit(kAEYes)) std::fprintf(stderr, "Quellmarin: a view could not be left as asked; ending\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quellmarin: saving before the end failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Quellmarin: saving before the end failed\n");
+    }
+    SetState(programState_Quitting);
 }
 
 void CApplication::EventHighLevel(const EventRecord& inMacEvent) { UAppleEventsMgr::ProcessAppleEvent(inMacEvent); }
@@ -188,12 +304,15 @@ void CApplication::EventHighLevel(const EventRecord& inMacEvent) { UAppleEventsM
 void CApplication::HandleAppleEvent(const AppleEvent& inAppleEvent, AppleEvent&, AEDesc&, SInt32 inAENumber)
 {
     if (inAENumber == ae_OpenDoc) {
-        FSSpec spec;
-        if (GetFirstDocument(inAppleEvent, spec) && mMainWindow) mMainWindow->OpenFile(spec);
+        OpenDocuments(inAppleEvent);
         return;
     }
-    // A quit asked for while the question is already up is the same quit.
-    if (inAENumber == ae_Quit && mAskingToQuit) return;
+    if (inAENumber == ae_Quit) {
+        // The window system's close has reached the quit path; the next close asks again.
+        events::ClearQuitRequest();
+        // A quit asked for while the question is already up is the same quit.
+        if (mAskingToQuit || GetState() == programState_Quitting) return;
+    }
     UAppleEventsMgr::HandleRequiredEvent(*this, inAENumber);
 }
 
@@ -221,8 +340,10 @@ void CApplication::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bo
     CTSMApplication::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
 }
 
-Boolean CApplication::AttemptQuitSelf(SInt32)
+Boolean CApplication::AttemptQuitSelf(SInt32 inSaveOption)
 {
+    // Told to save and go (the system ends the program): nothing to ask.
+    if (inSaveOption == kAEYes) return true;
     if (mAskingToQuit) return false;
     mAskingToQuit = true;
     SInt32 answer = 0;
@@ -242,6 +363,9 @@ void CApplication::ShowAboutBox()
 {
     CTSMDialogHandler dialog(kAboutBoxID, this);
     dialog.GetDialog()->Show();
-    while (dialog.DoDialog() != msg_OK) {
+    for (;;) {
+        // OK, Return or Escape; an end asked for by the system leaves it as cancelled.
+        const MessageT message = dialog.DoDialog();
+        if (message == msg_OK || message == msg_Cancel) break;
     }
 }

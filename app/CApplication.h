@@ -44,6 +44,11 @@ protected:
 
 private:
     void ShowSplashThenMainWindow();
+    // Open Documents: each file in turn until one opens; one that cannot be opened is named in
+    // a message that says why.
+    void OpenDocuments(const AppleEvent& inAppleEvent);
+    // The system asked the program to end: what the views keep is saved without a question.
+    void EndOnRequest();
 
     CMainWindow* mMainWindow = nullptr;
     std::unique_ptr<CMenuBarHider> mMenuBarHider;

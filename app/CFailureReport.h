@@ -18,5 +18,5 @@ enum : SInt16 {
 
 void GetFailureMessage(std::exception_ptr inFailure, Str255 outText);
 // The text of an error code: out-of-memory codes have their own; others are the general text
-// and the code in parentheses, "(-43)".
+// and the code in parentheses, "(-43)", a four-character code as its characters, "(nilP)".
 void GetErrorCodeMessage(SInt32 inCode, Str255 outText);

@@ -4,6 +4,7 @@
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CAddrBookView.h"
+#include "app/CStartupFailure.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"
@@ -14,6 +15,7 @@
 #include "platform/framework/UCursor.h"
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Windows.h"
 
@@ -87,7 +89,12 @@ void CMainWindow::ActivateSelf()
     LWindow::ActivateSelf();
     if (sFirstActivation) {
         sFirstActivation = false;
-        SwitchView(kStartMenuViewID);
+        try {
+            SwitchView(kStartMenuViewID);
+        } catch (...) {
+            // Without the start menu the program has nothing to offer.
+            throw CStartupFailure(kStartupStartMenu);
+        }
     }
 }
 
@@ -255,10 +262,16 @@ void CMainWindow::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
         break;
     case cmd_AddressBook:
     case cmd_StartMenu:
-    case cmd_NewYearsCard:
+    case cmd_NewYearsCard: {
         outEnabled = true;
-        outUsesMark = false;
+        // The item of the screen shown carries the check mark.
+        const SInt16 opens = inCommand == cmd_AddressBook ? kAddressBookViewID
+                           : inCommand == cmd_StartMenu   ? kStartMenuViewID
+                                                          : kDesignStartViewID;
+        outUsesMark = true;
+        outMark = mSwitcher && mSwitcher->GetCurrentViewID() == opens ? checkMark : noMark;
         break;
+    }
     default:
         LWindow::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
         break;

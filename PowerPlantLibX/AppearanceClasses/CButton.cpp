@@ -34,7 +34,7 @@ void CButton::DrawGraphic(ResIDT inGraphicID)
 {
     Rect frame;
     CalcLocalFrameRect(frame);
-    if (!buttons::DrawPictGraphic(frame, mGraphicsType, inGraphicID, IsEnabled(), mDisabledID, mReleaseGraphic))
+    if (!buttons::DrawPictGraphic(frame, mGraphicsType, inGraphicID, !ShowsDimmed(), mDisabledID, mReleaseGraphic))
         LButton::DrawGraphic(inGraphicID);
 }
 

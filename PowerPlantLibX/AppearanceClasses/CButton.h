@@ -21,6 +21,8 @@ public:
 protected:
     void EnableSelf() override;
     void DisableSelf() override;
+    // Whether the disabled picture is shown.
+    virtual bool ShowsDimmed() const { return !IsEnabled(); }
 
     ResIDT mDisabledID = kNoGraphic;
     Boolean mReleaseGraphic = false;

@@ -2,6 +2,7 @@
 
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LStream.h"
+#include "platform/toolbox/Events.h"
 
 CCmdButton::CCmdButton(LStream* inStream) : CButton(inStream)
 {
@@ -21,6 +22,14 @@ void CCmdButton::HotSpotResult(SInt16 inHotSpot)
 
 void CCmdButton::SpendTime(const EventRecord&)
 {
+    // In the background every command button is dimmed alike; the command status it follows
+    // is its window's, so it is not asked while the window is behind a dialog or inactive.
+    const bool background = events::InBackground();
+    if (background != mInBackground) {
+        mInBackground = background;
+        Draw(nullptr);
+    }
+    if (background || !IsActive()) return;
     LCommander* target = LCommander::GetTarget();
     if (!LCommander::GetUpdateCommandStatus() || mCommand == 0 || target == nullptr) return;
     Boolean enabled = false, usesMark = false;

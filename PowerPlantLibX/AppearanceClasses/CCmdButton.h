@@ -16,6 +16,10 @@ public:
     void SpendTime(const EventRecord& inMacEvent) override;
     CommandT GetCommand() const { return mCommand; }
 
+protected:
+    bool ShowsDimmed() const override { return !IsEnabled() || mInBackground; }
+
 private:
     CommandT mCommand = 0;
+    bool mInBackground = false;
 };

@@ -34,6 +34,8 @@ MessageT CTSMDialogHandler::DoDialog()
     }
     LPeriodical::DevoteTimeToRepeaters(event);
     if (IsOnDuty() && GetUpdateCommandStatus()) UpdateMenus();
+    // The system asks the program to end: the dialog is left as cancelled.
+    if (mMessage == msg_Nothing && events::TerminationRequested()) mMessage = msg_Cancel;
     return mMessage;
 }
 

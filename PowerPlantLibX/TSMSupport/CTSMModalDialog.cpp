@@ -2,6 +2,7 @@
 
 #include "platform/framework/LException.h"
 #include "platform/framework/LWindow.h"
+#include "platform/toolbox/Events.h"
 
 CTSMModalDialog::CTSMModalDialog(ResIDT inDialogID, LCommander* inSuperCommander)
     : mHandler(inDialogID, inSuperCommander), mDialog(mHandler.GetDialog())
@@ -16,5 +17,7 @@ SInt32 CTSMModalDialog::DoDialog()
     for (;;) {
         const SInt32 message = mHandler.DoDialog();
         if (ProcessMessage(message)) return message;
+        // Asked to end by the system: whatever the dialog's buttons, it ends as cancelled.
+        if (events::TerminationRequested()) return msg_Cancel;
     }
 }

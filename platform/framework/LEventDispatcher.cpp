@@ -8,6 +8,7 @@
 #include "platform/framework/UCursor.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Windows.h"
 
 LEventDispatcher* LEventDispatcher::sCurrentDispatcher = nullptr;
@@ -110,6 +111,11 @@ Boolean LEventDispatcher::HandleMenuKey(const EventRecord& inMacEvent)
 {
     LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar();
     if (menuBar == nullptr) return false;
+    // The shortcut lights its menu's title; it goes dark once the command has been handled, as
+    // after a choice with the mouse, and also when the command fails.
+    struct StUnhilite {
+        ~StUnhilite() { HiliteMenu(0); }
+    } unhilite;
     const CommandT command = menuBar->FindKeyCommand(inMacEvent);
     if (command == cmd_Nothing) return false;
     LCommander* target = LCommander::GetTarget();

@@ -104,6 +104,8 @@ void LWindow::MakeMacWindow(const SWindowInfo& inInfo)
     mMacWindowP = NewCWindow(nullptr, &bounds, inInfo.title, false, inInfo.procID, reinterpret_cast<WindowPtr>(-1),
                              HasAttribute(windAttr_CloseBox), reinterpret_cast<RefCon>(this));
     ThrowIfNil_(mMacWindowP);
+    // On a small screen the window is moved so that all of it shows.
+    ConstrainWindowToScreen(mMacWindowP, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr, nullptr);
     LiveWindows().insert(this);
 
     mFrameSize = {width, height};
@@ -207,6 +209,7 @@ void LWindow::DoSetBounds(const Rect& inBounds)
         mImageSize = {width, height};
         Refresh();
     }
+    ConstrainWindowToScreen(mMacWindowP, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr, nullptr);
     OutOfFocus(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/Windows.h"
 
 StDialogHandler::StDialogHandler(ResIDT inDialogResID, LCommander* inSuper) : LCommander(inSuper)
@@ -41,6 +42,8 @@ MessageT StDialogHandler::DoDialog()
 {
     mMessage = msg_Nothing;
     ProcessOneEvent(mSleepTime);
+    // The system asks the program to end: the dialog is left as cancelled.
+    if (mMessage == msg_Nothing && events::TerminationRequested()) mMessage = msg_Cancel;
     return mMessage;
 }
 

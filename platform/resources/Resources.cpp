@@ -47,6 +47,8 @@ struct State {
     bool load = true;
     bool started = false;
     ResFileRefNum appFile = kResFileNotOpened;
+    OSErr appFileError = fnfErr;  // why it is not open
+    std::string appFilePath;
     std::unordered_map<Handle, Entry*> handles;
 
     // Resources still loaded when the program ends go with it; changes were written, or
@@ -283,12 +285,17 @@ void OpenApplicationFile()
     const std::string tail = "/Contents/MacOS";
     if (folder.size() < tail.size() || folder.compare(folder.size() - tail.size(), tail.size(), tail) != 0) return;
     std::string path = folder.substr(0, folder.size() - tail.size()) + "/Contents/Resources/" + name + ".rsrc";
-    FSSpec spec;
-    if (files::FSSpecFromPath(path, &spec) != noErr) return;
     State& s = S();
+    s.appFilePath = path;
+    FSSpec spec;
+    if (OSErr err = files::FSSpecFromPath(path, &spec); err != noErr) {
+        s.appFileError = err == dirNFErr ? OSErr(fnfErr) : err;
+        return;
+    }
     ResFileRefNum previous = s.current;
     bool hadFiles = !s.chain.empty();
     ResFileRefNum ref = OpenFork(path, true, fsRdPerm);
+    s.appFileError = ref != kResFileNotOpened ? OSErr(noErr) : ResError() != noErr ? ResError() : OSErr(mapReadErr);
     if (ref != kResFileNotOpened) {
         s.appFile = ref;
         // It belongs at the bottom of the chain, below every file the program opens.
@@ -767,6 +774,18 @@ ResFileRefNum ApplicationResFile()
     Started();
     if (S().appFile == kResFileNotOpened) OpenApplicationFile();
     return S().appFile;
+}
+
+OSErr ApplicationResFileError()
+{
+    if (ApplicationResFile() != kResFileNotOpened) return noErr;
+    return S().appFileError;
+}
+
+std::string ApplicationResFilePath()
+{
+    ApplicationResFile();
+    return S().appFilePath;
 }
 
 void CloseAllResFiles()

@@ -8,6 +8,8 @@
 // ReleaseResource, never DisposeHandle. Changes reach the file with UpdateResFile, WriteResource
 // or CloseResFile; a changed resource released or detached before that is still written.
 
+#include <string>
+
 #include "platform/files/Files.h"
 #include "platform/resources/ResourceFormat.h"
 
@@ -92,6 +94,11 @@ namespace resources {
 // executable runs in; opened read-only at the bottom of the chain on the first call of the
 // Resource Manager, as the application's resource fork is on a Mac. Answers its refNum or -1.
 ResFileRefNum ApplicationResFile();
+// Why it is not open: fnfErr when it is not there (or the program runs outside a bundle),
+// another code when it is damaged; noErr when it is open.
+OSErr ApplicationResFileError();
+// Where it is looked for (empty outside a bundle).
+std::string ApplicationResFilePath();
 // Closes every file that is still open (for tests and the end of the program).
 void CloseAllResFiles();
 }  // namespace resources

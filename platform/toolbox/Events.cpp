@@ -33,6 +33,7 @@ struct State {
     bool haveLastClick = false;
     bool quit = false;
     bool terminate = false;
+    bool background = false;
     events::RawHook textHook;
     events::RawHook wheelHook;
     events::RawHook keyHook;
@@ -196,9 +197,11 @@ void Take(const toolbox::RawEvent& raw)
         s.quit = true;
         break;
     case toolbox::RawEvent::Suspend:
+        s.background = true;
         Enqueue(Make(osEvt, static_cast<URefCon>(suspendResumeMessage) << 24, s.mouse));
         break;
     case toolbox::RawEvent::Resume:
+        s.background = false;
         Enqueue(Make(osEvt, (static_cast<URefCon>(suspendResumeMessage) << 24) | resumeFlag | convertClipboardFlag,
                      s.mouse));
         break;
@@ -291,6 +294,7 @@ void InstallTerminationSignals()
 }
 
 bool TerminationRequested() { return S().terminate || gSignalled; }
+bool InBackground() { return S().background; }
 void RequestTermination() { S().terminate = true; }
 
 void Reset()
@@ -306,6 +310,7 @@ void Reset()
     s.haveLastClick = false;
     s.quit = false;
     s.terminate = false;
+    s.background = false;
     gSignalled = 0;
     s.systemMask = everyEvent & ~keyUpMask;
 }

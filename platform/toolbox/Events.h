@@ -183,6 +183,9 @@ SInt32 PendingInputCount();
 bool QuitRequested();
 void ClearQuitRequest();
 
+// Whether the program is in the background (it lost the keyboard focus and has not regained it).
+bool InBackground();
+
 // The system asks the program to end (SIGTERM, SIGINT, SIGHUP): no question is asked. Modal
 // loops end as cancelled and the program's main loop ends the run. A second signal of the same
 // kind ends the process at once, in case the first cannot be carried out.

@@ -1,5 +1,6 @@
 # What start-up needs before the resource file beside the bundle is open: the application's
-# strings, its title and the alert for a missing resource file.
+# strings, its title, the alerts for a missing or damaged install and the menu that lets the
+# user quit whatever is wrong with the menu bar.
 
 resource 'STR#' 128 {
     "Quellmarin Resources"
@@ -25,3 +26,49 @@ resource 'ALRT' 257 {
         icon 14 20 46 52 0 disabled
     }
 }
+
+resource 'ALRT' 258 {
+    bounds 0 0 150 420
+    stages 0x5555
+    items {
+        button 112 318 134 400 "終了"
+        statictext 14 70 100 404 "アプリケーションのファイル「^0」が壊れているため、Quellmarin を起動できません。\rQuellmarin をインストールし直してください。"
+        icon 14 20 46 52 0 disabled
+    }
+}
+
+# A screen shown at start-up could not be built from its view resource; ^0 is an item of
+# 'STR#' 257.
+resource 'ALRT' 259 {
+    bounds 0 0 150 420
+    stages 0x5555
+    items {
+        button 112 318 134 400 "終了"
+        statictext 14 70 100 404 "^0を読み込めないため、Quellmarin を起動できません。アプリケーションのファイルが壊れています。\rQuellmarin をインストールし直してください。"
+        icon 14 20 46 52 0 disabled
+    }
+}
+
+resource 'STR#' 257 {
+    "起動画面（'PPob' 1500）"
+    "メインウィンドウ（'PPob' 128）"
+    "スタートメニュー（'PPob' 2000）"
+}
+
+# Without a Japanese font the text of this alert is the only one that can be read: it is in
+# letters every font has.
+resource 'ALRT' 260 {
+    bounds 0 0 170 440
+    stages 0x5555
+    items {
+        button 132 338 154 420 "OK"
+        statictext 14 70 122 424 "No font with Japanese characters was found, so Japanese text is shown as empty boxes.\rInstall a Japanese font (for example the IPAex fonts, package fonts-ipaexfont) and start Quellmarin again."
+        icon 14 20 46 52 0 disabled
+    }
+}
+
+resource 'MENU' 257 {
+    title "ファイル"
+    item "終了" key "Q"
+}
+resource 'Mcmd' 257 raw { int16 1 int32 10 }

@@ -34,7 +34,7 @@ resource 'MENU' 131 {
     title "表示"
     item "スタートメニュー" key "1"
     item "住所録" key "2"
-    item "年賀状のデザイン" key "3"
+    item "年賀状をつくる" key "3"
 }
 resource 'Mcmd' 131 raw { int16 3 ostype 'Menu' ostype 'Addr' ostype 'NYCD' }
 

@@ -27,7 +27,7 @@ resource 'PPob' 1500 {
 resource 'PPob' 130 {
     object 'dlog' {
         int32 130 pstring "Quellmarin について" rect -1 -1 219 379 int16 5 uint32 0x0B92
-        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' int32 0
+        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'OK  '
         children {
             object 'pict' { int32 1 int16 380 int16 96 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 380 int32 96 int32 0 int32 0 int32 1 int32 1 bool false int16 1500 }
             object 'capt' { int32 2 int16 300 int16 40 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 24 int32 22 int32 0 int32 -1 pstring "Quellmarin" int16 134 }

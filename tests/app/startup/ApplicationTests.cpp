@@ -58,7 +58,10 @@ TEST_F(ApplicationTest, FailuresInTheLoopShowTheirMessageAndTheLoopGoesOn)
         {[] { Throw_(memFullErr); }, memory},
         {[] { Throw_(-152); }, memory},
         {[] { Throw_(fnfErr); }, general + "(-43)"},
-        {[] { Throw_(err_NilPointer); }, general + "(1852402768)"},
+        // A four-character code is shown as its characters.
+        {[] { Throw_(err_NilPointer); }, general + "(nilP)"},
+        {[] { Throw_(err_AssertFailed); }, general + "(asrt)"},
+        {[] { throw SInt32(1000); }, general + "(1000)"},
         {[] { throw Exception(SJP("住所録を開けませんでした")); }, SJ("住所録を開けませんでした")},
         {[] { throw SInt32(-39); }, general + "(-39)"},
         {[] { throw std::bad_alloc(); }, memory},
@@ -100,10 +103,21 @@ TEST_F(ApplicationTest, TheWindowSystemsQuitAsksTheSameQuestion)
     toolbox::RawEvent quit;
     quit.kind = toolbox::RawEvent::Quit;
     events::TakeRaw(quit);
-    Script("key escape\n");
-    app.ProcessNextEvent();
+    // The key comes once the question is up (the queue's keys go before the quit event).
+    Script("wait 2\nkey escape\n");
+    for (int turn = 0; turn < 10 && recorder.texts.empty(); ++turn) app.ProcessNextEvent();
     ASSERT_EQ(recorder.texts.size(), 1u);
     EXPECT_EQ(app.GetState(), programState_ProcessingEvents);
+    // Declined: nothing more is asked, and a later close asks again.
+    for (int turn = 0; turn < 10; ++turn) app.ProcessNextEvent();
+    EXPECT_EQ(recorder.texts.size(), 1u);
+    recorder.Forget();
+    events::TakeRaw(quit);
+    // The key comes once the question is up (the queue's keys go before the quit event).
+    Script("wait 2\nkey return\n");
+    for (int turn = 0; turn < 10 && app.GetState() != programState_Quitting; ++turn) app.ProcessNextEvent();
+    EXPECT_EQ(recorder.texts.size(), 2u);
+    EXPECT_EQ(app.GetState(), programState_Quitting);
 }
 
 TEST_F(ApplicationTest, TheStartMenusButtonsAreCommandButtonsAndOpenOnlyWorksThere)
