@@ -141,8 +141,11 @@ OSErr SafeFileWriter::Open(bool copyExisting)
     Abandon();
     mTarget = FollowLinks(mTarget);
     // The new file has no name until it is complete, so a save that is killed half-way leaves
-    // nothing behind. Where the file system cannot make unnamed files, it is named at once.
-    int fd = ::open(FolderOf(mTarget).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // nothing behind. It is named through /proc at the commit; where there is no /proc, or the
+    // file system cannot make unnamed files, it is named at once.
+    static const bool canName = ::access("/proc/self/fd", F_OK) == 0;
+    int fd = canName ? ::open(FolderOf(mTarget).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+    if (!canName) errno = EOPNOTSUPP;
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         for (int tries = 0; fd < 0 && tries < 10; ++tries) {
             std::string name = UnguessableNameBeside(mTarget);
