@@ -205,3 +205,34 @@ void BM_ExportPortraitCardAsJpeg(benchmark::State& state)
 BENCHMARK(BM_ExportPortraitCardAsJpeg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Adding a 12-megapixel photo to the card as the card view does: a picture object made on the
+// site, the file read, checked and decoded, placed, and the card drawn again. The peak memory
+// above what the program held before is reported.
+void BM_AddTwelveMegapixelPhotoToTheCard(benchmark::State& state)
+{
+    testing_support::TempDir dir;
+    const FSSpec photo = SpecOf(PhotoFile(dir, 4000, 3000));
+    cardtest::Card c;
+    long peak = 0;
+    for (auto _ : state) {
+        ResetPeakRss();
+        const long idle = CurrentRss();
+        {
+            TDOCreator<CDOPicture> p(*c.site, true);
+            p->setPictFile(photo, false);
+            p->PlaceInSuperImageAt(20, 100, false);
+            p->ResizeFrameTo(285, 214, false);
+            c.site->addObject(*p.get(), false);
+            c.root->Draw(nullptr);
+            peak = std::max(peak, PeakRss() - idle);
+            delete p.get();
+        }
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_AddTwelveMegapixelPhotoToTheCard)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
