@@ -254,7 +254,8 @@ void LLSearchFast_ExportTree(LLSearch& s, GSearch* a, GSearch* b)
     if (s.err.count) return;
     SInt32 opened[4] = {open0, open1, open2, open3};
     LSearchFast_PublishTree(s, opened);
-    bool hit = a->marks.hitJindexCount || (b && b->marks.hitJindexCount);
+    // Marks that no prefecture bears out are no hit either.
+    bool hit = (a->marks.hitJindexCount || (b && b->marks.hitJindexCount)) && !s.level[0].empty();
     s.out.result = hit ? kLantrexResultOK : kLantrexResultNoHit;
 }
 

@@ -156,6 +156,10 @@ TEST_F(NationalShapes, TreePrefecturesAreThoseWithAMatchingMunicipality)
             EXPECT_FALSE(Level(l, 2).empty()) << p;
         }
     }
+    // Marks that no prefecture bears out are no hit.
+    Address(l, "東京都霞", false, 1, 0);
+    EXPECT_EQ(l.Result(), kLantrexResultNoHit);
+    EXPECT_TRUE(Level(l, 0).empty());
     Address(l, "霞が関", false, 1, 4);
     l.rec.search.requestKind = 2;
     l.rec.search.level[0].position = 1;
