@@ -94,6 +94,12 @@ Boolean CSenderView::ObeyCommand(CommandT inCommand, void* ioParam)
     case 'Cncl':
         mModified = false;
         return CAddrViewBase::ObeyCommand('Card', ioParam);
+    case 'Menu':
+    case 'List':
+    case 'Card':
+        // Leaving for another screen asks first, as the card does: nothing typed is lost unasked.
+        if (!AttemptQuitSelf(0)) return true;
+        return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     default:
         return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     }
