@@ -138,8 +138,10 @@ void CTextTableView::RemoveCols(UInt32 inHowMany, TableIndexT inFromCol, Boolean
     if (inHowMany == 0 || !IsValidCol(inFromCol)) return;
     const UInt32 count = std::min<UInt32>(inHowMany, mCols - inFromCol + 1);
     LTextTableView::RemoveCols(inHowMany, inFromCol, inRefresh);
-    const auto from = mJustifications.begin() + static_cast<std::ptrdiff_t>(inFromCol - 1);
-    mJustifications.erase(from, from + static_cast<std::ptrdiff_t>(std::min<size_t>(count, mJustifications.end() - from)));
+    const size_t from = std::min<size_t>(inFromCol - 1, mJustifications.size());
+    const size_t end = std::min<size_t>(from + count, mJustifications.size());
+    mJustifications.erase(mJustifications.begin() + static_cast<std::ptrdiff_t>(from),
+                          mJustifications.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 // ---- text
