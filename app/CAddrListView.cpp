@@ -28,6 +28,18 @@ constexpr SInt16 kDeleteQuestion = 1;
 constexpr SInt16 kNothingSelected = 3;
 constexpr SInt16 kAllRecords = 255;  // Extract's "no filter"
 
+// The pop-up's item for a filter command; 0 for another command.
+SInt32 FilterItem(CommandT inCommand)
+{
+    switch (inCommand) {
+    case cmd_FilterAll: return 1;
+    case cmd_FilterSender1: return 2;
+    case cmd_FilterSender2: return 3;
+    case cmd_FilterSender3: return 4;
+    default: return 0;
+    }
+}
+
 // Starting widths of the 13 columns, proportioned for what the fields usually hold.
 constexpr UInt16 kColumnWidths[] = {40, 110, 110, 40, 72, 200, 140, 140, 80, 100, 160, 100, 100};
 
@@ -153,6 +165,14 @@ Boolean CAddrListView::ObeyCommand(CommandT inCommand, void* ioParam)
         UpdateView(true);
         return true;
     }
+    case cmd_FilterAll:
+    case cmd_FilterSender1:
+    case cmd_FilterSender2:
+    case cmd_FilterSender3: {
+        TPane<LControl> popup(this, kSenderPopup, true);
+        popup->SetValue(FilterItem(inCommand));
+        return ObeyCommand(cmd_SenderFilter, nullptr);
+    }
     case cmd_LayoutMode:
     case cmd_ListPrintMode:
     case cmd_CancelPicking:
@@ -194,6 +214,16 @@ void CAddrListView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
         outEnabled = true;
         outUsesMark = false;
         return;
+    case cmd_FilterAll:
+    case cmd_FilterSender1:
+    case cmd_FilterSender2:
+    case cmd_FilterSender3: {
+        TPane<LControl> popup(this, kSenderPopup, false);
+        outEnabled = popup.Assigned();
+        outUsesMark = true;
+        outMark = popup.Assigned() && popup->GetValue() == FilterItem(inCommand) ? 0x12 : 0;
+        return;
+    }
     default: LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
     }
 }

@@ -18,6 +18,11 @@ enum : CommandT {
     cmd_SenderFilter = 'PSdr',
     cmd_Decision = 'Dcsn',
     cmd_CancelPicking = 'Cncl',
+    // The sender filter from the menu: every record, or sender 1, 2 or 3.
+    cmd_FilterAll = 'SdrA',
+    cmd_FilterSender1 = 'Sdr1',
+    cmd_FilterSender2 = 'Sdr2',
+    cmd_FilterSender3 = 'Sdr3',
 };
 
 // Set by the card design view before it makes the book for an order; cleared by the list view.

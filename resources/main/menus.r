@@ -46,12 +46,18 @@ resource 'MENU' 132 {
     item "住所一覧の印刷" key "7"
     item "差出人の設定" key "8"
     separator
+    item "すべての差出人の住所"
+    item "差出人 1 の住所だけ"
+    item "差出人 2 の住所だけ"
+    item "差出人 3 の住所だけ"
+    separator
     item "選択を解除" key "D"
     item "選択を反転" key "I"
     separator
     item "選択した住所を削除…"
 }
-resource 'Mcmd' 132 raw { int16 11 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0 ostype 'Clea' ostype 'Rvrs' int32 0 ostype 'Del ' }
+resource 'Mcmd' 132 raw { int16 16 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0
+    ostype 'SdrA' ostype 'Sdr1' ostype 'Sdr2' ostype 'Sdr3' int32 0 ostype 'Clea' ostype 'Rvrs' int32 0 ostype 'Del ' }
 
 # The address list's sender filter.
 resource 'MENU' 3100 {

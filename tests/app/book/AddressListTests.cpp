@@ -130,6 +130,17 @@ TEST_F(AddressListTest, TheSenderFilterComesBackWithTheNextListWhileOtherModesSe
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->FindPaneByID('PSdr')->GetValue(), 3);
     EXPECT_EQ(book->GetDocument()->GetDataCount(), 4);
+    // The same filters from the menu, which marks the one in force.
+    Command(cmd_FilterAll);
+    EXPECT_EQ(book->GetDocument()->GetDataCount(), 12);
+    Boolean enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name{};
+    table->ProcessCommandStatus(cmd_FilterAll, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled && usesMark && mark != 0);
+    Command(cmd_FilterSender3);
+    EXPECT_EQ(book->GetDocument()->GetDataCount(), 4);
+    EXPECT_EQ(list->FindPaneByID('PSdr')->GetValue(), 4);
 }
 
 TEST_F(AddressListTest, TheLayoutAndPrintModesNeedASelection)
