@@ -132,7 +132,7 @@ bool ImportAddressFrom(CAddressDoc& ioDoc, const FSSpec& inFile)
     // Said before the pairing, so that the user can still cancel.
     if (textReport.unconvertibleChars > 0) {
         Str255 message;
-        GetIndString(message, kExchangeStrings, kStrUnconvertible);
+        GetIndString(message, kExchangeStrings, kStrImportUnconvertible);
         FillMessage(message, std::to_string(textReport.unconvertibleChars), JoinLines(textReport.unconvertibleLines));
         MessageBox(message, nullptr, kMBKindOK | kMBIconNote);
     }
@@ -146,7 +146,7 @@ bool ImportAddressFrom(CAddressDoc& ioDoc, const FSSpec& inFile)
     const addresscsv::SImportReport report = addresscsv::ImportRecords(ioDoc, reader, items, sender);
     if (report.refused > 0) {
         Str255 message;
-        GetIndString(message, kExchangeStrings, kStrBookFull);
+        GetIndString(message, kExchangeStrings, kStrImportBookFull);
         FillMessage(message, std::to_string(report.refused));
         MessageBox(message, nullptr, kMBKindOK | kMBIconCaution);
     }

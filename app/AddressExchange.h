@@ -13,8 +13,8 @@ class CAddressDoc;
 
 inline constexpr ResIDT kExchangeStrings = 3111;
 enum : SInt16 {
-    kStrUnconvertible = 1,  // ^0 characters, ^1 the lines
-    kStrBookFull = 2,       // ^0 lines left out
+    kStrImportUnconvertible = 1,  // ^0 characters, ^1 the lines
+    kStrImportBookFull = 2,       // ^0 lines left out
 };
 
 // Asks for the file and writes every record into it. Cancelling does nothing; a failure shows

@@ -11,7 +11,9 @@
 #include "PowerPlantLibX/Utilities/JString.h"
 #include "address/CAddressDoc.h"
 #include "address/SAddressData.h"
+#include "app/AddressExchange.h"
 #include "app/CFuriganaHolder.h"
+#include "app/DlgZipDic.h"
 #include "card/PrintUtils.h"
 #include "platform/framework/LPopupButton.h"
 #include "platform/framework/LWindow.h"
@@ -229,6 +231,15 @@ Boolean CAddrCardView::ObeyCommand(CommandT inCommand, void* ioParam)
     case 'Next':
         if (FixData(inCommand)) GoToCard(mCardNumber + (inCommand == 'Next' ? 1 : -1));
         ShowCardNumber();
+        return true;
+    case 'ZDic':
+        if (LookUpZip(*this)) mModified = true;
+        return true;
+    case 'Expt':
+        ExportAddressFile(*GetDocument());
+        return true;
+    case 'Impt':
+        if (ImportAddressFile(*GetDocument())) UpdateView(true);
         return true;
     case 'List':
     case 'Menu':

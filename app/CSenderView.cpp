@@ -5,6 +5,7 @@
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Panes/CColorApplyView.h"
 #include "address/CSenderDoc.h"
+#include "app/DlgZipDic.h"
 #include "card/PrintUtils.h"
 
 namespace {
@@ -100,6 +101,9 @@ Boolean CSenderView::ObeyCommand(CommandT inCommand, void* ioParam)
         // Leaving for another screen asks first, as the card does: nothing typed is lost unasked.
         if (!AttemptQuitSelf(0)) return true;
         return CAddrViewBase::ObeyCommand(inCommand, ioParam);
+    case 'ZDic':
+        if (LookUpZip(*this)) mModified = true;
+        return true;
     default:
         return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     }

@@ -9,6 +9,7 @@
 #include "app/CZipGrid.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/LException.h"
+#include "platform/framework/LView.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UCursor.h"
 #include "platform/resources/Resources.h"
@@ -124,5 +125,18 @@ bool DlgZipDic(unsigned char* ioText)
     SPostalRec rec;
     if (!grid->GetSelectedData(rec)) return false;
     std::memcpy(ioText, rec.address, rec.address[0] + 1u);
+    return true;
+}
+
+bool LookUpZip(LView& inForm)
+{
+    LPane* zip = inForm.FindPaneByID('Zip ');
+    LPane* address = inForm.FindPaneByID('Adr1');
+    if (zip == nullptr || address == nullptr) Throw_(err_NilPointer);
+    Str255 text;
+    zip->GetDescriptor(text);
+    if (!DlgZipDic(text)) return false;
+    address->SetDescriptor(text);
+    if (auto* field = dynamic_cast<LCommander*>(address)) LCommander::SwitchTarget(field);
     return true;
 }

@@ -23,3 +23,8 @@ bool FindDictionaryFolder(FSRef& outFolder, Str255 outMissing);
 // ioText holds the postal code on entry and receives the chosen address; true only when the user
 // confirmed one.
 bool DlgZipDic(unsigned char* ioText);
+
+class LView;
+// The lookup of a form: the code of its 'Zip ' field; a confirmed address replaces its 'Adr1'
+// field, which becomes the target. True when the address was taken.
+bool LookUpZip(LView& inForm);

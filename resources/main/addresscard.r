@@ -27,7 +27,7 @@ resource 'PPob' 3200 {
             object 'popb' { ostype 'PHn2' int16 24 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 506 int32 134 int32 0 int32 -1 ostype 'PHn2' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3202 int16 0 }
             object 'capt' { int32 25 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 166 int32 0 int32 -1 pstring "郵便番号" int16 128 }
             object 'Cedt' as 'edit' { ostype 'Zip ' int16 90 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 162 int32 0 int32 -1 pstring "" int16 128 int16 16 uint8 0x80 uint8 4 ostype 'CChg' int16 -1 bool false }
-            object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
+            object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
                 children { object 'PCmd' { int32 0 bool true ostype 'ZDic' bool true } } }
             object 'capt' { int32 26 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 194 int32 0 int32 -1 pstring "住所 1" int16 128 }
             object 'Cedt' as 'edit' { ostype 'Adr1' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 190 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
@@ -47,9 +47,9 @@ resource 'PPob' 3200 {
             object 'Cedt' as 'edit' { ostype 'Mail' int16 330 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 330 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
             object 'capt' { int32 34 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 362 int32 0 int32 -1 pstring "差出人" int16 128 }
             object 'popb' { ostype 'PSdr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 358 int32 0 int32 -1 ostype 'PSdr' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3203 int16 0 }
-            object 'pbut' { ostype 'Expt' int16 84 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 390 int32 357 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "書き出し…" bool false
+            object 'pbut' { ostype 'Expt' int16 84 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 390 int32 357 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "書き出し…" bool false
                 children { object 'PCmd' { int32 0 bool true ostype 'Expt' bool true } } }
-            object 'pbut' { ostype 'Impt' int16 84 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 484 int32 357 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "読み込み…" bool false
+            object 'pbut' { ostype 'Impt' int16 84 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 484 int32 357 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "読み込み…" bool false
                 children { object 'PCmd' { int32 0 bool true ostype 'Impt' bool true } } }
             object 'pbut' { ostype 'Prev' int16 64 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 398 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "前へ" bool false
                 children { object 'PCmd' { int32 0 bool true ostype 'Prev' bool true } } }
@@ -105,7 +105,7 @@ resource 'PPob' 5001 {
             object 'Cedt' as 'edit' { ostype 'Nam2' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
             object 'capt' { int32 23 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 166 int32 0 int32 -1 pstring "郵便番号" int16 128 }
             object 'Cedt' as 'edit' { ostype 'Zip ' int16 90 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 162 int32 0 int32 -1 pstring "" int16 128 int16 16 uint8 0x80 uint8 4 ostype 'CChg' int16 -1 bool false }
-            object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
+            object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
                 children { object 'PCmd' { int32 0 bool true ostype 'ZDic' bool true } } }
             object 'capt' { int32 24 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 194 int32 0 int32 -1 pstring "住所 1" int16 128 }
             object 'Cedt' as 'edit' { ostype 'Adr1' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 190 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
