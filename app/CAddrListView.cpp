@@ -43,6 +43,20 @@ SInt32 FilterItem(CommandT inCommand)
 // Starting widths of the 13 columns, proportioned for what the fields usually hold.
 constexpr UInt16 kColumnWidths[] = {40, 110, 110, 40, 72, 200, 140, 140, 80, 100, 160, 100, 100};
 
+// The column a sort command clicks; 0 for another command.
+TableIndexT SortColumn(CommandT inCommand)
+{
+    switch (inCommand) {
+    case cmd_SortByEntry: return 1;
+    case cmd_SortByReading: return CAddressTable::FieldToCol(kAddrReading);
+    case cmd_SortByName: return CAddressTable::FieldToCol(kAddrName);
+    case cmd_SortByZip: return CAddressTable::FieldToCol(kAddrZip);
+    case cmd_SortByAddress: return CAddressTable::FieldToCol(kAddrAddress1);
+    case cmd_SortByCompany: return CAddressTable::FieldToCol(kAddrCompany);
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 CAddrListView::CAddrListView(LStream* inStream) : CAddrViewBase(inStream) {}
@@ -173,6 +187,16 @@ Boolean CAddrListView::ObeyCommand(CommandT inCommand, void* ioParam)
         popup->SetValue(FilterItem(inCommand));
         return ObeyCommand(cmd_SenderFilter, nullptr);
     }
+    case cmd_SortByEntry:
+    case cmd_SortByReading:
+    case cmd_SortByName:
+    case cmd_SortByZip:
+    case cmd_SortByAddress:
+    case cmd_SortByCompany: {
+        SMouseDownEvent click;
+        mTable->ClickCell(STableCell(1, SortColumn(inCommand)), click);
+        return true;
+    }
     case cmd_LayoutMode:
     case cmd_ListPrintMode:
     case cmd_CancelPicking:
@@ -213,6 +237,16 @@ void CAddrListView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
     case cmd_Decision:
         outEnabled = true;
         outUsesMark = false;
+        return;
+    case cmd_SortByEntry:
+    case cmd_SortByReading:
+    case cmd_SortByName:
+    case cmd_SortByZip:
+    case cmd_SortByAddress:
+    case cmd_SortByCompany:
+        outEnabled = true;
+        outUsesMark = true;
+        outMark = mTable && mTable->GetSortCell() == STableCell(1, SortColumn(inCommand)) ? 0x12 : 0;
         return;
     case cmd_FilterAll:
     case cmd_FilterSender1:

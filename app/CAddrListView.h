@@ -23,6 +23,13 @@ enum : CommandT {
     cmd_FilterSender1 = 'Sdr1',
     cmd_FilterSender2 = 'Sdr2',
     cmd_FilterSender3 = 'Sdr3',
+    // Sorting from the menu, as a click on that column's header: again reverses the order.
+    cmd_SortByEntry = 'SrtE',
+    cmd_SortByReading = 'SrtR',
+    cmd_SortByName = 'SrtN',
+    cmd_SortByZip = 'SrtZ',
+    cmd_SortByAddress = 'SrtA',
+    cmd_SortByCompany = 'SrtC',
 };
 
 // Set by the card design view before it makes the book for an order; cleared by the list view.

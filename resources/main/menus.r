@@ -46,6 +46,13 @@ resource 'MENU' 132 {
     item "住所一覧の印刷" key "7"
     item "差出人の設定" key "8"
     separator
+    item "登録順に並べる"
+    item "ふりがな順に並べる"
+    item "氏名順に並べる"
+    item "郵便番号順に並べる"
+    item "住所順に並べる"
+    item "会社名順に並べる"
+    separator
     item "すべての差出人の住所"
     item "差出人 1 の住所だけ"
     item "差出人 2 の住所だけ"
@@ -56,7 +63,8 @@ resource 'MENU' 132 {
     separator
     item "選択した住所を削除…"
 }
-resource 'Mcmd' 132 raw { int16 16 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0
+resource 'Mcmd' 132 raw { int16 23 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0
+    ostype 'SrtE' ostype 'SrtR' ostype 'SrtN' ostype 'SrtZ' ostype 'SrtA' ostype 'SrtC' int32 0
     ostype 'SdrA' ostype 'Sdr1' ostype 'Sdr2' ostype 'Sdr3' int32 0 ostype 'Clea' ostype 'Rvrs' int32 0 ostype 'Del ' }
 
 # The address list's sender filter.

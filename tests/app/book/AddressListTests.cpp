@@ -111,6 +111,15 @@ TEST_F(AddressListTest, SelectionCommandsAndInvertingTwiceRestoresTheSelection)
     EXPECT_EQ(number.View(), "1");
     EXPECT_EQ(book->GetDocument()->GetSortField(), -1);
     EXPECT_EQ(Selected().size(), 12u) << "the selection stays with its records";
+
+    // The same from the menu: a second choice reverses.
+    Command(cmd_SortByReading);
+    EXPECT_EQ(book->GetDocument()->GetSortField(), kAddrReading);
+    EXPECT_EQ(book->GetDocument()->GetSortOrder(), 0);
+    Command(cmd_SortByReading);
+    EXPECT_EQ(book->GetDocument()->GetSortOrder(), 1);
+    table->GetCellText(STableCell(2, 1), number);
+    EXPECT_EQ(number.View(), "1");
 }
 
 TEST_F(AddressListTest, TheSenderFilterComesBackWithTheNextListWhileOtherModesSeeEveryRecord)
