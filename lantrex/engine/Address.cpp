@@ -646,6 +646,58 @@ bool LHOZIN_WildMatch(const std::string& name, const char* text, UInt32 mode)
     return info.maskReach == std::strlen(text) || RestAsterisks(text, info.maskLastMatch);
 }
 
+struct NameCache {
+    struct Entry {
+        UInt32 offset;  // of the record in its part
+        UInt32 at, length;  // of the name in `text`
+        UInt8 kind;
+        UInt16 jindex, position;
+    };
+    std::vector<Entry> entries;
+    std::string text;
+    bool whole = false;  // every record of the part was read
+};
+
+void NameCache_Delete(NameCache* cache) { delete cache; }
+
+namespace {
+
+// The records of a corporate name part, decoded once per file set: a company-name walk visits
+// the same names search after search. Null when the part cannot be read whole; the walk then
+// reads it as it goes and reports what it meets there.
+const NameCache* CorporateNames(GSearch& g, bool kana, ShareFILE* part, UInt32 length)
+{
+    auto& slot = g.files->corpNames[kana ? 1 : 0];
+    if (!slot) {
+        try {
+            auto cache = std::make_unique<NameCache>();
+            LErr local;
+            LErr_Init(&local, nullptr);
+            NamePartReader reader(part, length, !kana, g.files->corpMajor > 4, g.db->hozin.jisx);
+            if (reader.Seek(0, &local)) {
+                NameRecord rec;
+                for (;;) {
+                    SInt32 at = ShareFILE_Tell(part);
+                    SInt32 r = reader.Next(rec, &local);
+                    if (r <= 0 || local.count) {
+                        cache->whole = r == 0 && local.count == 0;
+                        break;
+                    }
+                    cache->entries.push_back({static_cast<UInt32>(at), static_cast<UInt32>(cache->text.size()), rec.length,
+                                              rec.kind, rec.jindex, rec.position});
+                    cache->text.append(rec.name, rec.length).push_back('\0');
+                }
+            }
+            slot.reset(cache.release());
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return slot->whole ? slot.get() : nullptr;
+}
+
+}  // namespace
+
 SInt32 LHozin_MarkJiscode(GSearch& g, int kind)
 {
     const LZipParam& p = *g.param;
@@ -664,23 +716,37 @@ SInt32 LHozin_MarkJiscode(GSearch& g, int kind)
     std::vector<WalkLetter> letters;
     if (kind != 3) letters = LettersOf(w, !kana, 2, mode);
     if (kind != 3 && letters.empty() && w.fixed >= 2) return g.err->count;
-    NamePartReader reader(part, length, !kana, g.files->corpMajor > 4, h.jisx);
     GSearchMark_SetMarkType(g, 256);
+    // Marks one record; false once the walk has passed the typed text.
+    auto visit = [&](const char* name, UInt32 n, UInt8 recKind, UInt16 jindex, UInt16 position, bool early,
+                     UInt16 variant) {
+        if (early && w.Passed(name, n, variant)) return false;
+        bool wanted = kind == 1 ? (recKind == fmt::kEntryCompany || recKind == fmt::kEntryCompany2)
+                    : kind == 3 ? recKind == fmt::kEntryPostBox
+                                : true;
+        NameHit hit;
+        if (!wanted || !w.Compare(name, n, hit)) return true;
+        const JisxRow* crow = h.jisx.At(jindex);
+        if (!crow) return true;
+        if (H3X_MarkJiscode(g, crow->jiscode, 2, kind) != 0) return true;
+        if (position != 0xFFFF) g.marks.corp.MarkA34Code((static_cast<UInt32>(jindex) << 16) | position);
+        return true;
+    };
+    const NameCache* cache = CorporateNames(g, kana, part, length);
+    NamePartReader reader(part, length, !kana, g.files->corpMajor > 4, h.jisx);
     auto walk = [&](SInt32 start, bool early, UInt16 variant) {
+        if (cache) {
+            auto it = std::lower_bound(cache->entries.begin(), cache->entries.end(), static_cast<UInt32>(start),
+                                       [](const NameCache::Entry& e, UInt32 o) { return e.offset < o; });
+            for (; it != cache->entries.end() && g.err->count == 0; ++it)
+                if (!visit(cache->text.data() + it->at, it->length, it->kind, it->jindex, it->position, early, variant))
+                    break;
+            return;
+        }
         if (!reader.Seek(start, g.err)) return;
         NameRecord rec;
-        while (g.err->count == 0 && reader.Next(rec, g.err) > 0) {
-            if (early && w.Passed(rec.name, rec.length, variant)) break;
-            bool wanted = kind == 1 ? (rec.kind == fmt::kEntryCompany || rec.kind == fmt::kEntryCompany2)
-                        : kind == 3 ? rec.kind == fmt::kEntryPostBox
-                                    : true;
-            NameHit hit;
-            if (!wanted || !w.Compare(rec.name, rec.length, hit)) continue;
-            const JisxRow* crow = h.jisx.At(rec.jindex);
-            if (!crow) continue;
-            if (H3X_MarkJiscode(g, crow->jiscode, 2, kind) != 0) continue;
-            if (rec.position != 0xFFFF) g.marks.corp.MarkA34Code((static_cast<UInt32>(rec.jindex) << 16) | rec.position);
-        }
+        while (g.err->count == 0 && reader.Next(rec, g.err) > 0)
+            if (!visit(rec.name, rec.length, rec.kind, rec.jindex, rec.position, early, variant)) break;
     };
     if (letters.empty()) {
         walk(0, false, 0);

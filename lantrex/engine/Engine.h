@@ -87,6 +87,12 @@ struct TownCacheDeleter {
     void operator()(TownCache* c) const { TownCache_Delete(c); }
 };
 
+struct NameCache;
+void NameCache_Delete(NameCache* cache);
+struct NameCacheDeleter {
+    void operator()(NameCache* c) const { NameCache_Delete(c); }
+};
+
 struct GFILES {
     DBHandle main;
     ShareFILE* containerReader = nullptr;
@@ -117,6 +123,8 @@ struct GFILES {
     // The towns of the municipality read last through these files (a search reads the same
     // municipality to mark it and again to walk it).
     std::unique_ptr<TownCache, TownCacheDeleter> townCache;
+    // The corporate kanji (0) and kana (1) name parts, decoded on their first walk.
+    std::unique_ptr<NameCache, NameCacheDeleter> corpNames[2];
 
     bool BigEndian() const { return (flagsA & 0x80) != 0; }
     bool CorpOpened() const { return corp.opened || (containerReader && corpHeaderReader); }
