@@ -30,15 +30,18 @@ export -f run_one
 export dir logs
 
 status=0
-printf '%s\n' "${binaries[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1"' _ {} || status=1
-if [ $status -ne 0 ]; then
-  for log in "$logs"/*.log; do
-    if grep -q '^\[  FAILED  \]' "$log"; then
-      echo "---- $(basename "$log" .log)"
-      grep -E '^Note: Randomizing' "$log" | head -2
-      grep -E -A8 ': Failure$' "$log" | head -60
-      grep -E '^\[  FAILED  \] [A-Za-z]' "$log" | sort -u
-    fi
-  done
-fi
+printf '%s\n' "${binaries[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1"' _ {} | tee "$logs/summary" || true
+for name in $(sed -n 's/^FAILED  //p' "$logs/summary"); do
+  status=1
+  log="$logs/$name.log"
+  echo "---- $name"
+  grep -E '^Note: Randomizing' "$log" | head -2
+  if grep -q '^\[  FAILED  \] [A-Za-z]' "$log"; then
+    grep -E -A8 ': Failure$' "$log" | head -60
+    grep -E '^\[  FAILED  \] [A-Za-z]' "$log" | sort -u
+  else
+    # Ended without a failed test: a crash or a sanitizer report.
+    tail -30 "$log"
+  fi
+done
 exit $status
