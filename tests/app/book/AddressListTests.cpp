@@ -212,4 +212,17 @@ TEST_F(AddressListTest, SwitchingToAnotherScreenAndQuittingSaveTheBook)
     EXPECT_EQ(atQuit.GetRecordCount(), 10) << "quitting saved the book";
 }
 
+TEST(AddressTableColumnsTest, EveryShownFieldHasItsColumnAndTheJointNameNone)
+{
+    const SInt16 fields[] = {kAddrReading, kAddrName, kAddrHonorific, kAddrZip, kAddrAddress1, kAddrAddress2,
+                             kAddrCompany, kAddrJobTitle, kAddrDepartment, kAddrEmail, kAddrTel, kAddrFax};
+    for (TableIndexT col = 2; col <= 13; ++col) {
+        EXPECT_EQ(CAddressTable::ColToField(col), fields[col - 2]) << col;
+        EXPECT_EQ(CAddressTable::FieldToCol(fields[col - 2]), col);
+    }
+    for (SInt16 none : {SInt16(kAddrJointName), SInt16(kAddrJointHonorific), SInt16(-1)})
+        EXPECT_EQ(CAddressTable::FieldToCol(none), 0u) << none;
+    for (TableIndexT col : {0u, 1u, 14u}) EXPECT_EQ(CAddressTable::ColToField(col), -1) << col;
+}
+
 }  // namespace
