@@ -100,9 +100,10 @@ void CMainWindow::ActivateSelf()
 
 void CMainWindow::SwitchView(SInt16 inViewID)
 {
-    // Leaving the address book saves it; a save that fails keeps the book on screen.
+    // Leaving the address book: its mode view may ask about its changes, then the book is saved;
+    // a refusal or a save that fails keeps the book on screen.
     if (auto* book = dynamic_cast<CAddrBookView*>(mSwitcher->GetCurrentView());
-        book && inViewID != kAddressBookViewID && !book->AttemptQuitSelf(kAEAsk))
+        book && inViewID != kAddressBookViewID && !book->AttemptQuit(kAEAsk))
         return;
     UCursor::SetWatch();
     mSwitcher->SwitchByViewID(inViewID, true);
