@@ -992,8 +992,12 @@ OSStatus ConstrainWindowToScreen(WindowPtr w, WindowRegionCode, WindowConstrainO
     if (!IsValidWindowPtr(w)) return paramErr;
     const Rect screen = screenRect ? *screenRect : UsableScreen();
     const Rect now = FrameOf(w).structure;
-    MoveStructureTo(w, Clamp(now.left, now.right - now.left, screen.left, screen.right),
-                    Clamp(now.top, now.bottom - now.top, screen.top, screen.bottom));
+    const Rect& content = w->content;
+    SInt32 left = Clamp(now.left, now.right - now.left, screen.left, screen.right);
+    // A window exactly as wide as the screen shows all its content with its side edges just off it.
+    if (now.right - now.left > screen.right - screen.left && content.right - content.left <= screen.right - screen.left)
+        left = Clamp(content.left, content.right - content.left, screen.left, screen.right) - (content.left - now.left);
+    MoveStructureTo(w, left, Clamp(now.top, now.bottom - now.top, screen.top, screen.bottom));
     if (structure) *structure = FrameOf(w).structure;
     return noErr;
 }

@@ -63,7 +63,7 @@ resource 'ALRT' 260 {
     items {
         button 132 338 154 420 "OK"
         statictext 14 70 122 424 "No font with Japanese characters was found, so Japanese text is shown as empty boxes.\rInstall a Japanese font (for example the IPAex fonts, package fonts-ipaexfont) and start Quellmarin again."
-        icon 14 20 46 52 0 disabled
+        icon 14 20 46 52 2 disabled
     }
 }
 

@@ -65,6 +65,8 @@ TEST_F(WindowManager, PlacingKeepsTheWholeWindowOnTheScreenBelowTheMenuBar)
                                                                static_cast<SInt16>(bar + (480 - bar - 123) / 3 + 123), 421}},
         // Larger than the screen: the title bar and the top left corner stay on it.
         {{100, 100, 700, 900}, kWindowCenterOnMainScreen, {bar, 0, static_cast<SInt16>(bar + 623), 802}},
+        // Content as wide as the screen: all of it shows, the side edges just outside.
+        {{100, 30, 200, 670}, 0, {78, -1, 201, 641}},
     };
     for (const auto& c : cases) {
         WindowPtr w = Doc(c.content.left, c.content.top, c.content.right, c.content.bottom);

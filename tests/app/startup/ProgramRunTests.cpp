@@ -1,0 +1,473 @@
+// The program itself, started as a user or the system starts it: on copies of its install
+// (whole, or with one part missing or damaged), with command lines good and bad, ended by
+// signals on the SDL window under a virtual display, without Japanese fonts. Event scripts
+// drive it headless; the tests check its exit status, what it wrote and its screenshots.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/headless/PNGFile.h"
+#include "platform/core/MacMemory.h"
+#include "platform/files/FileSystem.h"
+#include "platform/resources/Resources.h"
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::TempDir;
+using testing_support::WriteAll;
+
+struct Result {
+    int status = -1;  // the exit status, or -1 when it had to be killed, 128 + n for signal n
+    std::string out, err;
+};
+
+// A copy of the installed program in a folder of its own, with its own home and temporary folder.
+class Install {
+public:
+    Install()
+    {
+        std::error_code ec;
+        fs::create_directories(dir / "home", ec);
+        fs::create_directories(dir / "tmp", ec);
+        fs::copy(QM_BUNDLE_DIR, dir / "Quellmarin.app", fs::copy_options::recursive, ec);
+        EXPECT_FALSE(ec) << ec.message();
+        for (const char* f : {"Quellmarin Resources", "._Quellmarin Resources"}) {
+            fs::copy_file(std::string(QM_DIST_DIR) + "/" + f, dir / f, ec);
+            EXPECT_FALSE(ec) << f << ": " << ec.message();
+        }
+    }
+    std::string Program() const { return dir / "Quellmarin.app/Contents/MacOS/Quellmarin"; }
+    std::string BundleResources() const { return dir / "Quellmarin.app/Contents/Resources/Quellmarin.rsrc"; }
+    std::string MainResources() const { return dir / "Quellmarin Resources"; }
+    std::string Script(const std::string& name, const std::string& text) const
+    {
+        const std::string path = dir / name;
+        WriteAll(path, text);
+        return path;
+    }
+    std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const
+    {
+        std::vector<std::string> env = {"HOME=" + (dir / "home"), "TMPDIR=" + (dir / "tmp"),
+                                        "XDG_CONFIG_HOME=" + (dir / "home/config"),
+                                        "XDG_DATA_HOME=" + (dir / "home/data")};
+        env.insert(env.end(), extra.begin(), extra.end());
+        for (char** e = environ; *e; ++e) {
+            const std::string s = *e;
+            bool replaced = false;
+            for (const auto& mine : env) replaced |= s.compare(0, s.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
+            if (!replaced && s.rfind("DISPLAY=", 0) != 0 && s.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
+                s.rfind("WAYLAND_DISPLAY=", 0) != 0)
+                env.push_back(s);
+        }
+        return env;
+    }
+
+    // Starts the program; its output goes to files of the folder.
+    pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env) const
+    {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&fa, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> all = {Program()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (const auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        return pid;
+    }
+    Result Finish(pid_t pid, int seconds) const
+    {
+        Result r;
+        r.status = Wait(pid, seconds);
+        r.out = ReadAll(dir / "out.txt");
+        r.err = ReadAll(dir / "err.txt");
+        return r;
+    }
+    Result Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}, int seconds = 60) const
+    {
+        return Finish(Start(args, Environment(extraEnv)), seconds);
+    }
+    static int Wait(pid_t pid, int seconds)
+    {
+        for (int i = 0; i < seconds * 50; ++i) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            ::usleep(20000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+
+    TempDir dir;
+};
+
+// Replaces a resource of a resource file by the given bytes, or removes it when there are none.
+void DamageResource(const std::string& path, ResType type, ResID id, const std::string& bytes)
+{
+    FSSpec spec;
+    ASSERT_EQ(files::FSSpecFromPath(path, &spec), noErr);
+    const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_NE(ref, kResFileNotOpened) << path;
+    Handle h = Get1Resource(type, id);
+    ASSERT_NE(h, nullptr);
+    if (bytes.empty()) {
+        RemoveResource(h);
+        DisposeHandle(h);
+    } else {
+        SetHandleSize(h, static_cast<Size>(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        ChangedResource(h);
+    }
+    CloseResFile(ref);
+    ASSERT_EQ(ResError(), noErr);
+}
+
+struct Picture {
+    std::vector<UInt8> px;
+    SInt32 w = 0, h = 0;
+    UInt32 At(int x, int y) const
+    {
+        const UInt8* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+        return (UInt32(p[1]) << 16) | (UInt32(p[2]) << 8) | p[3];
+    }
+    // Pixels that differ inside a rectangle of both pictures.
+    int Differences(const Picture& o, int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += At(x, y) != o.At(x, y);
+        return n;
+    }
+};
+
+Picture Load(const std::string& path)
+{
+    Picture p;
+    EXPECT_TRUE(headless::ReadPNG(path, &p.px, &p.w, &p.h)) << path;
+    return p;
+}
+
+// From the start to the start menu, then the script's own steps.
+const std::string kStarted = "wait 90\n";
+// The quit question is answered at the end of a script.
+const std::string kQuit = "key q cmd\nwait 20\nkey return\n";
+
+TEST(ProgramRun, HelpVersionAndBadCommandLines)
+{
+    Install install;
+    const Result help = install.Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"Usage: Quellmarin", "--script=FILE", "--screenshot-dir=DIR", "--screen=WxH",
+                             "docs/event-scripts.md"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+    const Result version = install.Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Quellmarin 1.0\n");
+
+    const std::string script = install.Script("s.txt", kStarted + kQuit);
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    } bad[] = {
+        {{"--script="}, "--script= needs the name of a script file"},
+        {{"--script=" + script, "--screenshot-dir=" + (install.dir / "nowhere")}, "does not exist"},
+        {{"--script=" + script, "--screenshot-dir=" + script}, "is not a folder"},
+        {{"--screen=320x240"}, "at least 640x480"},
+        {{"--frobnicate"}, "unknown option"},
+    };
+    for (const auto& c : bad) {
+        const Result r = install.Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+TEST(ProgramRun, AMissingOrDamagedBundleResourceFileIsSaidOnStandardErrorAndEndsTheStart)
+{
+    for (const bool damaged : {false, true}) {
+        Install install;
+        if (damaged) WriteAll(install.BundleResources(), std::string(40, 'x'));
+        else fs::remove(install.BundleResources());
+        const Result r = install.Run({"--script=" + install.Script("s.txt", kStarted + kQuit)}, {}, 30);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Contents/Resources/Quellmarin.rsrc"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(damaged ? "is damaged" : "is missing"), std::string::npos) << r.err;
+    }
+}
+
+TEST(ProgramRun, AMissingAndADamagedResourceFileEachHaveTheirAlert)
+{
+    Picture shots[2];
+    for (const bool damaged : {false, true}) {
+        Install install;
+        if (damaged) WriteAll(install.dir / "._Quellmarin Resources", ReadAll(install.dir / "._Quellmarin Resources").substr(0, 900));
+        else fs::remove(install.MainResources()), fs::remove(install.dir / "._Quellmarin Resources");
+        const std::string shot = install.dir / "alert.png";
+        const Result r = install.Run({"--script=" + install.Script("s.txt", "screenshot " + shot + "\nkey return\n")});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(damaged ? "\"Quellmarin Resources\" is damaged" : "\"Quellmarin Resources\" was not found"),
+                  std::string::npos)
+            << r.err;
+        shots[damaged] = Load(shot);
+    }
+    // The same alert frame, a different text.
+    ASSERT_EQ(shots[0].w, 1024);
+    const int differing = shots[0].Differences(shots[1], 0, 0, 1024, 768);
+    EXPECT_GT(differing, 50);
+    EXPECT_LT(differing, 40000);
+}
+
+TEST(ProgramRun, ADamagedScreenOfTheStartIsNamedInAnAlertAndADamagedMenuBarStillQuits)
+{
+    struct Case {
+        ResType type;
+        ResID id;
+        std::string bytes;  // empty: removed
+        int status;
+    } cases[] = {
+        {'PPob', 128, "VRES", 1},           // the main window
+        {'PPob', 2000, std::string("\0\0\0\0", 4), 1},  // the start menu
+        {'PPob', 1500, "", 1},              // the splash, removed
+        {'MENU', 129, std::string("\0\x81\0\0", 4), 0},  // the file menu, cut short: no Quit in it
+        {'MBAR', 128, "", 0},               // no menu bar at all
+    };
+    Picture alerts[3];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Install install;
+        DamageResource(install.MainResources(), c.type, c.id, c.bytes);
+        const std::string shot = install.dir / "shot.png";
+        // A failed start shows its alert at once; a damaged menu bar lets the program start, and
+        // the shortcut of the fallback Quit ends it.
+        const std::string script = c.status ? "wait 2\nscreenshot " + shot + "\nkey return\n"
+                                            : kStarted + "screenshot " + shot + "\n" + kQuit;
+        const Result r = install.Run({"--script=" + install.Script("s.txt", script)});
+        EXPECT_EQ(r.status, c.status) << i << " " << r.err;
+        if (c.status) {
+            EXPECT_NE(r.err.find("cannot start"), std::string::npos) << r.err;
+            alerts[i] = Load(shot);
+        } else {
+            // The menu bar shows titles (the Quit shortcut that ended the run is one of its items).
+            const Picture p = Load(shot);
+            int dark = 0;
+            for (int x = 0; x < 400; ++x)
+                for (int y = 2; y < 18; ++y) dark += (p.At(x, y) & 0xFF) < 0x60;
+            EXPECT_GT(dark, 10) << "a menu title";
+        }
+    }
+    // One alert, each naming its own screen.
+    EXPECT_GT(alerts[0].Differences(alerts[1], 0, 0, 1024, 768), 50);
+    EXPECT_GT(alerts[1].Differences(alerts[2], 0, 0, 1024, 768), 50);
+}
+
+TEST(ProgramRun, MenuTitlesGoDarkAfterShortcutsAndTheWindowBehindTheQuestionKeepsItsLook)
+{
+    Install install;
+    const std::string a = install.dir / "a.png", b = install.dir / "b.png", c = install.dir / "c.png",
+                      d = install.dir / "d.png";
+    const std::string script = kStarted + "screenshot " + a +
+                               "\nkey 2 cmd\nwait 30\nkey 1 cmd\nwait 30\nscreenshot " + b +
+                               "\nkey q cmd\nwait 20\nscreenshot " + d + "\nkey q cmd\nquit\nwait 10\nkey escape\nwait 20\nscreenshot " + c +
+                               "\n" + kQuit;
+    const Result r = install.Run({"--script=" + install.Script("s.txt", script)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Picture before = Load(a), afterShortcuts = Load(b), asking = Load(d), declined = Load(c);
+    // The menu bar as it was, after Cmd-2 and Cmd-1 and after the declined quit.
+    EXPECT_EQ(before.Differences(afterShortcuts, 0, 0, 1024, 20), 0);
+    EXPECT_EQ(before.Differences(declined, 0, 0, 1024, 20), 0);
+    // One question for three requests, and the whole screen as before once it is declined.
+    EXPECT_GT(before.Differences(asking, 0, 20, 1024, 768), 1000);
+    EXPECT_EQ(before.Differences(declined, 0, 0, 1024, 768), 0);
+}
+
+TEST(ProgramRun, WithoutAJapaneseFontTheStartSaysSoOnce)
+{
+    Install install;
+    fs::create_directories(install.dir / "fontcache");
+    WriteAll(install.dir / "fonts.conf",
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+             "<dir>/usr/share/fonts/truetype/dejavu</dir>\n<cachedir>" + (install.dir / "fontcache") +
+                 "</cachedir>\n</fontconfig>\n");
+    const std::string shot = install.dir / "warning.png";
+    const std::string script = "wait 5\nscreenshot " + shot + "\nkey return\n" + kStarted + kQuit;
+    const Result r = install.Run({"--script=" + install.Script("s.txt", script)},
+                                 {"FONTCONFIG_FILE=" + (install.dir / "fonts.conf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string said = "no font with Japanese characters was found";
+    ASSERT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, r.err.find(said) + 1), std::string::npos) << "said once";
+    // The alert is up before the splash: the upper middle of the screen is not the empty desktop.
+    const Picture p = Load(shot);
+    EXPECT_NE(p.At(512, 300), p.At(5, 700));
+
+    // With the fonts the start says nothing of them.
+    const Result fine = install.Run({"--script=" + install.Script("t.txt", kStarted + kQuit)});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.err.find(said), std::string::npos) << fine.err;
+}
+
+TEST(ProgramRun, TemporaryFoldersOfKilledRunsAreRemovedAtTheNextStart)
+{
+    Install install;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string me = "Quellmarin-" + std::to_string(::getuid()) + "-";
+    const std::string stale = install.dir / ("tmp/" + me + std::to_string(child) + "-Ab12Cd");
+    const std::string notOurs = install.dir / ("tmp/Other-" + std::to_string(child) + "-Ab12Cd");
+    fs::create_directories(stale + "/Velkorin2006TempDir");
+    WriteAll(stale + "/Velkorin2006TempDir/order.csv", "x");
+    fs::create_directories(notOurs);
+    // The run leaves nothing of its own either.
+    const Result r = install.Run({"--script=" + install.Script("s.txt", kStarted + kQuit)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(notOurs));
+    for (const auto& e : fs::directory_iterator(install.dir / "tmp"))
+        EXPECT_NE(e.path().filename().string().rfind(me, 0), 0u) << e.path();
+}
+
+// ---- signals ----
+
+// CPU time of a process in clock ticks (user and system).
+long CpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : stat.substr(close + 2)) {
+        if (c == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    // Fields after the name start at the state (3rd of the file): utime and stime are 14th and 15th.
+    if (fields.size() < 13) return -1;
+    return std::stol(fields[11]) + std::stol(fields[12]);
+}
+
+bool WaitForFile(const std::string& path, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (fs::exists(path) && fs::file_size(path) > 0) return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
+// An X server of its own for the SDL window; skipped where Xvfb is not installed.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
+            if (::access(p, X_OK) == 0) mProgram = p;
+        if (mProgram.empty()) return;
+        int display = 150 + static_cast<int>(::getpid() % 100);
+        while (::access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0) ++display;
+        mName = ":" + std::to_string(display);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {mProgram, mName, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&mServer, mProgram.c_str(), &fa, nullptr, argv.data(), environ) != 0) mServer = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        for (int i = 0; i < 100 && mServer > 0 && !Up(); ++i) ::usleep(50000);
+    }
+    ~VirtualDisplay()
+    {
+        if (mServer > 0) {
+            ::kill(mServer, SIGTERM);
+            ::waitpid(mServer, nullptr, 0);
+        }
+    }
+    bool Up() const { return mServer > 0 && ::access(("/tmp/.X11-unix/X" + mName.substr(1)).c_str(), F_OK) == 0; }
+    bool Installed() const { return !mProgram.empty(); }
+    const std::string& Name() const { return mName; }
+
+private:
+    std::string mProgram, mName;
+    pid_t mServer = -1;
+};
+
+TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialogWaits)
+{
+    VirtualDisplay display;
+    if (!display.Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(display.Up());
+    struct Case {
+        int signal;
+        bool backendSDL;
+        bool askFirst;  // the quit question is open when the signal comes
+    } cases[] = {
+        {SIGTERM, true, true}, {SIGINT, true, true}, {SIGHUP, true, false}, {SIGTERM, false, true},
+    };
+    for (const auto& c : cases) {
+        Install install;
+        const std::string ready = install.dir / "ready.png";
+        std::string script = kStarted;
+        if (c.askFirst) script += "key q cmd\nwait 20\n";
+        script += "screenshot " + ready + "\n";
+        std::vector<std::string> args = {"--keep-running", "--script=" + install.Script("s.txt", script)};
+        if (c.backendSDL) args.insert(args.begin(), "--backend=sdl");
+        const pid_t pid =
+            install.Start(args, install.Environment({"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11",
+                                                     "ASAN_OPTIONS=detect_leaks=0"}));
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForFile(ready, 30)) << "the program did not come up: " << ReadAll(install.dir / "err.txt");
+        // While it waits (for the question's answer, or idle) it takes next to no processor time.
+        const long before = CpuTicks(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const long used = CpuTicks(pid) - before;
+        EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "ticks of one second spent waiting";
+        // Its own temporary folder exists now and goes with it.
+        bool ownFolder = false;
+        for (const auto& e : fs::directory_iterator(install.dir / "tmp"))
+            ownFolder |= e.path().filename().string().find("-" + std::to_string(pid) + "-") != std::string::npos;
+        EXPECT_TRUE(ownFolder);
+        ::kill(pid, c.signal);
+        const Result r = install.Finish(pid, 10);
+        EXPECT_EQ(r.status, 0) << "signal " << c.signal << ": " << r.err;
+        EXPECT_TRUE(fs::is_empty(install.dir / "tmp")) << "signal " << c.signal;
+    }
+}
+
+}  // namespace
