@@ -26,7 +26,10 @@
 #include "PowerPlantLibX/Panes/CEditField.h"
 #include "PowerPlantLibX/TSMSupport/CTSMEnvironment.h"
 #include "PowerPlantLibX/Utilities/JString.h"
+#include "address/CAddressDoc.h"
+#include "address/CAddressFile.h"
 #include "app/CFuriganaHolder.h"
+#include "platform/core/PascalString.h"
 #include "platform/backend/sdl/SDLBackend.h"
 #include "platform/core/Ticks.h"
 #include "platform/framework/LDataStream.h"
@@ -95,7 +98,9 @@ void Stop(pid_t& pid)
     pid = 0;
 }
 
-class RealInputMethod : public ::testing::Test {
+// A private display, session bus and IBus daemon with the Mozc engine, as the unprivileged
+// user when run as root.
+class InputMethodChain : public ::testing::Test {
 protected:
     // The conversion server detaches from the engine that starts it: it is found by its home.
     void StopDetached() const
@@ -115,7 +120,10 @@ protected:
         }
     }
 
-    void SetUp() override
+    void SetUp() override { StartChain(); }
+    void TearDown() override { StopChain(); }
+
+    void StartChain()
     {
         for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/dbus-daemon", "/usr/bin/ibus-daemon", "/usr/bin/xdotool",
                                  "/usr/bin/ibus"})
@@ -145,7 +153,7 @@ protected:
         int display = 300 + static_cast<int>(getpid() % 400);
         while (Exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
         const std::string name = ":" + std::to_string(display);
-        mX = Spawn({"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, mLog);
+        mX = Spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, mLog);
         for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) usleep(50000);
         if (!Exists("/tmp/.X11-unix/X" + std::to_string(display))) QM_NEED_TOOL(false, std::string() + "Xvfb gave no display");
         setenv("DISPLAY", name.c_str(), 1);
@@ -164,7 +172,46 @@ protected:
             ready = RunTool({"ibus", "engine", "mozc-jp"}) == 0 || Output("ibus engine 2>/dev/null") == "mozc-jp";
         }
         if (!ready) QM_NEED_TOOL(false, std::string() + "ibus-daemon does not take the mozc-jp engine");
+        mChainUp = true;
+    }
+    void StopChain()
+    {
+        Stop(mIBus);
+        StopDetached();
+        Stop(mBus);
+        Stop(mX);
+        // A failed run keeps the daemons' log for the report.
+        if (!mHome.empty() && !HasFailure()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(mHome, ignored);
+        }
+    }
+    // Gives the window of that name the keyboard and the Mozc engine (the engine is the focused
+    // input context's).
+    bool FocusWithEngine(const std::string& inTitle, const std::function<void()>& inPump)
+    {
+        const std::string id = Output("xdotool search --sync --name '" + inTitle + "' | head -1");
+        if (id.empty()) return false;
+        RunTool({"xdotool", "windowactivate", "--sync", id});
+        RunTool({"xdotool", "windowfocus", "--sync", id});
+        inPump();
+        const bool engine = RunTool({"ibus", "engine", "mozc-jp"}) == 0 || Output("ibus engine 2>/dev/null") == "mozc-jp";
+        inPump();
+        return engine;
+    }
 
+    std::filesystem::path mHome;
+    std::string mLog;
+    pid_t mX = 0, mBus = 0, mIBus = 0;
+    bool mChainUp = false;
+};
+
+class RealInputMethod : public InputMethodChain {
+protected:
+    void SetUp() override
+    {
+        StartChain();
+        if (!mChainUp) return;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_IM_MODULE", "ibus", 1);
         std::string err;
@@ -186,15 +233,8 @@ protected:
         mListener.test = this;
         LCommander::SwitchTarget(mName);
         // The window must have the keyboard for the daemon to see the keys.
-        const std::string id = Output("xdotool search --sync --name 'Quellmarin IME' | head -1");
-        if (id.empty()) QM_NEED_TOOL(false, std::string() + "xdotool finds no window");
-        RunTool({"xdotool", "windowactivate", "--sync", id});
-        RunTool({"xdotool", "windowfocus", "--sync", id});
-        Pump([] { return false; }, 20);
-        // The engine is the focused input context's: set it now that the window has one.
-        if (RunTool({"ibus", "engine", "mozc-jp"}) != 0 && Output("ibus engine 2>/dev/null") != "mozc-jp")
+        if (!FocusWithEngine("Quellmarin IME", [this] { Pump([] { return false; }, 20); }))
             QM_NEED_TOOL(false, std::string() + "the window's input context does not take the mozc-jp engine");
-        Pump([] { return false; }, 10);
     }
     void TearDown() override
     {
@@ -210,15 +250,7 @@ protected:
         mWindow.reset();
         events::Reset();
         ticks::UseRealClock();
-        Stop(mIBus);
-        StopDetached();
-        Stop(mBus);
-        Stop(mX);
-        // A failed run keeps the daemons' log for the report.
-        if (!mHome.empty() && !HasFailure()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(mHome, ignored);
-        }
+        StopChain();
     }
 
     CEditField* MakeField(PaneIDT id, SInt32 top)
@@ -284,9 +316,6 @@ protected:
         RealInputMethod* test = nullptr;
     } mListener;
 
-    std::filesystem::path mHome;
-    std::string mLog;
-    pid_t mX = 0, mBus = 0, mIBus = 0;
     std::unique_ptr<sdl::SDLBackend> mWindow;
     OffscreenRoot mPanes{300, 120};
     std::unique_ptr<LCommander> mTop;
@@ -313,6 +342,55 @@ TEST_F(RealInputMethod, RomajiBecomesKanjiInlineAndTheReadingFillsItself)
     EXPECT_EQ(Text(mName), SJ("山田"));
     EXPECT_EQ(Text(mReading), SJ("ヤマダ"));
     EXPECT_LT(UnderlineShare(), 0.2) << "the confirmed text is still underlined";
+}
+
+// The program itself with the SDL back end: the name typed into a new card of the address book
+// through the daemon reaches the address file with its reading.
+class RealInputMethodProgram : public InputMethodChain {};
+
+TEST_F(RealInputMethodProgram, ANameTypedInTheCardModeReachesTheAddressFile)
+{
+    if (!mChainUp) return;
+    const std::filesystem::path data = mHome / "data", config = mHome / ".config";
+    std::filesystem::create_directories(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_IM_MODULE", "ibus", 1);
+    // The script opens the book, waits while the keys come, then quits and saves the card.
+    const std::filesystem::path script = mHome / "script.txt";
+    std::ofstream(script) << "wait 90\nclick 286 306\nwait 60\nwait 900\n"
+                             "key q cmd\nwait 20\nkey return\nwait 20\nkey return\nwait 20\n";
+    const std::string program = std::string(QM_BINARY_DIR) + "/dist/Quellmarin.app/Contents/MacOS/Quellmarin";
+    pid_t app = Spawn({program, "--backend=sdl", "--screen=1024x768", "--script=" + script.string()}, mLog);
+    ASSERT_GT(app, 0);
+    sleep(4);  // past the splash, into the card mode
+    ASSERT_TRUE(FocusWithEngine("Quellmarin", [] { usleep(300000); })) << "log: " << mLog;
+    ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "80", "yamada"}), 0);
+    usleep(500000);
+    ASSERT_EQ(RunTool({"xdotool", "key", "space"}), 0);
+    usleep(500000);
+    ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+    int status = 0;
+    for (int i = 0; i < 400 && waitpid(app, &status, WNOHANG) == 0; ++i) usleep(100000);
+    if (waitpid(app, &status, WNOHANG) == 0) {
+        kill(app, SIGTERM);
+        waitpid(app, &status, 0);
+        FAIL() << "the program did not end (log: " << mLog << ")";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    CAddressDoc doc;
+    Str255 name;
+    pstr::Assign(name, SJ("Quellmarin 住所録"));
+    FSSpec spec;
+    ASSERT_EQ(CAddressFile::MakeSpec(spec, name), noErr);
+    CAddressFile::Load(doc, spec);
+    ASSERT_EQ(doc.GetDataCount(), 1) << "log: " << mLog;
+    SAddressData r;
+    doc.GetDataUnSorted(0, r);
+    auto text = [&r](SInt16 f) { return std::string(reinterpret_cast<const char*>(r.Field(f) + 1), r.Field(f)[0]); };
+    EXPECT_EQ(text(kAddrName), SJ("山田"));
+    EXPECT_EQ(text(kAddrReading), SJ("ヤマダ"));
 }
 
 }  // namespace
