@@ -5,6 +5,7 @@
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CAddrBookView.h"
 #include "app/CStartupFailure.h"
+#include "card/CNewYearsCardView.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"
@@ -188,9 +189,10 @@ void CMainWindow::StartBlankDesign()
 {
     TPane<LControl> orientation(this, kOrientationControl, false);
     const SInt16 pageOrientation = orientation.Assigned() && orientation->GetValue() == 1 ? 0 : 1;
-    (void)pageOrientation;  // given to the card design view once it stands
     SwitchView(kCardDesignViewID);
-    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+    auto* card = dynamic_cast<CNewYearsCardView*>(CardDesignView(*mSwitcher));
+    if (card == nullptr) Throw_(err_AssertFailed);
+    card->SetPageOrientation(pageOrientation);
 }
 
 void CMainWindow::StartSampleDesign()
@@ -273,6 +275,11 @@ void CMainWindow::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
         outMark = mSwitcher && mSwitcher->GetCurrentViewID() == opens ? checkMark : noMark;
         break;
     }
+    case cmd_BlankDesign:
+        // The design-side start view's button.
+        outEnabled = mSwitcher && mSwitcher->GetCurrentViewID() == kDesignStartViewID;
+        outUsesMark = false;
+        break;
     default:
         LWindow::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
         break;

@@ -17,6 +17,7 @@
 #include "app/CMainWindow.h"
 #include "app/CSenderView.h"
 #include "app/CZipGrid.h"
+#include "card/CNewYearsCardView.h"
 #include "card/CPostcardSite.h"
 #include "crop/CDrawSiteView.h"
 #include "platform/framework/LBorderAttachment.h"
@@ -69,6 +70,8 @@ void RegisterAllCustomClasses()
     RegisterClass_(CScrollerView);
     // View resources written for the framework's scroller and offscreen views get the program's.
     TRegistrar<CScrollerView>::Register(LScrollerView::class_ID);
+    RegisterClass_(CNewYearsCardView);
+    // View resources written for the framework's offscreen view get the program's.
     RegisterClass_(COffscreenView);
     // Modes whose screens are not built yet show the placeholder.
     for (ClassIDT id : {ClassIDT('AdPV'), ClassIDT('AdLP')})

@@ -38,6 +38,10 @@ void CPicture::Draw(RgnHandle inSuperDrawRgnH)
         if (GrafPtr port = GetMacPort()) {
             StRegion vis;
             GetPortVisibleRegion(port, vis);
+            // The visible region follows the port's origin, which focusing has moved.
+            Rect bounds;
+            GetPortBounds(port, &bounds);
+            OffsetRgn(vis, static_cast<SInt16>(-bounds.left), static_cast<SInt16>(-bounds.top));
             SectRgn(drawRgn, vis, drawRgn);
         }
         if (EmptyRgn(drawRgn)) return;

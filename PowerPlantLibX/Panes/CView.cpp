@@ -25,6 +25,10 @@ bool PortUpdateRegion(LView& view, RgnHandle inSuperDrawRgnH, RgnHandle outRgn)
     if (GrafPtr port = view.GetMacPort()) {
         StRegion vis;
         GetPortVisibleRegion(port, vis);
+        // The visible region follows the port's origin, which focusing has moved.
+        Rect bounds;
+        GetPortBounds(port, &bounds);
+        OffsetRgn(vis, static_cast<SInt16>(-bounds.left), static_cast<SInt16>(-bounds.top));
         SectRgn(outRgn, vis, outRgn);
     }
     return !EmptyRgn(outRgn);

@@ -20,6 +20,7 @@ resource 'Mcmd' 129 raw { int16 6 int32 3 int32 0 int32 8 int32 9 int32 0 int32 
 resource 'MENU' 130 {
     title "編集"
     item "取り消す" key "Z"
+    item "やり直す" key "Y"
     separator
     item "カット" key "X"
     item "コピー" key "C"
@@ -28,7 +29,7 @@ resource 'MENU' 130 {
     separator
     item "すべてを選択" key "A"
 }
-resource 'Mcmd' 130 raw { int16 8 int32 11 int32 0 int32 12 int32 13 int32 14 int32 15 int32 0 int32 16 }
+resource 'Mcmd' 130 raw { int16 9 int32 11 ostype 'Redo' int32 0 int32 12 int32 13 int32 14 int32 15 int32 0 int32 16 }
 
 resource 'MENU' 131 {
     title "表示"
@@ -76,4 +77,18 @@ resource 'MENU' 3100 {
     item "差出人 3"
 }
 
-resource 'MBAR' 128 { menus 128 129 130 131 132 }
+resource 'MENU' 133 {
+    title "デザイン"
+    item "差出人を貼り付ける…" key "R"
+    item "文字を入れる…"
+    item "画像を入れる…"
+    separator
+    item "前面へ" key "]"
+    item "背面へ" key "["
+    separator
+    item "拡大表示" key "+"
+    item "縮小表示" key "-"
+}
+resource 'Mcmd' 133 raw { int16 9 ostype 'Send' ostype 'Text' ostype 'Pict' int32 0 ostype 'Frnt' ostype 'Back' int32 0 ostype 'ScUp' ostype 'ScDn' }
+
+resource 'MBAR' 128 { menus 128 129 130 131 132 133 }

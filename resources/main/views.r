@@ -83,32 +83,3 @@ resource 'PPob' 2000 {
     }
 }
 
-# 年賀状をつくる (until its screen is built).
-resource 'PPob' 2100 {
-    object 'view' {
-        int32 2100 int16 640 int16 440 bool false bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false
-        children {
-            object 'pict' { int32 1 int16 640 int16 440 bool true bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000 }
-            object 'capt' { int32 2 int16 400 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 16 int32 0 int32 -1 pstring "年賀状をつくる" int16 130 }
-            object 'capt' { int32 3 int16 520 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 170 int32 0 int32 -1 pstring "この画面は準備中です。" int16 138 }
-            object 'capt' { int32 4 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 210 int32 0 int32 -1 pstring "用紙の向きとサンプル画像を選んでデザインを始めます。" int16 137 }
-            object 'CBtn' { int32 10 int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 330 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 2041 bool false ostype 'Menu' }
-            object 'capt' { int32 11 int16 200 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 80 int32 336 int32 0 int32 -1 pstring "スタートメニューに戻る" int16 128 }
-        }
-    }
-}
-
-# デザイン (until its screen is built).
-resource 'PPob' 4000 {
-    object 'view' {
-        int32 4000 int16 640 int16 440 bool false bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false
-        children {
-            object 'pict' { int32 1 int16 640 int16 440 bool true bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000 }
-            object 'capt' { int32 2 int16 400 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 16 int32 0 int32 -1 pstring "デザイン" int16 130 }
-            object 'capt' { int32 3 int16 520 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 170 int32 0 int32 -1 pstring "この画面は準備中です。" int16 138 }
-            object 'capt' { int32 4 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 210 int32 0 int32 -1 pstring "画像と文字を配置して年賀状の表面をデザインします。" int16 137 }
-            object 'CBtn' { int32 10 int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 330 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 2041 bool false ostype 'Menu' }
-            object 'capt' { int32 11 int16 200 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 80 int32 336 int32 0 int32 -1 pstring "スタートメニューに戻る" int16 128 }
-        }
-    }
-}

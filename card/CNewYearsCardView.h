@@ -1,0 +1,74 @@
+#pragma once
+// The card design view: the greeting side of one postcard on its background, at one of two
+// sizes, in portrait or landscape, with the commands that change it and an undoer for every
+// change made on it.
+
+#include <memory>
+
+#include "PowerPlantLibX/Utilities/CViewSwitcher.h"
+#include "card/CPostcardSite.h"
+#include "platform/files/Files.h"
+#include "platform/framework/LCommander.h"
+#include "platform/framework/LListener.h"
+#include "widgets/CPictBaseView.h"
+
+class CDisplayObject;
+class LUndoer;
+
+class CNewYearsCardView : public CPictBaseView, public LCommander, public LListener {
+public:
+    enum { class_ID = 'NYCV' };
+
+    // Default rectangles of the objects placed on the card.
+    enum : SInt32 {
+        item_Picture = 1, item_Text, item_SenderZip, item_SenderAddress, item_SenderCompany, item_SenderSection,
+        item_SenderPosition, item_SenderName, item_SenderJointName, item_SenderEmail, item_SenderTel
+    };
+
+    explicit CNewYearsCardView(LStream* inStream);
+    ~CNewYearsCardView() override;
+
+    CPostcardSite* GetSite();
+    SInt16 GetOrientation() const { return mOrientation; }
+    Boolean IsZoomedUp() const { return mZoomedUp; }
+    LUndoer* GetUndoer() const { return mUndoer; }
+
+    void SetPageOrientation(SInt16 inOrientation);
+    void ZoomUp(bool inBig);
+    void DoClear();
+    void ChangeLayer(Boolean inFront);
+    void SetupPanes();
+
+    // Placing objects.
+    static Rect GetObjectDefaultRect(CPostcardSite& inSite, SInt32 inItem, Boolean inPortrait, Boolean inVertical);
+    void SetObjFrameRect(LPane* inObject, SInt32 inItem);
+    void AddObject(CDisplayObject* inObject, SInt32 inItem);
+    void PasteSender();
+
+    Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+    Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+
+    // Saving the design, installed by the card file; answers whether it was saved. Without one
+    // a design cannot be saved yet, and leaving it keeps it.
+    using SaveHandler = Boolean (*)(CNewYearsCardView& ioView, Boolean inSaveAs);
+    static void SetSaveHandler(SaveHandler inHandler) { sSaveHandler = inHandler; }
+
+protected:
+    void FinishCreateSelf() override;
+    void ClickSelf(const SMouseDownEvent& inMouseDown) override;
+    void DrawSelf() override;
+
+private:
+    std::unique_ptr<CViewSwitcher> mSwitcher;
+    SInt16 mOrientation = -1;
+    FSSpec mCardFile{};
+    CPostcardSite* mSite = nullptr;
+    LUndoer* mUndoer = nullptr;
+    Boolean mZoomedUp = false;
+
+    static inline SaveHandler sSaveHandler = nullptr;
+};

@@ -1,0 +1,290 @@
+# The card design: its screens, pictures, default rectangles, texts and cursors.
+
+# Pane data: id, width, height, visible, enabled, bindings (l t r b), left, top, user constant, -1.
+# View data after it: image width and height, scroll position, scroll unit, reconcile.
+
+# 年賀状をつくる: the orientation of the new card and how to start it.
+resource 'PPob' 2100 {
+    object 'view' {
+        int32 2100 int16 640 int16 440 bool false bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false
+        children {
+            object 'pict' { int32 1 int16 640 int16 440 bool true bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000 }
+            object 'capt' { int32 2 int16 400 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 16 int32 0 int32 -1 pstring "年賀状をつくる" int16 130 }
+            object 'capt' { int32 3 int16 560 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 40 int32 84 int32 0 int32 -1 pstring "はがきの向きを選んでから、デザインの始め方を選んでください。" int16 128 }
+            object 'rgpv' {
+                int32 4 int16 400 int16 64 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 120 int32 110 int32 0 int32 -1 int32 400 int32 64 int32 0 int32 0 int32 1 int32 1 bool false ostype 'Port'
+                children {
+                    object 'pict' { int32 5 int16 40 int16 56 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 4 int32 0 int32 -1 int32 40 int32 56 int32 0 int32 0 int32 1 int32 1 bool false int16 2101 }
+                    object 'rdbt' { ostype 'Port' int16 110 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 50 int32 22 int32 0 int32 -1 int32 0 int32 1 int32 0 int32 1 int16 128 pstring "縦向き" }
+                    object 'pict' { int32 6 int16 56 int16 40 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 200 int32 12 int32 0 int32 -1 int32 56 int32 40 int32 0 int32 0 int32 1 int32 1 bool false int16 2102 }
+                    object 'rdbt' { ostype 'Land' int16 110 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 266 int32 22 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "横向き" }
+                }
+            }
+            object 'CBtn' { ostype 'Page' int16 120 int16 96 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2011 int16 2012 int16 2013 bool false ostype 'Page' }
+            object 'capt' { int32 20 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 35 int32 302 int32 0 int32 -1 pstring "白紙から作る" int16 132 }
+            object 'capt' { int32 30 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 35 int32 326 int32 0 int32 -1 pstring "選んだ向きのはがきで始めます" int16 133 }
+            object 'CBtn' { ostype 'Srch' int16 120 int16 96 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 260 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2111 int16 2112 int16 2113 bool false ostype 'Srch' }
+            object 'capt' { int32 21 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 235 int32 302 int32 0 int32 -1 pstring "サンプルから作る" int16 132 }
+            object 'capt' { int32 31 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 235 int32 326 int32 0 int32 -1 pstring "見本の絵柄から始めます" int16 133 }
+            object 'capt' { ostype 'sFil' int16 10 int16 10 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 pstring "" int16 128 }
+            object 'CBtn' { int32 12 int16 120 int16 96 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 460 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2021 int16 2022 int16 2023 bool false int32 3 }
+            object 'capt' { int32 22 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 302 int32 0 int32 -1 pstring "デザインを開く" int16 132 }
+            object 'capt' { int32 32 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 326 int32 0 int32 -1 pstring "スタートメニューから開けます" int16 133 }
+            object 'CBtn' { int32 10 int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 380 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 2041 bool false ostype 'Menu' }
+            object 'capt' { int32 11 int16 200 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 80 int32 386 int32 0 int32 -1 pstring "スタートメニューに戻る" int16 128 }
+        }
+    }
+}
+
+# デザイン: the card on the left in a scroller, the tools on the right.
+resource 'PPob' 4000 {
+    object 'NYCV' {
+        int32 4000 int16 640 int16 440 bool false bool true uint8 1 uint8 1 uint8 1 uint8 1 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000
+        children {
+            object 'sclv' {
+                ostype 'Scrl' int16 500 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 500 int32 440 int32 0 int32 0 int32 1 int32 1 bool false
+                int16 0 int16 0 int16 0 int16 0 int16 0 ostype 'ScBv' bool true
+                children {
+                    object 'CApV' { ostype 'ScBv' int16 484 int16 424 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 484 int32 492 int32 0 int32 0 int32 16 int32 16 bool true
+                        uint16 0 uint16 0 uint16 0 uint16 0xB4B4 uint16 0xACAC uint16 0xA0A0 }
+                }
+            }
+            object 'CApV' {
+                ostype 'SBck' int16 140 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 500 int32 0 int32 0 int32 -1 int32 140 int32 440 int32 0 int32 0 int32 1 int32 1 bool false
+                uint16 0 uint16 0 uint16 0 uint16 0xF1F1 uint16 0xDBDB uint16 0xA7A7
+                children {
+                    object 'capt' { int32 1 int16 140 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 10 int32 0 int32 -1 pstring "デザイン" int16 132 }
+                    object 'capt' { int32 2 int16 120 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 40 int32 0 int32 -1 pstring "差出人" int16 128 }
+                    object 'popb' { ostype 'PSdr' int16 120 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 58 int32 0 int32 -1 int32 0 int32 1 int32 1 int32 3 int16 128 pstring "" int16 4000 int16 0 }
+                    object 'pbut' { ostype 'Send' int16 120 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 82 int32 0 int32 -1 ostype 'Send' int32 0 int32 0 int32 0 int16 128 pstring "差出人を貼る" bool false }
+                    object 'pbut' { ostype 'Text' int16 120 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 118 int32 0 int32 -1 ostype 'Text' int32 0 int32 0 int32 0 int16 128 pstring "文字を入れる" bool false }
+                    object 'pbut' { ostype 'Pict' int16 120 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 146 int32 0 int32 -1 ostype 'Pict' int32 0 int32 0 int32 0 int16 128 pstring "画像を入れる" bool false }
+                    object 'pbut' { ostype 'Frnt' int16 58 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 182 int32 0 int32 -1 ostype 'Frnt' int32 0 int32 0 int32 0 int16 128 pstring "前面へ" bool false }
+                    object 'pbut' { ostype 'Back' int16 58 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 72 int32 182 int32 0 int32 -1 ostype 'Back' int32 0 int32 0 int32 0 int16 128 pstring "背面へ" bool false }
+                    object 'pbut' { ostype 'Del ' int16 120 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 210 int32 0 int32 -1 int32 15 int32 0 int32 0 int32 0 int16 128 pstring "削除" bool false }
+                    object 'pbut' { ostype 'ScUp' int16 58 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 246 int32 0 int32 -1 ostype 'ScUp' int32 0 int32 0 int32 0 int16 128 pstring "拡大" bool false }
+                    object 'pbut' { ostype 'ScDn' int16 58 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 72 int32 246 int32 0 int32 -1 ostype 'ScDn' int32 0 int32 0 int32 0 int16 128 pstring "縮小" bool false }
+                    object 'CApV' {
+                        ostype 'ABck' int16 120 int16 58 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 282 int32 0 int32 -1 int32 120 int32 58 int32 0 int32 0 int32 1 int32 1 bool false
+                        uint16 0 uint16 0 uint16 0 uint16 0xDFDF uint16 0xBFBF uint16 0x7272
+                        children {
+                            object 'capt' { int32 3 int16 110 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 6 int32 4 int32 0 int32 -1 pstring "画像の角度" int16 128 }
+                            object 'slid' { ostype 'Angl' int16 108 int16 22 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 6 int32 28 int32 0 int32 -1 ostype 'Angl' int32 0 int32 -180 int32 180 int16 128 pstring "" bool true bool false }
+                        }
+                    }
+                    object 'pbut' { ostype 'TLrt' int16 120 int16 24 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 350 int32 0 int32 -1 ostype 'TLrt' int32 0 int32 0 int32 0 int16 128 pstring "ネットで注文" bool false }
+                    object 'pbut' { ostype 'Menu' int16 120 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 404 int32 0 int32 -1 ostype 'Menu' int32 0 int32 0 int32 0 int16 128 pstring "スタートメニューへ" bool false }
+                }
+            }
+        }
+    }
+}
+
+# The portrait and landscape postcards on their backgrounds; the sizes are set by the zoom.
+resource 'PPob' 4100 {
+    object 'PBsV' {
+        int32 4100 int16 325 int16 482 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 88 int32 5 int32 0 int32 -1 int32 325 int32 482 int32 0 int32 0 int32 1 int32 1 bool false int16 4101
+        children {
+            object 'Pcvw' { ostype 'Pcvw' int16 325 int16 482 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 325 int32 482 int32 0 int32 0 int32 1 int32 1 bool false }
+        }
+    }
+}
+resource 'PPob' 4200 {
+    object 'PBsV' {
+        int32 4200 int16 482 int16 325 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 5 int32 88 int32 0 int32 -1 int32 482 int32 325 int32 0 int32 0 int32 1 int32 1 bool false int16 4201
+        children {
+            object 'Pcvw' { ostype 'Pcvw' int16 482 int16 325 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 482 int32 325 int32 0 int32 0 int32 1 int32 1 bool false }
+        }
+    }
+}
+
+# Pasting the sender block: vertical or horizontal writing.
+resource 'PPob' 4500 {
+    object 'dlog' {
+        int32 4500 pstring "" rect -1 -1 159 339 int16 5 uint32 0x0B92
+        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'Cncl'
+        children {
+            object 'capt' { int32 1 int16 300 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 18 int32 0 int32 -1 pstring "差出人の書き方を選んでください。" int16 128 }
+            object 'rgpv' {
+                int32 2 int16 300 int16 60 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 40 int32 46 int32 0 int32 -1 int32 300 int32 60 int32 0 int32 0 int32 1 int32 1 bool false ostype 'Vert'
+                children {
+                    object 'rdbt' { ostype 'Vert' int16 200 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 4 int32 0 int32 -1 int32 0 int32 1 int32 0 int32 1 int16 128 pstring "縦書き" }
+                    object 'rdbt' { ostype 'Horz' int16 200 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 30 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "横書き" }
+                }
+            }
+            object 'pbut' { ostype 'OK  ' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 220 int32 118 int32 0 int32 -1 int32 900 int32 0 int32 0 int32 0 int16 128 pstring "貼り付ける" bool true }
+            object 'pbut' { ostype 'Cncl' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 110 int32 118 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }
+        }
+    }
+}
+
+resource 'PICT' 2101 { png "../images/orientation-portrait.png" }
+resource 'PICT' 2102 { png "../images/orientation-landscape.png" }
+resource 'PICT' 2111 { png "../images/button-sample.png" }
+resource 'PICT' 2112 { png "../images/button-sample-pressed.png" }
+resource 'PICT' 2113 { png "../images/button-sample-disabled.png" }
+resource 'PICT' 4100 { png "../images/card-portrait-big.png" }
+resource 'PICT' 4101 { png "../images/card-portrait-small.png" }
+resource 'PICT' 4200 { png "../images/card-landscape-big.png" }
+resource 'PICT' 4201 { png "../images/card-landscape-small.png" }
+
+# Default rectangles in tenths of a millimetre (top, left, bottom, right) on the 100 x 148 mm
+# card: 1 picture, 2 text, then the sender block: 3 postal code, 4 address, 5 company,
+# 6 department, 7 job title, 8 name, 9 joint name, 10 e-mail, 11 telephone and fax.
+# Portrait: the greeting at the top, the picture below it, the sender block along the foot.
+resource 'RCT#' 4000 {
+    rect 80 150 620 850
+    rect 80 150 620 850
+    rect 1020 80 1058 560
+    rect 1058 80 1134 920
+    rect 1134 80 1172 920
+    rect 1172 80 1210 920
+    rect 1210 80 1248 920
+    rect 1248 80 1286 600
+    rect 1286 80 1324 600
+    rect 1324 80 1362 920
+    rect 1362 80 1438 920
+}
+# Landscape: the greeting across the top, the picture on the left, the sender block on the right.
+resource 'RCT#' 4001 {
+    rect 200 80 920 880
+    rect 40 80 190 1400
+    rect 540 920 578 1200
+    rect 578 920 654 1440
+    rect 654 920 692 1440
+    rect 692 920 730 1440
+    rect 730 920 768 1440
+    rect 768 920 806 1300
+    rect 806 920 844 1300
+    rect 844 920 882 1440
+    rect 882 920 958 1440
+}
+# The sender block in vertical writing: columns from right to left.
+resource 'RCT#' 4002 {
+    rect 640 150 1000 850
+    rect 80 150 620 850
+    rect 1020 900 1440 940
+    rect 1020 820 1440 900
+    rect 1020 780 1440 820
+    rect 1020 740 1440 780
+    rect 1020 700 1440 740
+    rect 1020 660 1440 700
+    rect 1020 620 1440 660
+    rect 1020 580 1440 620
+    rect 1020 500 1440 580
+}
+resource 'RCT#' 4003 {
+    rect 200 80 920 880
+    rect 40 80 190 1400
+    rect 500 1400 960 1440
+    rect 500 1320 960 1400
+    rect 500 1280 960 1320
+    rect 500 1240 960 1280
+    rect 500 1200 960 1240
+    rect 500 1160 960 1200
+    rect 500 1120 960 1160
+    rect 500 1080 960 1120
+    rect 500 1000 960 1080
+}
+
+resource 'STR#' 4000 {
+    "デザインが変更されています。保存しますか？"
+    "デザインを保存できませんでした。"
+    "選択したものを削除しますか？"
+    "画像を読み込めませんでした。"
+    "差出人の氏名または会社名を、住所録の差出人の画面で入力してください。"
+}
+
+# The sender chosen for the sender block.
+resource 'MENU' 4000 {
+    title ""
+    item "差出人 1"
+    item "差出人 2"
+    item "差出人 3"
+}
+
+# Resize cursors over the selection handles.
+resource 'CURS' 7001 {
+    image {
+        ".......#........"
+        "......###......."
+        ".....#####......"
+        "....#######....."
+        ".......#........"
+        ".......#........"
+        ".......#........"
+        ".......#........"
+        ".......#........"
+        ".......#........"
+        ".......#........"
+        "....#######....."
+        ".....#####......"
+        "......###......."
+        ".......#........"
+        "................"
+    }
+    hotspot 7 7
+}
+resource 'CURS' 7002 {
+    image {
+        "................"
+        "................"
+        "................"
+        "................"
+        "...#.......#...."
+        "..##.......##..."
+        ".###.......###.."
+        "#############..."
+        ".###.......###.."
+        "..##.......##..."
+        "...#.......#...."
+        "................"
+        "................"
+        "................"
+        "................"
+        "................"
+    }
+    hotspot 7 6
+}
+resource 'CURS' 7003 {
+    image {
+        "................"
+        ".........######."
+        "..........#####."
+        "...........####."
+        "..........#####."
+        ".........###.##."
+        "........###...#."
+        ".......###......"
+        "......###......."
+        ".#...###........"
+        ".##.###........."
+        ".#####.........."
+        ".####..........."
+        ".#####.........."
+        ".######........."
+        "................"
+    }
+    hotspot 8 7
+}
+resource 'CURS' 7004 {
+    image {
+        "................"
+        ".######........."
+        ".#####.........."
+        ".####..........."
+        ".#####.........."
+        ".##.###........."
+        ".#...###........"
+        "......###......."
+        ".......###......"
+        "........###...#."
+        ".........###.##."
+        "..........#####."
+        "...........####."
+        "..........#####."
+        ".........######."
+        "................"
+    }
+    hotspot 8 8
+}
