@@ -278,6 +278,46 @@ TEST_F(InlineInput, EveryInlineChangeIsAChangeAndCommandsConfirmFirst)
     EXPECT_EQ(Text(f), "xyz");
 }
 
+TEST_F(InlineInput, AnUndoThatCannotBeRecordedIsDroppedAndTheKeyStillWorks)
+{
+    CEditField* f = Field();
+    Target(f);
+    f->SetDescriptor(reinterpret_cast<ConstStringPtr>("\x04" "abcd"));
+    TESetSelect(4, 4, f->GetMacTEH());
+    Type(f, "x");  // a run that the backspaces go before
+    Key(f, kBackspaceCharCode);
+    memtest::FailAllocationAfter(1);
+    Key(f, kBackspaceCharCode);  // the erased byte cannot be kept for undo
+    memtest::FailAllocationAfter(0);
+    EXPECT_EQ(Text(f), "abc");
+    EXPECT_EQ(undoer->GetAction(), nullptr);
+    Undo();
+    EXPECT_EQ(Text(f), "abc");
+}
+
+TEST_F(InlineInput, DisablingTheTargetFieldHandsTheTargetUpAndLightensItsText)
+{
+    CEditField* f = Field();
+    Target(f);
+    f->SetDescriptor(reinterpret_cast<ConstStringPtr>("\x04" "WWWW"));
+    f->Draw(nullptr);
+    const UInt32 enabled = panes.Pixel(14, 20);
+    f->Disable();
+    EXPECT_FALSE(f->IsTarget());
+    EXPECT_TRUE(top->IsTarget());
+    // Somewhere in the text a pixel that was dark is lighter now.
+    int darker = 0, lighter = 0;
+    for (SInt16 h = 12; h < 60; ++h)
+        for (SInt16 v = 12; v < 30; ++v) {
+            const UInt32 p = panes.Pixel(h, v);
+            if ((p & 0xFF) < 0x40) ++darker;
+            if ((p & 0xFF) >= 0x70 && (p & 0xFF) < 0xF0) ++lighter;
+        }
+    EXPECT_EQ(darker, 0) << "no text left in full black";
+    EXPECT_GT(lighter, 0) << "the text is drawn halfway to white";
+    (void)enabled;
+}
+
 TEST_F(InlineInput, SecondFieldClassBehavesTheSame)
 {
     CNoEditField* f = NoEdit(10);
