@@ -431,7 +431,7 @@ private:
 TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialogWaits)
 {
     VirtualDisplay display;
-    if (!display.Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    QM_NEED_TOOL(display.Installed(), "Xvfb is not installed");
     ASSERT_TRUE(display.Up());
     struct Case {
         int signal;
