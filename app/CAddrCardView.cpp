@@ -251,6 +251,17 @@ Boolean CAddrCardView::ObeyCommand(CommandT inCommand, void* ioParam)
     }
 }
 
+void CAddrCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName)
+{
+    if (inCommand == 'ZDic' || inCommand == 'Expt' || inCommand == 'Impt') {
+        outEnabled = true;
+        outUsesMark = false;
+        return;
+    }
+    CAddrViewBase::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
 Boolean CAddrCardView::HandleKeyPress(const EventRecord& inKeyEvent)
 {
     const auto ch = static_cast<UInt8>(inKeyEvent.message & charCodeMask);

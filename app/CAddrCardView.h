@@ -24,6 +24,8 @@ public:
 
     void UpdateView(bool inAll) override;
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;

@@ -109,6 +109,17 @@ Boolean CSenderView::ObeyCommand(CommandT inCommand, void* ioParam)
     }
 }
 
+void CSenderView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                    Str255 outName)
+{
+    if (inCommand == 'ZDic') {
+        outEnabled = true;
+        outUsesMark = false;
+        return;
+    }
+    CAddrViewBase::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
 void CSenderView::ListenToMessage(MessageT inMessage, void*)
 {
     switch (inMessage) {

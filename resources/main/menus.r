@@ -63,10 +63,15 @@ resource 'MENU' 132 {
     item "選択を反転" key "I"
     separator
     item "選択した住所を削除…"
+    separator
+    item "郵便番号から住所を入力…"
+    item "住所録を書き出す…"
+    item "住所録を読み込む…"
 }
-resource 'Mcmd' 132 raw { int16 23 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0
+resource 'Mcmd' 132 raw { int16 27 ostype 'List' ostype 'Card' ostype 'Layo' ostype 'LtPt' ostype 'Sndr' int32 0
     ostype 'SrtE' ostype 'SrtR' ostype 'SrtN' ostype 'SrtZ' ostype 'SrtA' ostype 'SrtC' int32 0
-    ostype 'SdrA' ostype 'Sdr1' ostype 'Sdr2' ostype 'Sdr3' int32 0 ostype 'Clea' ostype 'Rvrs' int32 0 ostype 'Del ' }
+    ostype 'SdrA' ostype 'Sdr1' ostype 'Sdr2' ostype 'Sdr3' int32 0 ostype 'Clea' ostype 'Rvrs' int32 0 ostype 'Del '
+    int32 0 ostype 'ZDic' ostype 'Expt' ostype 'Impt' }
 
 # The address list's sender filter.
 resource 'MENU' 3100 {
