@@ -4,6 +4,9 @@
 #include "tests/app/startup/StartupHarness.h"
 
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/backend/headless/PNGFile.h"
 
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
@@ -23,6 +26,32 @@ constexpr int kLeft = 192, kTop = 109;
 std::string At(int h, int v) { return std::to_string(kLeft + h) + " " + std::to_string(kTop + v); }
 // The middle of a field of the card form by its row (78 + 28 * row) and left edge.
 std::string Field(int left, int row) { return At(left + 12, 78 + 28 * row + 11); }
+
+// The main window's part of a screenshot looks like the reference picture (QM_UPDATE_REFERENCES
+// writes the references anew); the menu bar above it is not compared.
+void ExpectWindowLooksLike(const std::string& inShot, const std::string& inName)
+{
+    const std::string refPath = testing_support::FixturePath("app/" + inName);
+    if (std::getenv("QM_UPDATE_REFERENCES"))
+        std::filesystem::copy_file(inShot, refPath, std::filesystem::copy_options::overwrite_existing);
+    std::vector<UInt8> shot, expected;
+    SInt32 w = 0, h = 0, rw = 0, rh = 0;
+    ASSERT_TRUE(headless::ReadPNG(inShot, &shot, &w, &h)) << inShot;
+    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &rw, &rh)) << refPath;
+    ASSERT_EQ(w, rw);
+    ASSERT_EQ(h, rh);
+    SInt32 differing = 0;
+    for (SInt32 v = kTop - 20; v < kTop + 440; ++v)
+        for (SInt32 hh = kLeft; hh < kLeft + 640; ++hh) {
+            const size_t i = (static_cast<size_t>(v) * w + hh) * 4;
+            for (int c = 1; c < 4; ++c)
+                if (std::abs(int(shot[i + c]) - int(expected[i + c])) > 64) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_LE(differing, 640 * 460 / 500) << inShot << " differs from " << refPath;
+}
 
 const std::string kOpenBook = "wait 90\nclick 286 306\nwait 30\n";
 const std::string kQuit = "wait 10\nkey q cmd\nwait 10\nkey return\nwait 10\n";
@@ -102,6 +131,7 @@ TEST_F(CardScript, ANewRecordTypedThroughTheInputMethodIsInTheFileFieldForField)
     Play(s);
 
     EXPECT_EQ(sysbeep::Count(), 1) << "one beep for the character that did not fit";
+    ExpectWindowLooksLike(Shot("card-composing.png"), "card-composing.png");
     auto doc = Book();
     ASSERT_EQ(doc->GetDataCount(), 1);
     EXPECT_EQ(FieldOf(*doc, 0, kAddrName), SJ("山田　太郎"));
@@ -181,6 +211,7 @@ TEST_F(CardScript, TheSendersAreEditedInPlaceAndKeptInThePreferencesFile)
     EXPECT_EQ(text(two, CSenderDoc::kName), SJ("佐藤花子"));
     EXPECT_EQ(text(two, CSenderDoc::kCompany), SJ("株式会社青山"));
     EXPECT_EQ(text(three, CSenderDoc::kName), "");
+    ExpectWindowLooksLike(Shot("sender-composing.png"), "sender-composing.png");
 }
 
 TEST_F(CardScript, StepsNumbersAddsAndDeletesCards)
