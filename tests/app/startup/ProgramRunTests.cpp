@@ -437,13 +437,16 @@ TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialog
         int signal;
         bool backendSDL;
         bool askFirst;  // the quit question is open when the signal comes
+        bool inBook;    // the address book is open, and saves its file as when it is left
     } cases[] = {
-        {SIGTERM, true, true}, {SIGINT, true, true}, {SIGHUP, true, false}, {SIGTERM, false, true},
+        {SIGTERM, true, true, false}, {SIGINT, true, true, false}, {SIGHUP, true, false, true},
+        {SIGTERM, false, true, false}, {SIGTERM, false, false, true},
     };
     for (const auto& c : cases) {
         Install install;
         const std::string ready = install.dir / "ready.png";
         std::string script = kStarted;
+        if (c.inBook) script += "key 2 cmd\nwait 30\n";
         if (c.askFirst) script += "key q cmd\nwait 20\n";
         script += "screenshot " + ready + "\n";
         std::vector<std::string> args = {"--keep-running", "--script=" + install.Script("s.txt", script)};
@@ -467,6 +470,10 @@ TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialog
         const Result r = install.Finish(pid, 10);
         EXPECT_EQ(r.status, 0) << "signal " << c.signal << ": " << r.err;
         EXPECT_TRUE(fs::is_empty(install.dir / "tmp")) << "signal " << c.signal;
+        const std::string data = install.dir / "home/data/Quellmarin";
+        if (c.inBook) {
+            EXPECT_TRUE(fs::exists(data) && !fs::is_empty(data)) << "the address file was saved";
+        }
     }
 }
 
