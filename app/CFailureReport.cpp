@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Headers/Exception.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalString.h"
@@ -16,19 +17,9 @@ void GetErrorCodeMessage(SInt32 inCode, Str255 outText)
     }
     GetIndString(outText, kAppStrings, kStrGeneralError);
     pstr::Append(outText, std::string_view("("));
-    // A four-character code ('nilP', 'asrt') means something only as its four characters.
-    const auto byte = [inCode](int shift) { return static_cast<UInt8>(static_cast<UInt32>(inCode) >> shift); };
-    const bool fourChars = byte(24) >= 0x20 && byte(24) < 0x7F && byte(16) >= 0x20 && byte(16) < 0x7F &&
-                           byte(8) >= 0x20 && byte(8) < 0x7F && byte(0) >= 0x20 && byte(0) < 0x7F;
-    if (fourChars) {
-        const char code[] = {static_cast<char>(byte(24)), static_cast<char>(byte(16)), static_cast<char>(byte(8)),
-                             static_cast<char>(byte(0))};
-        pstr::Append(outText, std::string_view(code, 4));
-    } else {
-        Str255 number;
-        NumToString(inCode, number);
-        pstr::Append(outText, number);
-    }
+    Str255 code;
+    ErrorCodeText(inCode, code);
+    pstr::Append(outText, code);
     pstr::Append(outText, std::string_view(")"));
 }
 

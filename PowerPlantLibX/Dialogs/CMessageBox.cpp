@@ -244,10 +244,24 @@ void MakeErrorMessageText(SInt32 inErr, ConstStr255Param inText, Str255 outText)
     }
     if (inErr != 0x7FFF) {
         Str255 code;
-        NumToString(inErr, code);
+        ErrorCodeText(inErr, code);
         pstr::Append(outText, cr);
         pstr::Append(outText, code);
     }
+}
+
+void ErrorCodeText(SInt32 inErr, Str255 outText)
+{
+    const auto byte = [inErr](int shift) { return static_cast<UInt8>(static_cast<UInt32>(inErr) >> shift); };
+    bool fourChars = true;
+    for (int shift : {24, 16, 8, 0}) fourChars = fourChars && byte(shift) >= 0x20 && byte(shift) < 0x7F;
+    if (!fourChars) {
+        NumToString(inErr, outText);
+        return;
+    }
+    const char code[] = {static_cast<char>(byte(24)), static_cast<char>(byte(16)), static_cast<char>(byte(8)),
+                         static_cast<char>(byte(0))};
+    pstr::Assign(outText, std::string_view(code, 4));
 }
 
 SInt32 ErrorMessageBox(SInt32 inErr, ConstStr255Param inText, ConstStr255Param inTitle, UInt16 inFlags,

@@ -56,3 +56,6 @@ SInt32 ErrorMessageBox(SInt32 inErr, ConstStr255Param inText, ConstStr255Param i
                        ResIDT inViewID = 0, LCommander* inCommander = nullptr);
 // The text ErrorMessageBox shows: item of 'STR#' 201 for the code, the detail and the code.
 void MakeErrorMessageText(SInt32 inErr, ConstStr255Param inText, Str255 outText);
+// An error code as a user reads it: a number ("-43"), or a four-character code as its four
+// characters ("nilP"), never as the number they make.
+void ErrorCodeText(SInt32 inErr, Str255 outText);

@@ -154,6 +154,9 @@ TEST_F(MessageBoxTest, ErrorTextsNameTheCodeAfterTheirText)
     EXPECT_EQ(pstr::ToStd(text), Item(201, 1) + "\r" + SJ("住所録"));
     MakeErrorMessageText(-108, SJP("詳細"), text);
     EXPECT_EQ(pstr::ToStd(text), Item(201, 10) + "\r" + SJ("詳細") + "\r-108");
+    // A four-character code is named by its characters.
+    MakeErrorMessageText('nilP', nullptr, text);
+    EXPECT_EQ(pstr::ToStd(text), Item(201, 1) + "\rnilP");
 }
 
 }  // namespace
