@@ -66,10 +66,15 @@ public:
     }
     std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const
     {
-        std::vector<std::string> env = {"HOME=" + (dir / "home"), "TMPDIR=" + (dir / "tmp"),
+        // Leaks are the unit tests' to find; the window system's libraries keep memory to the end.
+        std::vector<std::string> env = extra;
+        for (const std::string& base : {"HOME=" + (dir / "home"), "TMPDIR=" + (dir / "tmp"),
                                         "XDG_CONFIG_HOME=" + (dir / "home/config"),
-                                        "XDG_DATA_HOME=" + (dir / "home/data")};
-        env.insert(env.end(), extra.begin(), extra.end());
+                                        "XDG_DATA_HOME=" + (dir / "home/data"), std::string("ASAN_OPTIONS=detect_leaks=0")}) {
+            bool given = false;
+            for (const auto& e : extra) given |= e.compare(0, e.find('=') + 1, base, 0, base.find('=') + 1) == 0;
+            if (!given) env.push_back(base);
+        }
         for (char** e = environ; *e; ++e) {
             const std::string s = *e;
             bool replaced = false;
@@ -452,8 +457,7 @@ TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialog
         std::vector<std::string> args = {"--keep-running", "--script=" + install.Script("s.txt", script)};
         if (c.backendSDL) args.insert(args.begin(), "--backend=sdl");
         const pid_t pid =
-            install.Start(args, install.Environment({"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11",
-                                                     "ASAN_OPTIONS=detect_leaks=0"}));
+            install.Start(args, install.Environment({"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11"}));
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(WaitForFile(ready, 30)) << "the program did not come up: " << ReadAll(install.dir / "err.txt");
         // While it waits (for the question's answer, or idle) it takes next to no processor time.
