@@ -180,6 +180,8 @@ void Take(const toolbox::RawEvent& raw)
     }
     case toolbox::RawEvent::TextInput:
     case toolbox::RawEvent::TextEditing:
+        // Text carries the keys held as it is typed; a shortcut's Command is released by now.
+        if (raw.kind == toolbox::RawEvent::TextInput) SyncModifierKeys(raw.modifiers);
         if (s.textHook && s.textHook(raw)) break;
         if (raw.kind == toolbox::RawEvent::TextInput) PostText(raw);
         break;

@@ -87,6 +87,21 @@ TEST_F(EventManager, KeysCarryCharacterAndKeyCode)
     }
 }
 
+TEST_F(EventManager, TextTypedAfterAShortcutCarriesNoCommandKey)
+{
+    Script("key z cmd\ntype \"2\"\nkeydown shift\ntype \"A\"\n");
+    EventRecord e;
+    ASSERT_TRUE(Next(&e, keyDownMask));
+    EXPECT_TRUE(e.modifiers & cmdKey);
+    ASSERT_TRUE(Next(&e, keyDownMask));
+    EXPECT_EQ(e.message & charCodeMask, static_cast<URefCon>('2'));
+    EXPECT_FALSE(e.modifiers & cmdKey);
+    ASSERT_TRUE(Next(&e, keyDownMask));
+    EXPECT_EQ(e.message & charCodeMask, static_cast<URefCon>('A'));
+    EXPECT_TRUE(e.modifiers & shiftKey);
+    EXPECT_FALSE(e.modifiers & cmdKey);
+}
+
 TEST_F(EventManager, TypedTextBecomesShiftJISKeyDowns)
 {
     sysbeep::ResetCount();
