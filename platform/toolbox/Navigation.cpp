@@ -139,6 +139,7 @@ private:
         Str255 t;
         ToPStr(title, t);
         mWindow = NewCWindow(nullptr, &r, t, true, movableDBoxProc, kFirstWindowOfClass, false, 0);
+        ConstrainWindowToScreen(mWindow, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr, nullptr);
         SetPortWindowPort(mWindow);
         std::string ok = PStr(mOptions.actionButtonLabel);
         if (ok.empty()) ok = mMode == Mode::Save ? kSave : mMode == Mode::Choose ? kChoose : kOpen;

@@ -40,19 +40,19 @@ resource 'ALRT' 258 {
 # A screen shown at start-up could not be built from its view resource; ^0 is an item of
 # 'STR#' 257.
 resource 'ALRT' 259 {
-    bounds 0 0 150 420
+    bounds 0 0 170 420
     stages 0x5555
     items {
-        button 112 318 134 400 "終了"
-        statictext 14 70 100 404 "^0を読み込めないため、Quellmarin を起動できません。アプリケーションのファイルが壊れています。\rQuellmarin をインストールし直してください。"
+        button 132 318 154 400 "終了"
+        statictext 14 70 122 404 "Quellmarin を起動できません。\r「^0」を読み込めませんでした。アプリケーションのファイルが壊れています。Quellmarin をインストールし直してください。"
         icon 14 20 46 52 0 disabled
     }
 }
 
 resource 'STR#' 257 {
-    "起動画面（'PPob' 1500）"
-    "メインウィンドウ（'PPob' 128）"
-    "スタートメニュー（'PPob' 2000）"
+    "起動画面（画面資源 1500）"
+    "メインウィンドウ（画面資源 128）"
+    "スタートメニュー（画面資源 2000）"
 }
 
 # Without a Japanese font the text of this alert is the only one that can be read: it is in

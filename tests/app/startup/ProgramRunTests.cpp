@@ -273,7 +273,8 @@ TEST(ProgramRun, ADamagedScreenOfTheStartIsNamedInAnAlertAndADamagedMenuBarStill
         const std::string shot = install.dir / "shot.png";
         // A failed start shows its alert at once; a damaged menu bar lets the program start, and
         // the shortcut of the fallback Quit ends it.
-        const std::string script = c.status ? "wait 2\nscreenshot " + shot + "\nkey return\n"
+        // The start menu is built after the splash's second: the alert is up by then in each case.
+        const std::string script = c.status ? "wait 100\nscreenshot " + shot + "\nkey return\n"
                                             : kStarted + "screenshot " + shot + "\n" + kQuit;
         const Result r = install.Run({"--script=" + install.Script("s.txt", script)});
         EXPECT_EQ(r.status, c.status) << i << " " << r.err;
