@@ -125,6 +125,7 @@ void CNewYearsCardView::ZoomUp(bool inBig)
     }
     if (auto* picture = dynamic_cast<CPictBaseView*>(sub)) picture->SetPictureID(z.picture);
     Refresh();
+    SetUpdateCommandStatus(true);
 }
 
 void CNewYearsCardView::ClickSelf(const SMouseDownEvent&)

@@ -1,6 +1,7 @@
 #include "card/CDOPrintable.h"
 #include "card/CPostcardSite.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "card/CDirtyKeeper.h"
@@ -93,16 +94,20 @@ SInt16 CPostcardSite::objCompare(SInt16 i, SInt16 j) const
 
 void CPostcardSite::sortOrder()
 {
-    const SInt32 n = CountSubPanes();
-    SInt32 gap = 1;
-    while (gap < n / 9) gap = 3 * gap + 1;
-    for (; gap > 0; gap /= 3)
-        for (SInt32 i = gap; i < n; ++i)
-            for (SInt32 j = i; j >= gap && objCompare(static_cast<SInt16>(j - gap + 1), static_cast<SInt16>(j + 1)) > 0; j -= gap) {
-                SwapSubPanes(j + 1, j - gap + 1);
-                mSubPanes[static_cast<size_t>(j)]->Refresh();
-                mSubPanes[static_cast<size_t>(j - gap)]->Refresh();
-            }
+    // A stable sort by layer: objects of one layer keep the order the user gave them, whatever
+    // else lies between them (a gapped sort can carry one past another of its layer).
+    const std::vector<LPane*> before = mSubPanes;
+    std::vector<LPane*> after = before;
+    std::stable_sort(after.begin(), after.end(), [](const LPane* a, const LPane* b) { return layerOf(a) < layerOf(b); });
+    if (after == before) return;
+    for (SInt32 i = 0; i < static_cast<SInt32>(after.size()); ++i) {
+        const auto& subs = mSubPanes;
+        const SInt32 at = static_cast<SInt32>(std::find(subs.begin(), subs.end(), after[static_cast<size_t>(i)]) - subs.begin());
+        if (at != i) {
+            MoveSubPane(at + 1, i + 1);
+            after[static_cast<size_t>(i)]->Refresh();
+        }
+    }
 }
 
 void CPostcardSite::addObject(CDisplayObject& inObject, Boolean inRefresh)

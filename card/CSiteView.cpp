@@ -6,6 +6,7 @@
 #include "card/CObjectList.h"
 #include "card/CPivots.h"
 #include "card/CSelectGhost.h"
+#include "platform/framework/LCommander.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/framework/LWindow.h"
@@ -113,6 +114,8 @@ Boolean CSiteView::isMultiSelected() const
 
 void CSiteView::makePivots()
 {
+    // The commands that act on the selection follow it.
+    LCommander::SetUpdateCommandStatus(true);
     CObjectList list;
     if (makeObjectList(list, true) == 0) return;
     mPivots = nullptr;
@@ -121,6 +124,7 @@ void CSiteView::makePivots()
 
 void CSiteView::clearPivots(Boolean inRefresh)
 {
+    LCommander::SetUpdateCommandStatus(true);
     if (!mPivots.assigned()) return;
     mPivots = nullptr;
     if (inRefresh) {
@@ -182,6 +186,7 @@ void CSiteView::handleMousePress(const SMouseDownEvent& inMouseDown)
     mGhost->start(limit);
     Point point = inMouseDown.whereLocal;
     SInt16 keys = static_cast<SInt16>(getKeyState());
+    bool cancelled = false;
     try {
         while (StillDown()) {
             FocusDraw();
@@ -190,6 +195,7 @@ void CSiteView::handleMousePress(const SMouseDownEvent& inMouseDown)
             const SInt32 state = getKeyState();
             if (state & (key_Escape | key_Clear)) {
                 cancelDragMode();
+                cancelled = true;
                 break;
             }
             const SInt16 nowKeys = static_cast<SInt16>(state);
@@ -204,6 +210,15 @@ void CSiteView::handleMousePress(const SMouseDownEvent& inMouseDown)
         throw;
     }
     FocusDraw();
+    if (!cancelled) {
+        // Where the button went up, should it have moved since the last poll.
+        Point now;
+        GetMouse(&now);
+        if (now.h != point.h || now.v != point.v) {
+            point = now;
+            onMouseMove(keys, point);
+        }
+    }
     onMouseUp(keys, point);
 }
 
