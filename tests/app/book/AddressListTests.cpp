@@ -48,6 +48,9 @@ protected:
     }
     void TearDown() override
     {
+        // Commands posted by the last step wait for an idle turn: give them one, so none is left.
+        EventRecord idle{};
+        LPeriodical::DevoteTimeToIdlers(idle);
         app.reset();
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
