@@ -239,7 +239,10 @@ void CMainWindow::StartSampleDesign()
         return;
     }
     SwitchView(kCardDesignViewID);
-    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+    auto* card = dynamic_cast<CNewYearsCardView*>(CardDesignView(*mSwitcher));
+    if (card == nullptr) Throw_(err_AssertFailed);
+    card->SetPageOrientation(card->PictDirection(found));
+    card->LoadPictObject(found);
 }
 
 Boolean CMainWindow::ObeyCommand(CommandT inCommand, void* ioParam)

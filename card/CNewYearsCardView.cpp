@@ -32,7 +32,8 @@ constexpr SInt16 kLandscapeViewID = 4200;
 constexpr ResIDT kCardStrings = 4000;
 
 constexpr CommandT cmd_Front = 'Frnt', cmd_Back = 'Back', cmd_Sender = 'Send', cmd_ZoomUp = 'ScUp',
-                   cmd_ZoomDown = 'ScDn', cmd_Menu = 'Menu', cmd_Redo = 'Redo';
+                   cmd_ZoomDown = 'ScDn', cmd_Menu = 'Menu', cmd_Redo = 'Redo', cmd_Picture = 'Pict',
+                   cmd_Illustration = 'Ilst', cmd_ExportJpeg = 'ExJg', cmd_ExportPict = 'ExPt';
 
 constexpr SInt32 kYes = 900, kCancel = 901;
 constexpr UInt8 kLeftArrow = 0x1C, kRightArrow = 0x1D, kBackspace = 0x08, kForwardDelete = 0x7F;
@@ -163,6 +164,10 @@ Boolean CNewYearsCardView::ObeyCommand(CommandT inCommand, void* ioParam)
     case cmd_Front: ChangeLayer(true); return true;
     case cmd_Back: ChangeLayer(false); return true;
     case cmd_Sender: PasteSender(); return true;
+    case cmd_Picture:
+    case cmd_Illustration: AddPicture(); return true;
+    case cmd_ExportJpeg: DoExportNewYearsCard(false); return true;
+    case cmd_ExportPict: DoExportNewYearsCard(true); return true;
     case cmd_ZoomUp: ZoomUp(true); return true;
     case cmd_ZoomDown: ZoomUp(false); return true;
     case cmd_Redo:
@@ -190,15 +195,15 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     switch (inCommand) {
     case cmd_Clear:
         outEnabled = anySelected();
-        // No picture is on the card: the angle slider has nothing to turn.
-        if (auto* slider = dynamic_cast<LControl*>(FindPaneByID(kAngleSlider))) {
-            if (slider->IsEnabled()) slider->Disable();
-            if (slider->GetValue() != 0) slider->SetValue(0);
-        }
+        SetupAngleSlider();
         break;
     case cmd_Front:
     case cmd_Back: outEnabled = anySelected(); break;
     case cmd_Sender: outEnabled = site != nullptr; break;
+    case cmd_Picture:
+    case cmd_Illustration:
+    case cmd_ExportJpeg:
+    case cmd_ExportPict: outEnabled = site != nullptr; break;
     case cmd_ZoomUp: outEnabled = site != nullptr && !mZoomedUp; break;
     case cmd_ZoomDown: outEnabled = site != nullptr && mZoomedUp; break;
     case cmd_Redo: outEnabled = mUndoer->GetAction() != nullptr && mUndoer->GetAction()->CanRedo(); break;
@@ -223,8 +228,11 @@ Boolean CNewYearsCardView::AttemptQuitSelf(SInt32)
 
 void CNewYearsCardView::ListenToMessage(MessageT inMessage, void*)
 {
-    // The angle slider turns pictures, which this card does not hold yet.
-    if (inMessage == kAngleSlider || inMessage == msg_Nothing) return;
+    if (inMessage == msg_Nothing) return;
+    if (inMessage == kAngleSlider) {
+        TurnSelectedPicture();
+        return;
+    }
     // The panel's buttons give their commands; leaving the view waits until the click is over.
     if (inMessage == cmd_Menu) {
         CDeferredCommand::Post(cmd_Menu);

@@ -13,6 +13,7 @@
 #include "widgets/CPictBaseView.h"
 
 class CDisplayObject;
+class CDOPicture;
 class LUndoer;
 
 class CNewYearsCardView : public CPictBaseView, public LCommander, public LListener {
@@ -44,6 +45,25 @@ public:
     void SetObjFrameRect(LPane* inObject, SInt32 inItem);
     void AddObject(CDisplayObject* inObject, SInt32 inItem);
     void PasteSender();
+
+    // Pictures: from the file chooser, a sample picture, a scan.
+    void AddPicture();
+    Boolean CreatePictObject(const FSSpec& inFile);
+    Boolean LoadPictObject(const FSSpec& inFile);
+    Boolean CreatePictObject(PicHandle inPict);
+    // 1 (landscape) for a picture at least as wide as high, else 0.
+    SInt16 PictDirection(const FSSpec& inFile);
+    // The one selected object when it is a picture.
+    CDOPicture* GetSelectedPicture();
+    // The angle slider shows the selected picture's angle, and is off without one.
+    void SetupAngleSlider();
+    // The selected picture takes the slider's angle, as one undoable change.
+    void TurnSelectedPicture();
+
+    // Export of the design: the file from the save dialog; false when it was cancelled.
+    Boolean DoExportNewYearsCard(Boolean inPict);
+    void SaveToJpeg(const FSSpec& inFile);
+    void SaveToPict(const FSSpec& inFile);
 
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,

@@ -58,7 +58,7 @@ resource 'PPob' 4000 {
                     object 'popb' { ostype 'PSdr' int16 120 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 58 int32 0 int32 -1 int32 0 int32 1 int32 1 int32 3 int16 128 pstring "" int16 4000 int16 0 }
                     object 'pbut' { ostype 'Send' int16 120 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 82 int32 0 int32 -1 ostype 'Send' int32 0 int32 0 int32 0 int16 128 pstring "差出人を貼る" bool false }
                     object 'pbut' { ostype 'Text' int16 120 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 118 int32 0 int32 -1 ostype 'Text' int32 0 int32 0 int32 0 int16 128 pstring "文字を入れる" bool false }
-                    object 'pbut' { ostype 'Pict' int16 120 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 146 int32 0 int32 -1 ostype 'Pict' int32 0 int32 0 int32 0 int16 128 pstring "画像を入れる" bool false }
+                    object 'pbut' { ostype 'Pict' int16 120 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 146 int32 0 int32 -1 ostype 'Pict' int32 0 int32 0 int32 0 int16 128 pstring "画像を入れる" bool false }
                     object 'pbut' { ostype 'Frnt' int16 58 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 182 int32 0 int32 -1 ostype 'Frnt' int32 0 int32 0 int32 0 int16 128 pstring "前面へ" bool false }
                     object 'pbut' { ostype 'Back' int16 58 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 72 int32 182 int32 0 int32 -1 ostype 'Back' int32 0 int32 0 int32 0 int16 128 pstring "背面へ" bool false }
                     object 'pbut' { ostype 'Del ' int16 120 int16 24 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 10 int32 210 int32 0 int32 -1 int32 15 int32 0 int32 0 int32 0 int16 128 pstring "削除" bool false }
@@ -193,6 +193,7 @@ resource 'STR#' 4000 {
     "選択したものを削除しますか？"
     "画像を読み込めませんでした。"
     "差出人の氏名または会社名を、住所録の差出人の画面で入力してください。"
+    "画像を追加できませんでした。ファイルが壊れているか、画像ではないか、大きすぎます。"
 }
 
 # The sender chosen for the sender block.

@@ -86,14 +86,19 @@ resource 'MENU' 133 {
     title "デザイン"
     item "差出人を貼り付ける…" key "R"
     item "文字を入れる…"
-    item "画像を入れる…"
+    item "画像を入れる…" key "G"
+    item "イラストを入れる…"
     separator
     item "前面へ" key "]"
     item "背面へ" key "["
     separator
     item "拡大表示" key "+"
     item "縮小表示" key "-"
+    separator
+    item "JPEG で書き出す…" key "E"
+    item "PICT で書き出す…"
 }
-resource 'Mcmd' 133 raw { int16 9 ostype 'Send' ostype 'Text' ostype 'Pict' int32 0 ostype 'Frnt' ostype 'Back' int32 0 ostype 'ScUp' ostype 'ScDn' }
+resource 'Mcmd' 133 raw { int16 13 ostype 'Send' ostype 'Text' ostype 'Pict' ostype 'Ilst' int32 0 ostype 'Frnt' ostype 'Back' int32 0
+    ostype 'ScUp' ostype 'ScDn' int32 0 ostype 'ExJg' ostype 'ExPt' }
 
 resource 'MBAR' 128 { menus 128 129 130 131 132 133 }
