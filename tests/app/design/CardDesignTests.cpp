@@ -341,6 +341,15 @@ TEST_F(CardDesignTest, TheSenderBlockIsPastedThenEditedWithUndoAndRedoOfEachStep
     EXPECT_TRUE(items[1]->isSelected());
     EXPECT_FALSE(items[2]->isSelected());
     EXPECT_TRUE(Site().isMultiSelected());
+    // The two neighbours come forward together, past the name, and keep their own order.
+    {
+        const std::vector<CDisplayObject*> before = Objects();
+        Run("key ] cmd\nwait 5\n");
+        const std::vector<CDisplayObject*> expect = {before[0], before[3], before[1], before[2], before[4], before[5], before[6]};
+        EXPECT_EQ(Objects(), expect);
+        Run("key z cmd\nwait 5\n");
+        EXPECT_EQ(Objects(), before);
+    }
 
     // Resize the name from its bottom-right handle with Shift: its proportions stay.
     Run("wait 60\nclick " + At(Centre(*name)) + "\nwait 60\n");
@@ -382,6 +391,13 @@ TEST_F(CardDesignTest, TheSenderBlockIsPastedThenEditedWithUndoAndRedoOfEachStep
     EXPECT_EQ(IndexOf(Site(), name), at);
     EXPECT_TRUE(Site().isModified());
     ExpectCardLooksLike("card-sender-edited.png");
+
+    // Leaving a changed design asks first; Yes, while card files cannot be saved yet, keeps it.
+    MessageRecorder recorder;
+    Run("key 1 cmd\nwait 10\nkey return\nwait 10\n");
+    ASSERT_EQ(recorder.texts.size(), 1u);
+    EXPECT_EQ(recorder.texts[0], Item(4000, 1));
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kCardDesignViewID);
 }
 
 TEST_F(CardDesignTest, ASenderWithoutNameOrCompanyIsRefusedAndHorizontalWritingIsChosenInTheDialog)
