@@ -43,10 +43,10 @@ const std::map<std::string, KeyInfo>& NamedKeys()
 // Virtual key codes of the letters and digits (US layout).
 UInt8 KeyCodeOfChar(char c)
 {
-    static const char* const layout = "asdfhgzxcv\0bqweryt123465=97-80]ou[ip\0lj'k;\\,/nm.";
+    static constexpr char layout[] = "asdfhgzxcv\0bqweryt123465=97-80]ou[ip\0lj'k;\\,/nm.";
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (UInt8 i = 0; i < 50; ++i)
-        if (layout[i] == c && c) return i;
+    for (std::size_t i = 0; i + 1 < sizeof layout; ++i)
+        if (layout[i] == c && c) return static_cast<UInt8>(i);
     if (c == ' ') return kVK_Space;
     if (c == '`') return 0x32;
     return 0;

@@ -59,6 +59,25 @@ TEST(EventScript, CommandsExpandToInputSteps)
     EXPECT_EQ(wait[1].path, "a.png");
 }
 
+// Every printable character has a key: letters and digits their US-layout key code, the rest
+// (punctuation off the table) code 0, and none reads past the layout.
+TEST(EventScript, EveryPrintableCharacterHasAKey)
+{
+    const struct {
+        char c;
+        UInt8 keyCode;
+    } cases[] = {{'a', 0x00}, {'A', 0x00}, {'x', 0x07}, {'1', 0x12}, {'.', 0x2F}, {' ', 0x31}, {'!', 0}, {'~', 0}};
+    for (const auto& c : cases) {
+        UInt8 charCode = 0, keyCode = 0xFF;
+        ASSERT_TRUE(headless::LookUpKey(std::string(1, c.c), &charCode, &keyCode)) << c.c;
+        EXPECT_EQ(keyCode, c.keyCode) << c.c;
+    }
+    for (int ch = 0x20; ch < 0x7F; ++ch) {
+        UInt8 charCode = 0, keyCode = 0;
+        EXPECT_TRUE(headless::LookUpKey(std::string(1, static_cast<char>(ch)), &charCode, &keyCode)) << ch;
+    }
+}
+
 TEST(EventScript, ErrorsNameTheLine)
 {
     struct Case {
