@@ -25,3 +25,32 @@ private:
     LPrintSpec& mSpec;
     std::unique_ptr<StPrintSession> mSession;
 };
+
+struct PMResolution;
+
+// The printer resolution of the application's print specification; each call holds a session.
+class CPrinting {
+public:
+    // Failures are thrown with their printing error codes.
+    static void GetResolution(LPrintSpec& inSpec, PMResolution& outResolution);
+    // True when the page format took the resolution.
+    static Boolean SetResolution(LPrintSpec& inSpec, const PMResolution& inResolution);
+    // The highest square resolution of the current printer not above inLimit, or 0.
+    static SInt16 GetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit);
+    // Sets that resolution and answers the page format's resolution afterwards ('asrt' when it
+    // is not square).
+    static SInt16 SetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit);
+};
+
+// Puts the page format's resolution back when it goes.
+class CPrintResolutionSaver {
+public:
+    explicit CPrintResolutionSaver(LPrintSpec& inSpec);
+    ~CPrintResolutionSaver();
+    CPrintResolutionSaver(const CPrintResolutionSaver&) = delete;
+    CPrintResolutionSaver& operator=(const CPrintResolutionSaver&) = delete;
+
+private:
+    LPrintSpec& mSpec;
+    double mH = 72.0, mV = 72.0;
+};
