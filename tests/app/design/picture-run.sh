@@ -1,0 +1,129 @@
+#!/bin/sh
+# The program headless: a new portrait card, a photo and a transparent PNG added from the sample
+# pictures through the file chooser, the photo turned with the arrow keys, the PNG moved and
+# resized with Shift, the design exported as JPEG and as PICT; then the exports are read by
+# ImageMagick and compared with the reference pictures.
+set -eu
+program="$1"
+out=$(cd "$2" && pwd)
+fixtures=$(cd "$3" && pwd)
+shift 3
+rm -rf "$out/home"
+mkdir -p "$out/home/Desktop"
+script="$out/picture-run.txt"
+cat > "$script" <<SCRIPT
+wait 90
+key 3 cmd
+wait 20
+# 白紙から作る, portrait
+click 310 350
+wait 30
+# 画像を入れる: 富士山, 初日の出.JPG
+click 762 266
+wait 20
+screenshot $out/picture-chooser.png
+click 323 232
+key return
+wait 10
+click 330 178
+key return
+wait 30
+screenshot $out/picture-photo.png
+# turned by 17 degrees
+key right repeat 16
+key right
+wait 10
+screenshot $out/picture-turned.png
+# 画像を入れる: 干支, ひつじ.PNG
+click 762 266
+wait 20
+click 316 178
+key return
+wait 10
+click 330 178
+key return
+wait 30
+drag 442 247 442 420 steps 10
+wait 10
+drag 499 460 470 430 shift steps 10
+wait 10
+screenshot $out/picture-png.png
+# JPEG で書き出す
+key e cmd
+wait 20
+key c
+key a
+key r
+key d
+key .
+key j
+key p
+key g
+key return
+wait 60
+# PICT で書き出す
+click 312 9
+wait 5
+click 350 215
+wait 20
+key c
+key a
+key r
+key d
+key .
+key p
+key i
+key c
+key t
+key return
+wait 60
+screenshot $out/picture-exported.png
+key q cmd
+wait 20
+screenshot $out/picture-quit.png
+# いいえ: leave without saving
+click 551 315
+wait 20
+screenshot $out/picture-after-quit.png
+key return
+SCRIPT
+status=0
+HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" \
+    timeout 120 "$program" "$@" --script="$script" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "exit status $status, expected 0" >&2
+    exit 1
+fi
+for shot in picture-chooser picture-photo picture-turned picture-png picture-exported picture-quit picture-after-quit; do
+    test -s "$out/$shot.png"
+done
+jpeg="$out/home/Desktop/card.jpg"
+pict="$out/home/Desktop/card.pict"
+info=$(identify -format '%w %h %x %y %U' "$jpeg")
+if [ "$info" != "1179 1750 300 300 PixelsPerInch" ]; then
+    echo "the JPEG export is $info" >&2
+    exit 1
+fi
+info=$(identify -format '%w %h' "PICT:$pict")
+if [ "$info" != "283 420" ]; then
+    echo "the PICT export is $info" >&2
+    exit 1
+fi
+# Pixels against the references (the JPEG at a quarter of its size): at most 1% may differ by
+# more than the fuzz.
+convert "$jpeg" -resize 25% "$out/card-jpeg-quarter.png"
+convert "PICT:$pict" "$out/card-pict.png"
+if [ -n "${QM_UPDATE_REFERENCES:-}" ]; then
+    cp "$out/card-jpeg-quarter.png" "$fixtures/picture-card-jpeg-quarter.png"
+    cp "$out/card-pict.png" "$fixtures/picture-card-pict.png"
+fi
+differing=$(compare -metric AE -fuzz 12% "$out/card-jpeg-quarter.png" "$fixtures/picture-card-jpeg-quarter.png" null: 2>&1 || true)
+if [ "${differing%%.*}" -gt 1290 ]; then
+    echo "$differing pixels of the JPEG export differ from the reference" >&2
+    exit 1
+fi
+differing=$(compare -metric AE -fuzz 12% "$out/card-pict.png" "$fixtures/picture-card-pict.png" null: 2>&1 || true)
+if [ "${differing%%.*}" -gt 1188 ]; then
+    echo "$differing pixels of the PICT export differ from the reference" >&2
+    exit 1
+fi
