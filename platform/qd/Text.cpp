@@ -489,7 +489,11 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
                                 px[3] = ib;
                                 continue;
                             }
-                            auto mix = [c](UInt32 o, UInt32 d) { return static_cast<UInt8>((o * c + d * (255 - c) + 127) / 255); };
+                            // t / 255 without a division (exact for every t below 65153).
+                            auto mix = [c](UInt32 o, UInt32 d) {
+                                const UInt32 t = o * c + d * (255 - c) + 127;
+                                return static_cast<UInt8>((t + 1 + (t >> 8)) >> 8);
+                            };
                             px[1] = mix(ir, px[1]);
                             px[2] = mix(ig, px[2]);
                             px[3] = mix(ib, px[3]);
