@@ -12,6 +12,8 @@
 #include "app/CAddrBookView.h"
 #include "app/CAddrListView.h"
 #include "app/CAddrCardView.h"
+#include "card/CAddressSite.h"
+#include "app/CAddrLayoutView.h"
 #include "app/CAddrPlaceholderView.h"
 #include "app/CAddressTable.h"
 #include "app/CMainWindow.h"
@@ -51,6 +53,7 @@ void RegisterAllCustomClasses()
     RegisterClass_(CAddressTable);
     RegisterClass_(CAddrPlaceholderView);
     RegisterClass_(CAddrCardView);
+    RegisterClass_(CAddrLayoutView);
     RegisterClass_(CSenderView);
     RegisterClass_(CDrawSiteView);
     RegisterClass_(CPostCommandAttachment);
@@ -66,6 +69,7 @@ void RegisterAllCustomClasses()
     RegisterClass_(CPopupEditText);
     RegisterClass_(CSiteView);
     RegisterClass_(CPostcardSite);
+    RegisterClass_(CAddressSite);
     RegisterClass_(CPathText);
     RegisterClass_(CScrollerView);
     // View resources written for the framework's scroller and offscreen views get the program's.

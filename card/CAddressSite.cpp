@@ -14,6 +14,8 @@
 #include "card/CDOZipCode7.h"
 #include "card/CDirtyKeeper.h"
 #include "platform/framework/LException.h"
+#include "platform/framework/StSavers.h"
+#include "platform/qd/QuickDraw.h"
 
 namespace {
 
@@ -150,6 +152,20 @@ Boolean CAddressSite::ScrollToPanel(const PanelSpec& inPanel)
     mDocument->GetData(at, record);
     SetAddressData(record);
     return true;
+}
+
+void CAddressSite::DrawSelf()
+{
+    if (isPrintingSite()) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    StColorPenState pen;
+    pen.Normalize();
+    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF}, edge{0x9999, 0x9999, 0x9999};
+    RGBForeColor(&white);
+    PaintRect(&frame);
+    RGBForeColor(&edge);
+    FrameRect(&frame);
 }
 
 void CAddressSite::SetOffset()

@@ -62,6 +62,10 @@ public:
     // A new address field of the registered class on the site.
     CDOAddrBase& createField(const char* inClassName);
 
+protected:
+    // On screen the card is white on the view's background.
+    void DrawSelf() override;
+
 private:
     CAddressDoc* mDocument = nullptr;
     UInt8 mVertical = 1;

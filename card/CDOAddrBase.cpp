@@ -205,6 +205,24 @@ void CDOName::MoveBy(SInt32 inHorizDelta, SInt32 inVertDelta, Boolean inRefresh)
         if (LView* site = GetSuperView()) site->Refresh();
 }
 
+Boolean CDOName::CalcPortExposedRect(Rect& outRect) const
+{
+    if (!CalcPortFrameRect(outRect) || GetSuperView() == nullptr) return false;
+    if (!mDrawer.hasPosition())
+        if (CSiteView* site = getSite()) {
+            CRatio x(1, 1), y(1, 1);
+            site->DMtoLocalRatio(x, y);
+            if (mVertical)
+                outRect.top = static_cast<SInt16>(outRect.top - (100 * y).ToInteger());
+            else
+                outRect.left = static_cast<SInt16>(outRect.left - (100 * x).ToInteger());
+        }
+    Rect revealed;
+    GetSuperView()->GetRevealedRect(revealed);
+    SectRect(&outRect, &revealed, &outRect);
+    return !EmptyRect(&outRect);
+}
+
 void CDOName::drawText(const Rect& inFrame, STextSpec& ioSpec)
 {
     if (isSender()) {

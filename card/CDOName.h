@@ -17,6 +17,8 @@ public:
     void MoveBy(SInt32 inHorizDelta, SInt32 inVertDelta, Boolean inRefresh) override;
 
     const CNameDrawer& getDrawer() const { return mDrawer; }
+    // Without a job title the name may draw into the job title's place, ahead of its frame.
+    Boolean CalcPortExposedRect(Rect& outRect) const override;
 
 protected:
     void drawText(const Rect& inFrame, STextSpec& ioSpec) override;

@@ -54,26 +54,42 @@ resource 'PPob' 3100 {
     }
 }
 
-# あて名面の印刷 (until its screen is built).
+# あて名面: one selected record at a time on the addressee side, in either writing direction.
 resource 'PPob' 3300 {
-    object 'AdPh' {
+    object 'AdPV' {
         int32 3300 int16 640 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000
         children {
         object 'CApV' { ostype 'SBck' int16 640 int16 64 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 64 int32 0 int32 0 int32 1 int32 1 bool false rgb 0xFFFF 0xFFFF 0xFFFF rgb 0xB1B1 0x0E0E 0x1111
             children {
                 object 'capt' { int32 2 int16 100 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 24 int32 14 int32 0 int32 -1 pstring "住所録" int16 130 }
-                object 'capt' { int32 3 int16 300 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 22 int32 0 int32 -1 pstring "あて名面の印刷" int16 135 }
+                object 'capt' { int32 3 int16 300 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 22 int32 0 int32 -1 pstring "あて名面" int16 135 }
                 object 'capt' { int32 4 int16 150 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 24 int32 0 int32 -1 pstring "スタートメニューへ" int16 139 }
                 object 'CBtn' { ostype 'Menu' int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 580 int32 16 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 32767 bool false ostype 'Menu' }
             }
         }
-            object 'capt' { int32 10 int16 520 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 150 int32 0 int32 -1 pstring "この画面は準備中です。" int16 138 }
-            object 'capt' { int32 11 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 192 int32 0 int32 -1 pstring "選んだ住所のあて名面をレイアウトして印刷する画面です。" int16 137 }
-            object 'capt' { int32 12 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 222 int32 0 int32 -1 pstring "一覧に戻って住所を選ぶか、スタートメニューに戻ってください。" int16 137 }
-            object 'pbut' { ostype 'List' int16 140 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 250 int32 280 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
+            object 'Asvw' { ostype 'Site' int16 236 int16 350 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 30 int32 74 int32 0 int32 -1 int32 236 int32 350 int32 0 int32 0 int32 1 int32 1 bool false }
+            object 'capt' { int32 10 int16 300 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 76 int32 0 int32 -1 pstring "選んだ住所を1件ずつ表示します。" int16 137 }
+            object 'pbut' { ostype 'Prev' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 104 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "前の住所" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Prev' bool true } } }
+            object 'pbut' { ostype 'Next' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 410 int32 104 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "次の住所" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Next' bool true } } }
+            object 'capt' { int32 11 int16 300 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 148 int32 0 int32 -1 pstring "書きかた" int16 137 }
+            object 'pbut' { ostype 'Vert' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 172 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "縦書き" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Vert' bool true } } }
+            object 'pbut' { ostype 'Horz' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 410 int32 172 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "横書き" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Horz' bool true } } }
+            object 'pbut' { ostype 'Swit' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 216 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "レイアウトを元に戻す" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Swit' bool true } } }
+            object 'pbut' { ostype 'List' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 400 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }
         }
     }
+}
+
+# The addressee side's messages: 1 a damaged layout replaced, 2 a layout that could not be saved.
+resource 'STR#' 3300 {
+    "保存されていたあて名面のレイアウトが読めなかったため、標準のレイアウトで表示します。"
+    "あて名面のレイアウトを住所録ファイルに保存できませんでした。ディスクの空きを確かめてください。"
 }
 
 # 住所一覧の印刷 (until its screen is built).

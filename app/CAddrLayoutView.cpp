@@ -1,0 +1,378 @@
+#include "app/CAddrLayoutView.h"
+
+#include <cstring>
+#include <vector>
+
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "address/CAddressDoc.h"
+#include "address/CAddressFile.h"
+#include "app/CAddrBookView.h"
+#include "card/CAddressSite.h"
+#include "card/CDOAddrBase.h"
+#include "card/CDOAddress.h"
+#include "card/CDOCompany.h"
+#include "card/CDOEmail.h"
+#include "card/CDOFax.h"
+#include "card/CDOName.h"
+#include "card/CDOPosition.h"
+#include "card/CDOSection.h"
+#include "card/CDOTel.h"
+#include "card/CDOZipCode7.h"
+#include "card/CDispObjRegistrar.h"
+#include "card/PrintUtils.h"
+#include "platform/core/Endian.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/framework/LException.h"
+#include "platform/framework/LHandleStream.h"
+#include "platform/framework/UCursor.h"
+#include "platform/core/MacMemory.h"
+#include "platform/core/PascalString.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+constexpr ResIDT kLayoutStrings = 3300;
+constexpr SInt16 kDamagedLayout = 1;
+constexpr SInt16 kLayoutNotSaved = 2;
+constexpr SInt16 kDefaultFontList = 134;
+
+// The address file's resource fork, open for as long as the object lives.
+class StAddressFork {
+public:
+    StAddressFork()
+    {
+        mSaved = CurResFile();
+        FSSpec spec;
+        if (CAddressFile::MakeSpec(spec) != noErr) return;
+        if (CAddressFile::EnsureResourceFork(spec) != noErr) return;
+        mRef = FSpOpenResFile(&spec, fsRdWrPerm);
+        if (mRef != kResFileNotOpened) UseResFile(mRef);
+    }
+    ~StAddressFork()
+    {
+        if (mRef != kResFileNotOpened) CloseResFile(mRef);
+        UseResFile(mSaved);
+    }
+    StAddressFork(const StAddressFork&) = delete;
+    StAddressFork& operator=(const StAddressFork&) = delete;
+
+    bool IsOpen() const { return mRef != kResFileNotOpened; }
+    std::vector<char> Read(ResType inType, ResIDT inID) const
+    {
+        std::vector<char> bytes;
+        if (!IsOpen()) return bytes;
+        Handle h = Get1Resource(inType, inID);
+        if (h == nullptr) return bytes;
+        bytes.assign(*h, *h + GetHandleSize(h));
+        return bytes;
+    }
+    // Replaces the resource and writes the fork out; false on any failure.
+    bool Write(ResType inType, ResIDT inID, const void* inBytes, SInt32 inSize)
+    {
+        if (!IsOpen()) return false;
+        Handle h = Get1Resource(inType, inID);
+        if (h != nullptr) {
+            SetHandleSize(h, inSize);
+            if (MemError() != noErr) return false;
+            if (inSize > 0) std::memcpy(*h, inBytes, static_cast<size_t>(inSize));
+            ChangedResource(h);
+        } else {
+            h = NewHandle(inSize);
+            if (h == nullptr) return false;
+            if (inSize > 0) std::memcpy(*h, inBytes, static_cast<size_t>(inSize));
+            AddResource(h, inType, inID, nullptr);
+        }
+        if (ResError() != noErr) return false;
+        UpdateResFile(mRef);
+        return ResError() == noErr;
+    }
+
+private:
+    ResFileRefNum mSaved = 0;
+    ResFileRefNum mRef = kResFileNotOpened;
+};
+
+struct SSenderField {
+    const char* className;
+    EAddressRectNo rect;
+};
+
+const SSenderField kSenderFields[] = {
+    {"CDOAddress", rect_SenderAddress}, {"CDOCompany", rect_SenderCompany}, {"CDOPosition", rect_SenderPosition},
+    {"CDOSection", rect_SenderSection}, {"CDOName", rect_SenderName},       {"CDOZipCode7", rect_SenderZip},
+    {"CDOEmail", rect_SenderEmail},     {"CDOTel", rect_SenderTel},         {"CDOFax", rect_SenderFax},
+};
+
+// The default frame of a field, by its class and whether it is the sender's.
+EAddressRectNo DefaultRectOf(const CDOAddrBase& inField)
+{
+    const bool s = inField.isSender();
+    if (dynamic_cast<const CDOAddress*>(&inField)) return s ? rect_SenderAddress : rect_Address;
+    if (dynamic_cast<const CDOCompany*>(&inField)) return s ? rect_SenderCompany : rect_Company;
+    if (dynamic_cast<const CDOPosition*>(&inField)) return s ? rect_SenderPosition : rect_Position;
+    if (dynamic_cast<const CDOSection*>(&inField)) return s ? rect_SenderSection : rect_Section;
+    if (dynamic_cast<const CDOName*>(&inField)) return s ? rect_SenderName : rect_Name;
+    if (dynamic_cast<const CDOEmail*>(&inField)) return rect_SenderEmail;
+    if (dynamic_cast<const CDOTel*>(&inField)) return rect_SenderTel;
+    if (dynamic_cast<const CDOFax*>(&inField)) return rect_SenderFax;
+    // Postal codes, the five-digit one of older layouts too.
+    return s ? rect_SenderZip : rect_Zip;
+}
+
+}  // namespace
+
+CAddrLayoutView::CAddrLayoutView(LStream* inStream) : CAddrViewBase(inStream)
+{
+    GetIndString(mFontName, kDefaultFontList, 1);
+    mCurrent = mDocument->GetFirstSelected();
+    mDocument->ClearSuppressFlags();
+}
+
+CAddrLayoutView::~CAddrLayoutView() = default;
+
+void CAddrLayoutView::FinishCreateSelf()
+{
+    mSite = dynamic_cast<CAddressSite*>(FindPaneByID('Site'));
+    if (mSite == nullptr) Throw_(err_NilPointer);
+    mSite->setDocument(mDocument);
+    LoadDirection();
+    LoadLayout();
+    if (CDOAddrBase* f = mSite->findField('oAdr')) {
+        pstr::Copy(mFontName, f->getFontName());
+        mStyle = f->getStyle();
+    }
+    SwitchTarget(this);
+}
+
+void CAddrLayoutView::currentRecord(SAddressData& outRecord) const
+{
+    outRecord.SetEmpty();
+    if (mCurrent >= 0 && mCurrent < mDocument->GetDataCount()) mDocument->GetData(mCurrent, outRecord);
+}
+
+void CAddrLayoutView::UpdateView(bool)
+{
+    SAddressData record;
+    currentRecord(record);
+    mSite->SetAddressData(record);
+    if (LPane* prev = FindPaneByID('Prev')) {
+        if (mDocument->GetFirstSelected() >= 0 && mDocument->GetFirstSelected() < mCurrent)
+            prev->Enable();
+        else
+            prev->Disable();
+    }
+    if (LPane* next = FindPaneByID('Next')) {
+        if (mCurrent >= 0 && mCurrent < mDocument->GetLastSelected())
+            next->Enable();
+        else
+            next->Disable();
+    }
+    Refresh();
+}
+
+void CAddrLayoutView::LoadDirection()
+{
+    StAddressFork fork;
+    const std::vector<char> bytes = fork.Read(kDirectionType, kDirectionID);
+    mSite->setVertical(bytes.empty() ? true : bytes[0] != 0);
+}
+
+Boolean CAddrLayoutView::SaveDirection()
+{
+    StAddressFork fork;
+    const UInt8 direction = mSite->isVertical() ? 1 : 0;
+    return fork.Write(kDirectionType, kDirectionID, &direction, 1);
+}
+
+void CAddrLayoutView::buildDefaultLayout()
+{
+    mSite->deleteAllObject();
+    mSite->createPrintableDrawer();
+    pasteSender();
+}
+
+void CAddrLayoutView::LoadLayout()
+{
+    UCursor::SetWatch();
+    mSite->deleteAllObject();
+    std::vector<char> bytes;
+    {
+        StAddressFork fork;
+        bytes = fork.Read(kLayoutType, mSite->isVertical() ? kVerticalLayoutID : kHorizontalLayoutID);
+    }
+    bool loaded = false;
+    if (!bytes.empty()) {
+        try {
+            LDataStream s(bytes.data(), static_cast<SInt32>(bytes.size()));
+            CDispObjRegistrar::readObjects(*mSite, s, false);
+            const bool older = s.GetMarker() >= s.GetLength();
+            for (LPane* p : mSite->GetSubPanes())
+                if (auto* obj = dynamic_cast<CDisplayObject*>(p)) {
+                    if (auto* text = dynamic_cast<CDOAutoText*>(obj)) text->SetAutoSize(true);
+                    // Layouts of an older version were drawn on a smaller card.
+                    if (older) obj->convertFrameByRatio(CRatio(490, 407), false);
+                }
+            mSite->clearAllSelected(false);
+            loaded = true;
+        } catch (...) {
+            loaded = false;
+        }
+        if (!loaded) {
+            // A damaged layout is never half shown: the default one takes its place.
+            mSite->deleteAllObject();
+            MessageBoxRes(kLayoutStrings, kDamagedLayout, nullptr, kMBKindOK | kMBIconCaution);
+        }
+    }
+    if (!loaded) buildDefaultLayout();
+    SAddressData record;
+    currentRecord(record);
+    mSite->SetAddressData(record);
+    mSite->setModified(false);
+    UCursor::SetArrow();
+}
+
+Boolean CAddrLayoutView::SaveLayout()
+{
+    if (!mSite->isModified()) return true;
+    UCursor::SetWatch();
+    LHandleStream out;
+    // A site holding only the page frame leaves the layout empty: the next load builds the default.
+    if (mSite->CountSubPanes() > 1) {
+        CDispObjRegistrar::writeObjects(*mSite, out, false);
+        out << static_cast<SInt16>(1);
+    }
+    Handle h = out.GetDataHandle();
+    const SInt32 size = out.GetLength();
+    bool ok;
+    {
+        StAddressFork fork;
+        ok = fork.Write(kLayoutType, mSite->isVertical() ? kVerticalLayoutID : kHorizontalLayoutID, h ? *h : nullptr, size);
+    }
+    UCursor::SetArrow();
+    if (ok) mSite->setModified(false);
+    return ok;
+}
+
+Boolean CAddrLayoutView::AttemptQuitSelf(SInt32)
+{
+    if (SaveLayout() && SaveDirection()) return true;
+    MessageBoxRes(kLayoutStrings, kLayoutNotSaved, nullptr, kMBKindOK | kMBIconCaution);
+    return false;
+}
+
+void CAddrLayoutView::changeFont(bool inSender)
+{
+    for (LPane* p : mSite->GetSubPanes())
+        if (auto* text = dynamic_cast<CDOAutoText*>(p); text != nullptr && (p->GetPaneID() == CDOAddrBase::kSenderID) == inSender) {
+            text->setFontName(mFontName);
+            text->setStyle(mStyle);
+            text->Refresh();
+        }
+}
+
+void CAddrLayoutView::changeDirection(bool inVertical)
+{
+    if (inVertical == mSite->isVertical()) return;
+    if (!SaveLayout()) {
+        MessageBoxRes(kLayoutStrings, kLayoutNotSaved, nullptr, kMBKindOK | kMBIconCaution);
+        return;
+    }
+    mSite->setVertical(inVertical);
+    LoadLayout();
+    changeFont(false);
+    changeFont(true);
+    mSite->clearAllSelected(false);
+    mSite->Refresh();
+}
+
+void CAddrLayoutView::pasteSender()
+{
+    if (mSite->FindPaneByID(CDOAddrBase::kSenderID) == nullptr) {
+        mSite->clearAllSelected(false);
+        for (const SSenderField& f : kSenderFields) {
+            CDOAddrBase& field = mSite->createField(f.className);
+            field.SetPaneID(CDOAddrBase::kSenderID);
+            const bool zip = std::strcmp(f.className, "CDOZipCode7") == 0;
+            if (!zip) {
+                field.setFontName(mFontName);
+                field.setVertical(mSite->isVertical());
+            }
+            CDMRect frame;
+            mSite->getDefaultRect(f.rect, frame);
+            field.setFrameByDeciMilli(frame, false);
+        }
+        SAddressData record;
+        currentRecord(record);
+        mSite->SetSenderData(record);
+    }
+    changeFont(true);
+}
+
+void CAddrLayoutView::ResetLayout()
+{
+    mSite->clearPivots(true);
+    for (LPane* p : mSite->GetSubPanes())
+        if (auto* field = dynamic_cast<CDOAddrBase*>(p)) {
+            CDMRect frame;
+            mSite->getDefaultRect(DefaultRectOf(*field), frame);
+            field->setFrameByDeciMilli(frame, true);
+        }
+    mSite->makePivots();
+    mSite->Refresh();
+}
+
+Boolean CAddrLayoutView::ObeyCommand(CommandT inCommand, void* ioParam)
+{
+    switch (inCommand) {
+    case 'Vert':
+    case 'Horz':
+        changeDirection(inCommand == 'Vert');
+        return true;
+    case 'Next':
+        if (SInt32 n = mDocument->GetNextSelected(mCurrent); n >= 0) mCurrent = n;
+        UpdateView(false);
+        return true;
+    case 'Prev':
+        if (SInt32 p = mDocument->GetPrevSelected(mCurrent); p >= 0) mCurrent = p;
+        UpdateView(false);
+        return true;
+    case 'Rset':
+        mSite->SetOffset();
+        ResetLayout();
+        return true;
+    case 'Swit':
+        ResetLayout();
+        return true;
+    case cmd_ListMode:
+    case cmd_CardMode:
+    case cmd_ListPrintMode:
+    case cmd_SenderMode:
+    case cmd_LeaveBook:
+        if (!AttemptQuitSelf(0)) return true;
+        return CAddrViewBase::ObeyCommand(inCommand, ioParam);
+    default:
+        return CAddrViewBase::ObeyCommand(inCommand, ioParam);
+    }
+}
+
+void CAddrLayoutView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                        Str255 outName)
+{
+    switch (inCommand) {
+    case 'Vert':
+    case 'Horz':
+    case 'Swit':
+        outEnabled = true;
+        outUsesMark = false;
+        return;
+    case 'Next':
+        outEnabled = mCurrent >= 0 && mCurrent < mDocument->GetLastSelected();
+        outUsesMark = false;
+        return;
+    case 'Prev':
+        outEnabled = mDocument->GetFirstSelected() >= 0 && mDocument->GetFirstSelected() < mCurrent;
+        outUsesMark = false;
+        return;
+    default: CAddrViewBase::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+    }
+}

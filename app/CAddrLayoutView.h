@@ -1,0 +1,54 @@
+#pragma once
+// The address book's addressee-side mode: one selected record at a time on the addressee side of
+// a postcard, its fields dragged into place; one layout per writing direction is kept in the
+// address file's resource fork and written when the view is left.
+
+#include "address/SAddressData.h"
+#include "app/CAddrViewBase.h"
+
+class CAddressSite;
+
+class CAddrLayoutView : public CAddrViewBase {
+public:
+    enum { class_ID = 'AdPV' };
+    static constexpr ResType kDirectionType = 'LDIR';
+    static constexpr ResType kLayoutType = 'LYOT';
+    static constexpr ResIDT kDirectionID = 128;
+    static constexpr ResIDT kVerticalLayoutID = 128;
+    static constexpr ResIDT kHorizontalLayoutID = 129;
+
+    explicit CAddrLayoutView(LStream* inStream);
+    // Saves nothing: leaving the view saves, where a failure can be said.
+    ~CAddrLayoutView() override;
+
+    void UpdateView(bool inAll) override;
+    Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+    // Saves the layout and the writing direction; false (after saying so) when they could not be.
+    Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
+
+    CAddressSite* GetSite() const { return mSite; }
+    SInt32 GetCurrentPosition() const { return mCurrent; }
+
+    void LoadDirection();
+    Boolean SaveDirection();
+    void LoadLayout();
+    Boolean SaveLayout();
+    void changeDirection(bool inVertical);
+    void changeFont(bool inSender);
+    void pasteSender();
+    void ResetLayout();
+
+protected:
+    void FinishCreateSelf() override;
+
+private:
+    void currentRecord(SAddressData& outRecord) const;
+    void buildDefaultLayout();
+
+    CAddressSite* mSite = nullptr;
+    Str255 mFontName{};
+    UInt8 mStyle = 0;
+    SInt32 mCurrent = -1;
+};

@@ -1,0 +1,164 @@
+// One record's addressee side laid out and drawn, at screen size and at 600 dpi, and stepping
+// through a full book's selection.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "address/CAddressDoc.h"
+#include "address/CPreference.h"
+#include "address/CSenderDoc.h"
+#include "card/CAddressSite.h"
+#include "card/CDOAddrBase.h"
+#include "card/RegisterDisplayObjects.h"
+#include "platform/core/Endian.h"
+#include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/framework/LGrafPortView.h"
+#include "platform/qd/GWorld.h"
+#include "platform/resources/Resources.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::PStr;
+using testing_support::SJP;
+
+namespace {
+
+std::string SiteData(SInt16 width, SInt16 height)
+{
+    std::string b(55, '\0');
+    auto* p = reinterpret_cast<UInt8*>(b.data());
+    endian::WriteBE32(p + 0, 'Site');
+    endian::WriteBE16(p + 4, static_cast<UInt16>(width));
+    endian::WriteBE16(p + 6, static_cast<UInt16>(height));
+    p[8] = 1;
+    p[9] = 1;
+    endian::WriteBE32(p + 26, 0xFFFFFFFF);
+    endian::WriteBE32(p + 30, static_cast<UInt32>(width));
+    endian::WriteBE32(p + 34, static_cast<UInt32>(height));
+    endian::WriteBE32(p + 46, 1);
+    endian::WriteBE32(p + 50, 1);
+    return b;
+}
+
+SAddressData Record(int k)
+{
+    SAddressData r;
+    r.SetField(kAddrName, SJP("山田　健太郎"));
+    r.SetField(kAddrHonorific, SJP("様"));
+    r.SetField(kAddrJointName, SJP(k % 2 ? "花子" : ""));
+    r.SetField(kAddrZip, PStr("123-45" + std::to_string(10 + k % 90)));
+    r.SetField(kAddrAddress1, SJP("東京都千代田区丸の内" + std::to_string(1 + k % 9) + "-2-3"));
+    r.SetField(kAddrAddress2, SJP("丸の内ビル" + std::to_string(1 + k % 30) + "階"));
+    r.SetField(kAddrCompany, SJP("株式会社青葉商事"));
+    r.SetField(kAddrDepartment, SJP("営業部"));
+    r.SetField(kAddrJobTitle, SJP(k % 3 ? "部長" : ""));
+    r.sender = static_cast<UInt8>(k % 3);
+    return r;
+}
+
+// An address site with the sender block, in its own offscreen port.
+class Side {
+public:
+    Side(SInt16 width, SInt16 height)
+    {
+        static ResFileRefNum sMain = [] {
+            FSSpec spec;
+            files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
+            const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+            UseResFile(ref);
+            static testing_support::TempDir config;
+            setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+            Str255 name;
+            pstr::Assign(name, "Quellmarin Prefs");
+            CPreference::SetFileName(name);
+            CSenderDoc sender(1);
+            sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
+            sender.SetField(CSenderDoc::kZip, PStr("2310023"));
+            sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
+            sender.Write();
+            return ref;
+        }();
+        (void)sMain;
+        RegisterAllDisplayObjects();
+        const Rect bounds{0, 0, height, width};
+        NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
+        root = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{width, height});
+        std::string data = SiteData(width, height);
+        LDataStream s(data.data(), static_cast<SInt32>(data.size()));
+        LPane::SetDefaultView(root.get());
+        site = new CAddressSite(&s);
+        LPane::SetDefaultView(nullptr);
+        site->FinishCreate();
+        const struct {
+            const char* cls;
+            EAddressRectNo rect;
+        } sender[] = {{"CDOZipCode7", rect_SenderZip}, {"CDOAddress", rect_SenderAddress}, {"CDOName", rect_SenderName},
+                      {"CDOTel", rect_SenderTel}};
+        for (const auto& f : sender) {
+            CDOAddrBase& field = site->createField(f.cls);
+            field.SetPaneID(CDOAddrBase::kSenderID);
+            if (std::string(f.cls) != "CDOZipCode7") field.setVertical(true);
+            CDMRect frame;
+            site->getDefaultRect(f.rect, frame);
+            field.setFrameByDeciMilli(frame, false);
+        }
+    }
+    ~Side()
+    {
+        root.reset();
+        DisposeGWorld(mWorld);
+        UnregisterAllDisplayObjects();
+    }
+    void Show(const SAddressData& r)
+    {
+        site->SetAddressData(r);
+        root->Draw(nullptr);
+    }
+
+    std::unique_ptr<LGrafPortView> root;
+    CAddressSite* site = nullptr;
+
+private:
+    GWorldPtr mWorld = nullptr;
+};
+
+void BM_OneRecordOnScreen(benchmark::State& state)
+{
+    Side side(325, 482);
+    int k = 0;
+    // A new record each time: every field lays itself out again.
+    for (auto _ : state) side.Show(Record(k++));
+}
+BENCHMARK(BM_OneRecordOnScreen)->Unit(benchmark::kMillisecond);
+
+void BM_OneRecordAt600dpi(benchmark::State& state)
+{
+    Side side(2362, 3496);
+    int k = 0;
+    for (auto _ : state) side.Show(Record(k++));
+}
+BENCHMARK(BM_OneRecordAt600dpi)->Unit(benchmark::kMillisecond);
+
+void BM_StepThrough999Selected(benchmark::State& state)
+{
+    CAddressDoc doc;
+    for (int k = 0; k < 999; ++k) doc.AddData(Record(k));
+    for (SInt32 i = 0; i < doc.GetDataCount(); ++i) doc.SetSelect(i, true);
+    Side side(236, 350);
+    side.site->setDocument(&doc);
+    SInt32 at = doc.GetFirstSelected();
+    for (auto _ : state) {
+        at = doc.GetNextSelected(at);
+        if (at < 0) at = doc.GetFirstSelected();
+        SAddressData r;
+        doc.GetData(at, r);
+        side.Show(r);
+    }
+}
+BENCHMARK(BM_StepThrough999Selected)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The addressee side of the address book, end to end: records chosen in the list, stepped
+// through, a field dragged, the layout kept in the address file's resource fork.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "address/CAddressDoc.h"
+#include "address/CAddressFile.h"
+#include "card/CAddressSite.h"
+#include "card/CDOAddrBase.h"
+#include "card/CDispObjRegistrar.h"
+#include "card/RegisterDisplayObjects.h"
+#include "platform/core/Endian.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/framework/LGrafPortView.h"
+#include "platform/qd/Fonts.h"
+#include "platform/qd/GWorld.h"
+#include "platform/qd/QuickDraw.h"
+#include "platform/resources/Resources.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::PStr;
+using testing_support::SJP;
+
+namespace {
+
+SAddressData Record(int k)
+{
+    static const char* const kNames[] = {"青木　一郎", "石田　二郎", "上野　三郎", "江藤　四郎", "大野　五郎"};
+    SAddressData r;
+    r.SetField(kAddrName, SJP(kNames[k]));
+    r.SetField(kAddrHonorific, SJP("様"));
+    r.SetField(kAddrZip, PStr("100-000" + std::to_string(k)));
+    r.SetField(kAddrAddress1, SJP("東京都千代田区丸の内" + std::to_string(k + 1) + "-2-3"));
+    return r;
+}
+
+// Where things are on the 1024 x 768 screen: the main window's content starts at (192, 108);
+// the list's rows start at (208, 233).
+constexpr int kContentX = 192, kContentY = 108;
+constexpr int kAddressBookButtonX = 287, kAddressBookButtonY = 306;
+constexpr int kBodyTop = 216 + 17;
+constexpr int kBackButtonX = 794, kBackButtonY = 140;
+// The site: 236 x 350 pixels for 1000 x 1480 tenths of a millimetre, at (30, 74) in the view.
+constexpr int kSiteW = 236, kSiteH = 350;
+constexpr int kSiteX = kContentX + 30, kSiteY = kContentY + 74;
+// Tenths of a millimetre to the site's pixels, rounded as the site rounds.
+int X(int dm) { return (dm * kSiteW * 2 + 1000) / 2000; }
+int Y(int dm) { return (dm * kSiteH * 2 + 1480) / 2960; }
+
+int RowHeight()
+{
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    GWorldPtr world = nullptr;
+    const Rect bounds{0, 0, 1, 1};
+    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
+    SetGWorld(world, nullptr);
+    TextFont(16384);
+    TextSize(13);
+    FontInfo info{};
+    GetFontInfo(&info);
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
+    return info.ascent + info.descent + info.leading;
+}
+
+std::string RowClick(int inRow, const char* inMods = "")
+{
+    const int y = kBodyTop + inRow * RowHeight() + RowHeight() / 2;
+    return "click 400 " + std::to_string(y) + " " + inMods + "\nwait 3\n";
+}
+
+std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
+
+// The site's view resource data, for reading a layout back.
+std::string SiteData(SInt16 width, SInt16 height)
+{
+    std::string b(55, '\0');
+    auto* p = reinterpret_cast<UInt8*>(b.data());
+    endian::WriteBE32(p + 0, 'Site');
+    endian::WriteBE16(p + 4, static_cast<UInt16>(width));
+    endian::WriteBE16(p + 6, static_cast<UInt16>(height));
+    p[8] = 1;
+    p[9] = 1;
+    endian::WriteBE32(p + 26, 0xFFFFFFFF);
+    endian::WriteBE32(p + 30, static_cast<UInt32>(width));
+    endian::WriteBE32(p + 34, static_cast<UInt32>(height));
+    endian::WriteBE32(p + 46, 1);
+    endian::WriteBE32(p + 50, 1);
+    return b;
+}
+
+class LayoutScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir / "data/Quellmarin");
+        std::filesystem::create_directories(dir / "config");
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        fileName = SJP("Quellmarin 住所録");
+        ASSERT_EQ(CAddressFile::MakeSpec(spec, fileName), noErr);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    int Play(const std::string& inScript)
+    {
+        const std::string script = dir / "script.txt";
+        testing_support::WriteAll(script, inScript + "key q cmd\nwait 20\nkey return\nwait 10\n");
+        const std::string command = "timeout 120 '" + std::string(QM_PROGRAM) + "' --script='" + script +
+                                    "' --screenshot-dir='" + ShotDir() + "' >'" + (dir / "out.txt") + "' 2>&1";
+        return std::system(command.c_str());
+    }
+    // A resource of the address file's resource fork; empty when there is none.
+    std::string Resource(ResType inType, ResIDT inID)
+    {
+        const ResFileRefNum saved = CurResFile();
+        const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+        std::string bytes;
+        if (ref != kResFileNotOpened) {
+            if (Handle h = Get1Resource(inType, inID)) bytes.assign(*h, static_cast<size_t>(GetHandleSize(h)));
+            CloseResFile(ref);
+        }
+        UseResFile(saved);
+        return bytes;
+    }
+    static std::string ShotDir() { return std::string(QM_BINARY_DIR) + "/tests/app/addressee"; }
+
+    testing_support::TempDir dir;
+    PStr fileName{""};
+    FSSpec spec{};
+};
+
+}  // namespace
+
+TEST_F(LayoutScriptTest, ADraggedNameFieldIsKeptForItsDirectionOnly)
+{
+    {
+        CAddressDoc doc;
+        for (int k = 0; k < 5; ++k) ASSERT_GE(doc.AddData(Record(k)), 0);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+    }
+    std::filesystem::create_directories(ShotDir());
+    // The name's default frame, vertical writing: 420..580 across, 440..1290 down.
+    const int nameX = kSiteX + X(500), nameY = kSiteY + Y(860);
+    const int dx = -40, dy = 12;
+    const int nextX = kContentX + 410 + 50, nextY = kContentY + 104 + 12;
+    const int listX = kContentX + 300 + 105, listY = kContentY + 400 + 12;
+
+    std::string s = "wait 90\n" + Click(kAddressBookButtonX, kAddressBookButtonY) + "wait 20\n";
+    s += "key 4 cmd\nwait 20\n";
+    s += RowClick(0) + RowClick(1, "shift") + RowClick(3, "cmd");
+    s += "key 6 cmd\nwait 30\n";
+    s += "screenshot layout-first.png\n";
+    s += Click(nextX, nextY) + Click(nextX, nextY);
+    s += "screenshot layout-third.png\n";
+    s += "drag " + std::to_string(nameX) + " " + std::to_string(nameY) + " " + std::to_string(nameX + dx) + " " +
+         std::to_string(nameY + dy) + " steps 6\nwait 10\n";
+    s += Click(listX, listY) + "wait 20\n";
+    s += "key 6 cmd\nwait 30\n";
+    s += "screenshot layout-again.png\n";
+    s += Click(kBackButtonX, kBackButtonY) + "wait 30\n";
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+
+    // The direction byte and the vertical layout are there; the horizontal one was never written.
+    EXPECT_EQ(Resource('LDIR', 128), std::string(1, '\1'));
+    EXPECT_TRUE(Resource('LYOT', 129).empty());
+    const std::string layout = Resource('LYOT', 128);
+    ASSERT_GT(layout.size(), 34u);
+    EXPECT_EQ(layout.substr(layout.size() - 2), std::string("\0\1", 2));
+
+    // Read back into a site of the same size: the name moved by the drag, in tenths of a
+    // millimetre, the address where it was.
+    RegisterAllDisplayObjects();
+    const Rect bounds{0, 0, 400, 300};
+    GWorldPtr world = nullptr;
+    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
+    {
+        LGrafPortView root(reinterpret_cast<GrafPtr>(world), SDimension16{300, 400});
+        std::string data = SiteData(kSiteW, kSiteH);
+        LDataStream siteStream(data.data(), static_cast<SInt32>(data.size()));
+        LPane::SetDefaultView(&root);
+        auto* site = new CAddressSite(&siteStream);
+        LPane::SetDefaultView(nullptr);
+        site->FinishCreate();
+        site->deleteAllObject();
+        LDataStream in(const_cast<char*>(layout.data()), static_cast<SInt32>(layout.size()));
+        CDispObjRegistrar::readObjects(*site, in, false);
+        CDOAddrBase* name = site->findField('oNam');
+        ASSERT_NE(name, nullptr);
+        Rect f;
+        name->CalcLocalFrameRect(f);
+        EXPECT_NEAR(f.left, X(420) + dx, 1);
+        EXPECT_NEAR(f.top, Y(440) + dy, 1);
+        CDOAddrBase* address = site->findField('oAdr');
+        ASSERT_NE(address, nullptr);
+        address->CalcLocalFrameRect(f);
+        EXPECT_NEAR(f.left, X(790), 1);
+        EXPECT_NEAR(f.top, Y(280), 1);
+        EXPECT_NE(site->FindPaneByID(CDOAddrBase::kSenderID), nullptr);
+    }
+    DisposeGWorld(world);
+    UnregisterAllDisplayObjects();
+}
