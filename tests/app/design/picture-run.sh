@@ -29,9 +29,8 @@ click 330 178
 key return
 wait 30
 screenshot $out/picture-photo.png
-# turned by 17 degrees
+# turned by 17 degrees: one press and sixteen repeats
 key right repeat 16
-key right
 wait 10
 screenshot $out/picture-turned.png
 # 画像を入れる: 干支, ひつじ.PNG
