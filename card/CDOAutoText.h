@@ -24,6 +24,7 @@ public:
     // the user confirmed. Without one a double click edits nothing.
     using TextDialog = Boolean (*)(CDOAutoText& ioText);
     static void SetTextDialog(TextDialog inDialog) { sTextDialog = inDialog; }
+    static TextDialog GetTextDialog() { return sTextDialog; }
 
     void SetSize(SInt16 inSize);
     void SetAutoSize(Boolean inAuto);

@@ -2,6 +2,7 @@
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Panes/CColorApplyViewEX.h"
+#include "card/CDOAutoText.h"
 #include "card/CDeleteAction.h"
 #include "card/CDirtyKeeper.h"
 #include "card/CDisplayObject.h"
@@ -31,6 +32,7 @@ constexpr SInt16 kPortraitViewID = 4100;
 constexpr SInt16 kLandscapeViewID = 4200;
 constexpr ResIDT kCardStrings = 4000;
 
+constexpr CommandT cmd_Text = 'Text';
 constexpr CommandT cmd_Front = 'Frnt', cmd_Back = 'Back', cmd_Sender = 'Send', cmd_ZoomUp = 'ScUp',
                    cmd_ZoomDown = 'ScDn', cmd_Menu = 'Menu', cmd_Redo = 'Redo', cmd_Picture = 'Pict',
                    cmd_Illustration = 'Ilst', cmd_ExportJpeg = 'ExJg', cmd_ExportPict = 'ExPt';
@@ -145,7 +147,7 @@ void CNewYearsCardView::DrawSelf()
 void CNewYearsCardView::SetupPanes()
 {
     static constexpr std::pair<CommandT, PaneIDT> kButtons[] = {
-        {cmd_Clear, kDeleteButton}, {cmd_Front, kFrontButton}, {cmd_Back, kBackButton}};
+        {cmd_Clear, kDeleteButton}, {cmd_Front, kFrontButton}, {cmd_Back, kBackButton}, {cmd_Text, 'Text'}};
     for (const auto& [command, id] : kButtons) {
         LPane* button = FindPaneByID(id);
         if (button == nullptr) Throw_(err_NilPointer);
@@ -164,6 +166,7 @@ Boolean CNewYearsCardView::ObeyCommand(CommandT inCommand, void* ioParam)
     case cmd_Front: ChangeLayer(true); return true;
     case cmd_Back: ChangeLayer(false); return true;
     case cmd_Sender: PasteSender(); return true;
+    case cmd_Text: AddText(); return true;
     case cmd_Picture:
     case cmd_Illustration: AddPicture(); return true;
     case cmd_ExportJpeg: DoExportNewYearsCard(false); return true;
@@ -200,12 +203,14 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     case cmd_Front:
     case cmd_Back: outEnabled = anySelected(); break;
     case cmd_Sender: outEnabled = site != nullptr; break;
+    // The text dialog comes with its own part; until it is installed there is nothing to type in.
+    case cmd_Text: outEnabled = site != nullptr && CDOAutoText::GetTextDialog() != nullptr; break;
     case cmd_Picture:
     case cmd_Illustration:
     case cmd_ExportJpeg:
     case cmd_ExportPict: outEnabled = site != nullptr; break;
-    case cmd_ZoomUp: outEnabled = site != nullptr && !mZoomedUp; break;
-    case cmd_ZoomDown: outEnabled = site != nullptr && mZoomedUp; break;
+    case cmd_ZoomUp:
+    case cmd_ZoomDown: outEnabled = site != nullptr; break;
     case cmd_Redo: outEnabled = mUndoer->GetAction() != nullptr && mUndoer->GetAction()->CanRedo(); break;
     case cmd_Menu: outEnabled = true; break;
     case cmd_Quit:

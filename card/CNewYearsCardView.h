@@ -45,6 +45,8 @@ public:
     void SetObjFrameRect(LPane* inObject, SInt32 inItem);
     void AddObject(CDisplayObject* inObject, SInt32 inItem);
     void PasteSender();
+    // A new free text through the text dialog.
+    void AddText();
 
     // Pictures: from the file chooser, a sample picture, a scan.
     void AddPicture();

@@ -208,3 +208,28 @@ void CNewYearsCardView::PasteSender()
     site->clearPivots(true);
     site->makePivots();
 }
+
+void CNewYearsCardView::AddText()
+{
+    CPostcardSite* site = GetSite();
+    CDOAutoText::TextDialog dialog = CDOAutoText::GetTextDialog();
+    if (dialog == nullptr) return;
+    const Boolean wasModified = site->isModified();
+    TDOCreator<CDOAutoText> creator(*site, true);
+    CDOAutoText* text = creator.get();
+    site->clearAllSelected(true);
+    text->Hide();
+    text->SetAutoSize(false);
+    text->SetSize(kSenderSize);
+    text->setVertical(mOrientation == 0);
+    text->setFontName(LStr255(kFontStrings, 1));
+    text->setShadow(false);
+    text->setOutline(false);
+    if (dialog(*text)) {
+        text->Show();
+        AddObject(text, item_Text);
+    } else {
+        delete text;
+        site->setModified(wasModified);
+    }
+}

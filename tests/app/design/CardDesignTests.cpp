@@ -428,4 +428,42 @@ TEST_F(CardDesignTest, ASenderWithoutNameOrCompanyIsRefusedAndHorizontalWritingI
     ExpectCardLooksLike("card-sender-horizontal.png");
 }
 
+// A text dialog that types a greeting, or is cancelled.
+Boolean sConfirmText = true;
+Boolean TypeGreeting(CDOAutoText& ioText)
+{
+    ioText.setText(MString(SJ("謹賀新年").c_str()));
+    return sConfirmText;
+}
+
+TEST_F(CardDesignTest, AFreeTextComesFromTheTextDialogAtItsDefaultPlace)
+{
+    CDOAutoText::SetTextDialog(&TypeGreeting);
+    StartCard(true);
+    LPane* button = Card()->FindPaneByID('Text');
+    ASSERT_NE(button, nullptr);
+    Run("wait 5\n");
+    EXPECT_TRUE(button->IsEnabled());
+    sConfirmText = false;
+    Run("click " + At(Centre(*button)) + "\nwait 10\n");
+    EXPECT_EQ(Objects().size(), 1u) << "only the page frame";
+    EXPECT_FALSE(Site().isModified());
+    sConfirmText = true;
+    Run("click " + At(Centre(*button)) + "\nwait 10\n");
+    ASSERT_EQ(Objects().size(), 2u);
+    auto* text = dynamic_cast<CDOAutoText*>(Objects()[1]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVertical());  // a portrait card
+    EXPECT_TRUE(text->isSelected());
+    EXPECT_EQ(text->GetUserCon(), 2);
+    Rect f;
+    text->CalcLocalFrameRect(f);
+    EXPECT_EQ(f, CNewYearsCardView::GetObjectDefaultRect(Site(), CNewYearsCardView::item_Text, true, true));
+    Run("key z cmd\nwait 5\n");
+    EXPECT_EQ(Objects().size(), 1u);
+    Run("key y cmd\nwait 5\n");
+    EXPECT_EQ(Objects().size(), 2u);
+    CDOAutoText::SetTextDialog(nullptr);
+}
+
 }  // namespace
