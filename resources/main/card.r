@@ -23,10 +23,10 @@ resource 'PPob' 2100 {
             object 'CBtn' { ostype 'Page' int16 120 int16 96 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2011 int16 2012 int16 2013 bool false ostype 'Page' }
             object 'capt' { int32 20 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 35 int32 302 int32 0 int32 -1 pstring "白紙から作る" int16 132 }
             object 'capt' { int32 30 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 35 int32 326 int32 0 int32 -1 pstring "選んだ向きのはがきで始めます" int16 133 }
-            object 'CBtn' { ostype 'Srch' int16 120 int16 96 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 260 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2111 int16 2112 int16 2113 bool false ostype 'Srch' }
+            object 'CBtn' { ostype 'Srch' int16 120 int16 96 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 260 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2111 int16 2112 int16 2113 bool false ostype 'Srch' }
             object 'capt' { int32 21 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 235 int32 302 int32 0 int32 -1 pstring "サンプルから作る" int16 132 }
             object 'capt' { int32 31 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 235 int32 326 int32 0 int32 -1 pstring "見本の絵柄から始めます" int16 133 }
-            object 'capt' { ostype 'sFil' int16 10 int16 10 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 pstring "" int16 128 }
+            object 'capt' { ostype 'sFil' int16 10 int16 10 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 pstring "初日の出" int16 128 }
             object 'CBtn' { int32 12 int16 120 int16 96 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 460 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2021 int16 2022 int16 2023 bool false int32 3 }
             object 'capt' { int32 22 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 302 int32 0 int32 -1 pstring "デザインを開く" int16 132 }
             object 'capt' { int32 32 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 326 int32 0 int32 -1 pstring "スタートメニューから開けます" int16 133 }

@@ -126,3 +126,47 @@ if [ "${differing%%.*}" -gt 1188 ]; then
     echo "$differing pixels of the PICT export differ from the reference" >&2
     exit 1
 fi
+
+# The sample search: サンプルから作る finds the chosen sample in its theme folder, turns the card
+# to the picture's orientation (landscape) and adds it; its export is a landscape JPEG.
+script="$out/picture-sample.txt"
+cat > "$script" <<SCRIPT
+wait 90
+key 3 cmd
+wait 20
+click 510 350
+wait 40
+screenshot $out/picture-sample.png
+key e cmd
+wait 20
+key s
+key a
+key m
+key p
+key l
+key e
+key .
+key j
+key p
+key g
+key return
+wait 60
+key q cmd
+wait 20
+click 551 315
+wait 20
+key return
+SCRIPT
+status=0
+HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" \
+    timeout 120 "$program" "$@" --script="$script" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "sample run: exit status $status, expected 0" >&2
+    exit 1
+fi
+test -s "$out/picture-sample.png"
+info=$(identify -format '%w %h %x %y' "$out/home/Desktop/sample.jpg")
+if [ "$info" != "1750 1179 300 300" ]; then
+    echo "the sample design's export is $info" >&2
+    exit 1
+fi
