@@ -326,8 +326,8 @@ void DrawImage(GrafPtr port, ComponentInstance gi, PixMapHandle decoded, const R
             if (hi <= lo) continue;
             const SInt32 xFirst = static_cast<SInt32>(lo), xEnd = static_cast<SInt32>(hi);
             double u = inv.a * xFirst + u0, v = inv.b * xFirst + v0;
-            UInt32* outRow = cache.pixels.data() + static_cast<size_t>(y - py1) * pw - px1;
-            UInt8* flagRow = cache.flags.data() + static_cast<size_t>(y - py1) * pw - px1;
+            UInt32* outRow = cache.pixels.data() + static_cast<size_t>(y - py1) * pw;
+            UInt8* flagRow = cache.flags.data() + static_cast<size_t>(y - py1) * pw;
             for (SInt32 x = xFirst; x < xEnd; ++x, u += inv.a, v += inv.b) {
                 UInt32 sa = 0, sr = 0, sg = 0, sb = 0, cnt = 0;
                 bool exactKey = false;
@@ -360,10 +360,10 @@ void DrawImage(GrafPtr port, ComponentInstance gi, PixMapHandle decoded, const R
                     a = (sa + cnt / 2) / cnt;
                     rgb = (((sr + cnt / 2) / cnt) << 16) | (((sg + cnt / 2) / cnt) << 8) | ((sb + cnt / 2) / cnt);
                 }
-                outRow[x] = (a << 24) | rgb;
+                outRow[x - px1] = (a << 24) | rgb;
                 // Covered; the key colour met exactly (transparent mode leaves such a pixel out
                 // also when a wider sampling happens to average to it).
-                flagRow[x] = static_cast<UInt8>(1 | ((exactKey || (k > 1 && rgb == key)) ? 2 : 0));
+                flagRow[x - px1] = static_cast<UInt8>(1 | ((exactKey || (k > 1 && rgb == key)) ? 2 : 0));
             }
         }
         cache.matrix = {m.a, m.b, m.c, m.d, m.tx, m.ty};
@@ -380,13 +380,13 @@ void DrawImage(GrafPtr port, ComponentInstance gi, PixMapHandle decoded, const R
     const pixman_box32_t* boxes = area.Boxes(&n);
     for (int bi = 0; bi < n; ++bi)
         for (SInt32 y = std::max(boxes[bi].y1, py1); y < std::min(boxes[bi].y2, py2); ++y) {
-            const UInt32* inRow = cache.pixels.data() + static_cast<size_t>(y - py1) * pw - px1;
-            const UInt8* flagRow = cache.flags.data() + static_cast<size_t>(y - py1) * pw - px1;
+            const UInt32* inRow = cache.pixels.data() + static_cast<size_t>(y - py1) * pw;
+            const UInt8* flagRow = cache.flags.data() + static_cast<size_t>(y - py1) * pw;
             const SInt32 dy = y - dst.bounds.top;
             for (SInt32 x = std::max(boxes[bi].x1, px1); x < std::min(boxes[bi].x2, px2); ++x) {
-                const UInt8 flag = flagRow[x];
+                const UInt8 flag = flagRow[x - px1];
                 if (!(flag & 1)) continue;
-                const UInt32 a = inRow[x] >> 24, rgb = inRow[x] & 0xFFFFFF;
+                const UInt32 a = inRow[x - px1] >> 24, rgb = inRow[x - px1] & 0xFFFFFF;
                 const SInt32 dx = x - dst.bounds.left;
                 if (dst.depth == 32 && (mode == srcCopy || mode == ditherCopy || (a == 255 && mode != transparent && mode != blend))) {
                     // Opaque pixels into a direct map: straight in, keeping the map's own first byte.
