@@ -10,7 +10,9 @@
 #include "card/CDOPicture.h"
 #include "card/CNewYearsCardView.h"
 #include "card/CObjectList.h"
+#include "PowerPlantLibX/Utilities/UPictUtils.h"
 #include "card/PrintUtils.h"
+#include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/LControl.h"
@@ -216,4 +218,20 @@ TEST_F(PictureDesign, APictureSuggestsLandscapeWhenAtLeastAsWideAsHigh)
     card->GetSite()->CalcLocalFrameRect(site);
     EXPECT_NEAR((frame.left + frame.right) / 2.0, (site.left + site.right) / 2.0, 1.0);
     EXPECT_NEAR(double(frame.right - frame.left) / (frame.bottom - frame.top), 3.0, 0.05);
+}
+
+TEST_F(PictureDesign, AScannedPictureIsCopiedIntoANewPictureObject)
+{
+    EXPECT_FALSE(card->CreatePictObject(static_cast<PicHandle>(nullptr)));
+    LGWorld scan(Rect{0, 0, 60, 80}, 32);
+    PicHandle pict = GWorldToPict(&scan);
+    ASSERT_NE(pict, nullptr);
+    EXPECT_TRUE(card->CreatePictObject(pict));
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0]->GetData()->GetImageType(), static_cast<OSType>('PICT'));
+    EXPECT_TRUE(Pictures()[0]->isSelected());
+    EXPECT_EQ(Pictures()[0]->GetUserCon(), 1);
+    // The handle stays the caller's and whole.
+    EXPECT_GT(GetHandleSize(reinterpret_cast<Handle>(pict)), 10);
+    KillPicture(pict);
 }
