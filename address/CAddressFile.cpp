@@ -85,14 +85,7 @@ OSErr CAddressFile::Save(CAddressDoc& doc, const FSSpec& spec, bool keepOriginal
     if (keepOriginal && Exists(spec)) {
         FSSpec backup = spec;
         // Room for the suffix, cut at a character boundary.
-        UInt8 keep = 0;
-        for (UInt8 i = 1; i <= backup.name[0];) {
-            const UInt8 step = (cp932::IsLeadByte(backup.name[i]) && i < backup.name[0]) ? 2 : 1;
-            if (keep + step > 63 - 4) break;
-            keep = static_cast<UInt8>(keep + step);
-            i = static_cast<UInt8>(i + step);
-        }
-        backup.name[0] = keep;
+        backup.name[0] = static_cast<UInt8>(cp932::FitLength(pstr::View(backup.name), 63 - 4));
         pstr::Append(backup.name, std::string_view(".bak"), 63);
         const OSErr err = CopyDataFork(spec, backup);
         if (err != noErr) return err;

@@ -43,12 +43,7 @@ void Join(Str255 out, std::initializer_list<std::string_view> parts)
 {
     std::string s;
     for (auto p : parts) s.append(p);
-    std::size_t n = 0;
-    while (n < s.size()) {
-        const std::size_t len = cp932::CharLength(s, n);
-        if (n + len > 255) break;
-        n += len;
-    }
+    const std::size_t n = cp932::FitLength(s, 255);
     out[0] = static_cast<UInt8>(n);
     std::memcpy(out + 1, s.data(), n);
 }

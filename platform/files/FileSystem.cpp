@@ -87,16 +87,7 @@ std::string EnvFolder(const char* var, const char* fallbackUnderHome)
 }
 
 // Trims a Shift-JIS name to at most 63 bytes without cutting a double-byte character.
-std::string Trim63(const std::string& sjis)
-{
-    std::size_t end = 0;
-    while (end < sjis.size()) {
-        std::size_t len = cp932::CharLength(sjis, end);
-        if (end + len > 63) break;
-        end += len;
-    }
-    return sjis.substr(0, end);
-}
+std::string Trim63(const std::string& sjis) { return sjis.substr(0, cp932::FitLength(sjis, 63)); }
 
 // Names from a Mac often arrive decomposed (a kana followed by a combining sound mark); Shift-JIS
 // has only the composed letters.

@@ -245,13 +245,9 @@ void PictRecordText(GrafPtr port, Point pen, const char* bytes, SInt32 length)
     SInt32 done = 0;
     Point at = pen;
     while (done < length) {
-        SInt32 n = std::min<SInt32>(length - done, 255);
         // Never split a double-byte character between two text records.
-        if (done + n < length) {
-            SInt32 k = 0;
-            while (k < n) k += (cp932::IsLeadByte(static_cast<UInt8>(bytes[done + k])) ? 2 : 1);
-            if (k > n) n -= 1;
-        }
+        const SInt32 n = static_cast<SInt32>(
+            cp932::FitLength(std::string_view(bytes + done, static_cast<size_t>(length - done)), 255));
         rec.Op(opLongText);
         rec.w.WritePoint(at);
         rec.w.U8(static_cast<UInt32>(n));

@@ -110,6 +110,17 @@ std::size_t CharLength(std::string_view text, std::size_t offset)
     return 1;
 }
 
+std::size_t FitLength(std::string_view text, std::size_t limit)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t len = CharLength(text, end);
+        if (end + len > limit) break;
+        end += len;
+    }
+    return end;
+}
+
 char32_t DecodeChar(std::string_view text, std::size_t offset, std::size_t* length)
 {
     std::size_t n = CharLength(text, offset);

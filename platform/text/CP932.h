@@ -25,6 +25,9 @@ inline bool IsHalfWidthKana(UInt8 b) { return b >= 0xA1 && b <= 0xDF; }
 
 // Byte length of the character starting at text[offset] (1 or 2; 1 for a lone lead byte at the end).
 std::size_t CharLength(std::string_view text, std::size_t offset);
+// Byte length of the longest start of the text that fits in limit bytes without cutting a
+// double-byte character.
+std::size_t FitLength(std::string_view text, std::size_t limit);
 
 // One character as a Unicode scalar value, or 0xFFFD when it has none.
 char32_t DecodeChar(std::string_view text, std::size_t offset, std::size_t* length = nullptr);

@@ -35,6 +35,20 @@ TEST(CP932, BadInputIsReplacedNotDropped)
     EXPECT_EQ(cp932::DecodeChar(SJ("髙"), 0), U'髙');
 }
 
+TEST(CP932, FitLengthNeverCutsADoubleByteCharacter)
+{
+    const std::string yamada = SJ("山田a");  // 2 + 2 + 1 bytes
+    struct Case {
+        std::string text;
+        std::size_t limit, fit;
+    } cases[] = {
+        {yamada, 0, 0}, {yamada, 1, 0}, {yamada, 3, 2}, {yamada, 4, 4}, {yamada, 5, 5}, {yamada, 99, 5},
+        {"ab", 3, 3},  // a lone lead byte at the end is one byte
+        {"", 10, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cp932::FitLength(c.text, c.limit), c.fit) << c.limit;
+}
+
 TEST(Script, CharacterByteTypeScansFromTheStart)
 {
     // Trail bytes that look like ASCII: "ソ" 0x83 0x5C ('\\'), "表" 0x95 0x5C, "院" 0x89 0x40 ('@');
