@@ -12,6 +12,8 @@
 #include "app/CStartupFailure.h"
 #include "app/RegisterClasses.h"
 #include "card/RegisterDisplayObjects.h"
+#include "card/CDOPicture.h"
+#include "crop/CClipImageDlg.h"
 #include "crop/CDOClipRectGhostDesigner.h"
 #include "crop/CDODesignerList.h"
 #include "crop/CDORectGhostDesigner.h"
@@ -193,6 +195,8 @@ CApplication::CApplication()
 
     CDODesignerList::sList.Add(new CDORectGhostDesigner);
     CDODesignerList::sList.Add(new CDOClipRectGhostDesigner);
+    // A picture on the card opens the crop editor on a double click.
+    CDOPicture::SetClipDialog(&DlgClipImage);
 
     if (IsSmallScreen(GetMainScreenBounds())) {
         mMenuBarHider = std::make_unique<CMenuBarHider>();

@@ -1,6 +1,7 @@
 #include "card/CDOPicture.h"
 
 #include "card/CDispObjRegistrar.h"
+#include "platform/framework/LCommander.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/LView.h"
 #include "platform/framework/StSavers.h"
@@ -99,6 +100,13 @@ void CDOPicture::GetDefaultClipRect(Rect& outRect) const
 {
     outRect = Rect{};
     if (mData) mData->GetNaturalBounds(outRect);
+}
+
+CDOPicture::ClipDialog CDOPicture::sClipDialog = nullptr;
+
+void CDOPicture::onDoubleClick()
+{
+    if (sClipDialog && HasPicture()) sClipDialog(*this, LCommander::GetTopCommander());
 }
 
 CSharedPicture* CDOPicture::GetPicture() { return mData ? mData->GetSharedPicture() : nullptr; }

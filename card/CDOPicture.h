@@ -7,6 +7,8 @@
 #include "card/CDisplayObject.h"
 #include "card/CSharedGraphicsData.h"
 
+class LCommander;
+
 class CDOPicture : public CDisplayObject {
 public:
     CDOPicture();
@@ -38,8 +40,10 @@ public:
     CSharedGraphicsData* GetData() const { return mData.GetObject(); }
 
     void saveToStream(LStream& s) const override;
-    // Cropping comes with its editor; until then a double click does nothing.
-    void onDoubleClick() override {}
+    // The crop editor, above the card; a double click opens it when it is installed.
+    using ClipDialog = Boolean (*)(CDOPicture& inPicture, LCommander* inCommander);
+    static void SetClipDialog(ClipDialog inDialog) { sClipDialog = inDialog; }
+    void onDoubleClick() override;
     // A turned image reaches beyond the frame.
     Boolean CalcPortExposedRect(Rect& outRect) const override;
 
@@ -53,4 +57,5 @@ private:
     Boolean mTransparent = false;
     Rect mClipRect{};
     SInt32 mAngle = 0;
+    static ClipDialog sClipDialog;
 };

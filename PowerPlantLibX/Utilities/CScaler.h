@@ -33,6 +33,37 @@ public:
     virtual void ToLogical(const Point& device, SPoint32& logical) const;
     virtual void ToLogical(const Rect& device, SRect32& logical) const;
 
+    // Any other 32-bit point or rectangle of the same fields (the editing code's logical
+    // ones) converts as SPoint32 and SRect32 do.
+    template <class P>
+        requires requires(P p) { p.h; p.v; sizeof(p.h) == 4; }
+    void ToDevice(const P& logical, Point& device) const
+    {
+        ToDevice(SPoint32{static_cast<SInt32>(logical.h), static_cast<SInt32>(logical.v)}, device);
+    }
+    template <class R>
+        requires requires(R r) { r.left; r.top; r.right; r.bottom; }
+    void ToDevice(const R& logical, Rect& device) const
+    {
+        ToDevice(SRect32{logical.left, logical.top, logical.right, logical.bottom}, device);
+    }
+    template <class P>
+        requires requires(P p) { p.h; p.v; p.Set(0, 0); }
+    void ToLogical(const Point& device, P& logical) const
+    {
+        SPoint32 p;
+        ToLogical(device, p);
+        logical.Set(p.h, p.v);
+    }
+    template <class R>
+        requires requires(R r) { r.left; r.top; r.right; r.bottom; r.Set(0, 0, 0, 0); }
+    void ToLogical(const Rect& device, R& logical) const
+    {
+        SRect32 r;
+        ToLogical(device, r);
+        logical.Set(r.left, r.top, r.right, r.bottom);
+    }
+
     double GetScale() const { return mScale; }
     SInt32 GetDPI() const { return mDPI; }
     SInt32 GetUnitDPI() const { return mUnitDPI; }
