@@ -82,6 +82,10 @@ CClipImageDlg::CClipImageDlg(CDOPicture& inPicture, LCommander* inCommander)
     AdjustDrawSite(*mPreviewSite, start.right - start.left, start.bottom - start.top);
     mPreviewSite->SetDrawSiteHandler(this, false);
 
+    // The editing site is the target while the dialog is up, so that its edits reach the
+    // dialog's undoer and Undo reaches them.
+    if (mEditSite->GetSuperCommander() == nullptr) mEditSite->SetSuperCommander(mDialog);
+    mDialog->SetLatentSub(mEditSite.Get());
     mDialog->GetFrameSize(mWindowSize);
 }
 
