@@ -242,7 +242,12 @@ void CClipImageDlg::WriteBack(CDOPicture& inPicture, const Rect& inNewClip)
     const SInt32 left = static_cast<SInt32>(cx - w / 2), top = static_cast<SInt32>(cy - h / 2);
     inPicture.ResizeFrameTo(static_cast<SInt16>(w), static_cast<SInt16>(h), true);
     inPicture.MoveBy(left - f.left, top - f.top, true);
-    if (LCommander* target = LCommander::GetTarget()) target->PostAction(action);
+    // To the undo of the card the picture lies on, whoever is the target now.
+    LCommander* chain = nullptr;
+    for (LView* v = inPicture.GetSuperView(); v && chain == nullptr; v = v->GetSuperView())
+        chain = dynamic_cast<LCommander*>(v);
+    if (chain == nullptr) chain = LCommander::GetTarget();
+    if (chain) chain->PostAction(action);
     else delete action;
 }
 

@@ -16,7 +16,7 @@ CDOClipRect::CDOClipRect(const CDOClipRect& inOriginal)
 {
 }
 
-CDOClipRect::~CDOClipRect() { StopIdling(); }
+CDOClipRect::~CDOClipRect() { StopRepeating(); }
 
 void CDOClipRect::ResizeTo(long inWidth, long inHeight)
 {

@@ -31,8 +31,10 @@ public:
 protected:
     void DrawSelf() override;
     void ClickSelf(const SMouseDownEvent& inMouseDown) override;
-    void ActivateSelf() override { StartIdling(); }
-    void DeactivateSelf() override { StopIdling(); }
+    // The ants step on every turn of the loop, so they keep moving while the mouse moves too;
+    // their interval decides when a step is due.
+    void ActivateSelf() override { StartRepeating(); }
+    void DeactivateSelf() override { StopRepeating(); }
 
 private:
     LMarchingAnts mAnts{6};

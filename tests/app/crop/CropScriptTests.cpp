@@ -337,3 +337,69 @@ TEST_F(CropScript, CancelLeavesThePictureAsItWas)
     picture->CalcPortFrameRect(frame);
     EXPECT_EQ(frame, frameBefore);
 }
+
+TEST_F(CropScript, TheAntsMarchWhileIdleAndWhileTheMouseMoves)
+{
+    std::vector<UInt32> shots[3];
+    bool opened = false;
+    auto edge = [this](CClipImageDlg& d) {
+        SLogRect f;
+        d.GetClipObject()->GetFrame(f);
+        std::vector<UInt32> row;
+        for (SInt32 i = 0; i < 24; ++i) row.push_back(Pixel(OnScreen(d, f.left + 60 + i, f.top)));
+        return row;
+    };
+    Run({
+        [&] { return "click " + At(Centre(*picture)) + " count 2\nwait 10\n"; },
+        [&] {
+            CClipImageDlg* d = Dialog();
+            if (d == nullptr) return std::string();
+            opened = true;
+            shots[0] = edge(*d);
+            return std::string("wait 13\nmove 100 700\n");
+        },
+        [&] {
+            CClipImageDlg* d = Dialog();
+            if (d == nullptr) return std::string();
+            shots[1] = edge(*d);
+            std::string moves;
+            for (int i = 0; i < 14; ++i) moves += "move " + std::to_string(100 + 3 * i) + " 700\n";
+            return moves;
+        },
+        [&] {
+            CClipImageDlg* d = Dialog();
+            if (d == nullptr) return std::string();
+            shots[2] = edge(*d);
+            return "click " + At(ButtonCentre(*d, 'Cncl')) + "\nwait 5\n";
+        },
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_NE(shots[0], shots[1]) << "idle";
+    EXPECT_NE(shots[1], shots[2]) << "moving";
+}
+
+TEST_F(CropScript, TheCardsUndoTakesTheCropBack)
+{
+    Rect frameBefore;
+    picture->CalcPortFrameRect(frameBefore);
+    Run({
+        [&] { return "click " + At(Centre(*picture)) + " count 2\nwait 10\n"; },
+        [&] {
+            CClipImageDlg* d = Dialog();
+            if (d == nullptr) return std::string();
+            const Point from = OnScreen(*d, d->GetHorizMargin(), d->GetVertMargin());
+            return "drag " + At(from) + " " + At(Point{static_cast<SInt16>(from.v + 60), static_cast<SInt16>(from.h + 60)}) +
+                   " steps 5\nwait 5\nclick " + At(ButtonCentre(*d, 'OK  ')) + "\nwait 10\n";
+        },
+        [&] { return std::string("key z cmd\nwait 10\n"); },
+    });
+    CDOPicture* now = nullptr;
+    for (LPane* p : Site()->GetSubPanes())
+        if (auto* o = dynamic_cast<CDOPicture*>(p)) now = o;
+    ASSERT_NE(now, nullptr);
+    Rect clip, frame;
+    now->GetClipRect(clip);
+    now->CalcPortFrameRect(frame);
+    EXPECT_EQ(clip, Rect{});
+    EXPECT_EQ(frame, frameBefore);
+}
