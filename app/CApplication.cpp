@@ -11,6 +11,9 @@
 #include "app/CFailureReport.h"
 #include "app/CStartupFailure.h"
 #include "app/RegisterClasses.h"
+#include "app/CAddrBookView.h"
+#include "app/CAddrListView.h"
+#include "card/NetPrint.h"
 #include "card/RegisterDisplayObjects.h"
 #include "card/CDOPicture.h"
 #include "crop/CClipImageDlg.h"
@@ -192,6 +195,15 @@ CApplication::CApplication()
     AddAttachment(new CWheelScrollAttachment);
     // Typing in any field is undone through the one undoer at the top of the chain.
     AddAttachment(new LUndoer);
+
+    // The card view's order reaches the address book through these.
+    SNetPrintHooks hooks;
+    hooks.setPickerMode = [](UInt8 inOn) { gTellomarMode = inOn; };
+    hooks.bookDocument = [](LPane* inBook) -> CAddressDoc* {
+        auto* book = dynamic_cast<CAddrBookView*>(inBook);
+        return book ? book->GetDocument() : nullptr;
+    };
+    SetNetPrintHooks(hooks);
 
     CDODesignerList::sList.Add(new CDORectGhostDesigner);
     CDODesignerList::sList.Add(new CDOClipRectGhostDesigner);

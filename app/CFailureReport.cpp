@@ -4,6 +4,7 @@
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Headers/Exception.h"
+#include "PowerPlantLibX/TWAIN/XTwain.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/LException.h"
@@ -27,6 +28,9 @@ void GetFailureMessage(std::exception_ptr inFailure, Str255 outText)
 {
     try {
         std::rethrow_exception(inFailure);
+    } catch (const XTwain& e) {
+        // The scanner's message, from its string list.
+        pstr::Copy(outText, e.GetMessage());
     } catch (const Exception& e) {
         pstr::Copy(outText, e.GetMessage());
     } catch (const LException& e) {

@@ -9,6 +9,8 @@
 #include "app/CApplication.h"
 #include "app/CFailureReport.h"
 #include "app/CStartupFailure.h"
+#include "card/CORIJPrDrvLib.h"
+#include "PowerPlantLibX/TWAIN/CTwainManager.h"
 #include "platform/backend/Platform.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/Folders.h"
@@ -30,6 +32,7 @@ constexpr SInt16 kDamagedResourceFileAlert = 258;
 constexpr SInt16 kStartupFailureAlert = 259;
 constexpr SInt16 kNoJapaneseFontAlert = 260;
 constexpr Size kGrowZoneReserve = 20000;
+constexpr SInt16 kTwainIdentityStrings = 133;
 
 // Start-up ended before the program ran: the install is incomplete or damaged.
 constexpr int kStatusInstallDamaged = 1;
@@ -166,6 +169,8 @@ int main(int argc, char** argv)
     UCursor::SetArrow();
     UCursor::SetWatch();
     UQuickTime::Initialize();
+    CTwainManager::GetManager().Initialize(kTwainIdentityStrings);
+    CORIJPrDrvLib::Initialize();
 
     int status = 0;
     SInt16 failedScreen = 0;
@@ -184,6 +189,12 @@ int main(int argc, char** argv)
         // Shown once the application object is gone, from the bundle's own resources.
         ReportStartupFailure(failedScreen);
         status = kStatusInstallDamaged;
+    }
+    CORIJPrDrvLib::Finalize();
+    try {
+        CTwainManager::GetManager().Finalize();
+    } catch (...) {
+        // The scanner could not be closed: the end of the process closes it.
     }
     UQuickTime::Finalize();
     ae::Reset();

@@ -9,6 +9,7 @@
 #include "card/CObjectList.h"
 #include "card/COrderAction.h"
 #include "card/CDeferredCommand.h"
+#include "card/NetPrint.h"
 #include "card/PrintUtils.h"
 #include "platform/framework/LAction.h"
 #include "platform/framework/LControl.h"
@@ -35,7 +36,9 @@ constexpr ResIDT kCardStrings = 4000;
 constexpr CommandT cmd_Text = 'Text';
 constexpr CommandT cmd_Front = 'Frnt', cmd_Back = 'Back', cmd_Sender = 'Send', cmd_ZoomUp = 'ScUp',
                    cmd_ZoomDown = 'ScDn', cmd_Menu = 'Menu', cmd_Redo = 'Redo', cmd_Picture = 'Pict',
-                   cmd_Illustration = 'Ilst', cmd_ExportJpeg = 'ExJg', cmd_ExportPict = 'ExPt';
+                   cmd_Illustration = 'Ilst', cmd_ExportJpeg = 'ExJg', cmd_ExportPict = 'ExPt',
+                   cmd_TwainSource = 'TSrc', cmd_TwainAcquire = 'TWAq', cmd_NetPrint = 'TLrt', cmd_BackToCard = 'Card',
+                   cmd_Decision = 'Dcsn';
 
 constexpr SInt32 kYes = 900, kCancel = 901;
 constexpr UInt8 kLeftArrow = 0x1C, kRightArrow = 0x1D, kBackspace = 0x08, kForwardDelete = 0x7F;
@@ -80,8 +83,7 @@ void CNewYearsCardView::FinishCreateSelf()
     mSwitcher->Add(kPortraitViewID);
     mSwitcher->Add(kLandscapeViewID);
     SwitchTarget(this);
-    // The net-print order comes with its own issue: its button stays hidden until then.
-    if (LPane* netPrint = FindPaneByID(kNetPrintButton)) netPrint->Hide();
+    if (LPane* netPrint = FindPaneByID(kNetPrintButton)) TellomarEnabled() ? netPrint->Show() : netPrint->Hide();
     Required<LControl>(*this, kAngleSlider);
     LinkListenerToAllSubPanes(this, this);
 }
@@ -171,6 +173,20 @@ Boolean CNewYearsCardView::ObeyCommand(CommandT inCommand, void* ioParam)
     case cmd_Illustration: AddPicture(); return true;
     case cmd_ExportJpeg: DoExportNewYearsCard(false); return true;
     case cmd_ExportPict: DoExportNewYearsCard(true); return true;
+    case cmd_TwainSource: SelectScanner(); return true;
+    case cmd_TwainAcquire: Scan(); return true;
+    case cmd_NetPrint: ShowAddressListForTL(); return true;
+    case cmd_BackToCard:
+    case cmd_Decision:
+        // Only while the address book lies over the card; otherwise they are the book's own.
+        if (FindPaneByID(kNetPrintBookID) == nullptr) return LCommander::ObeyCommand(inCommand, ioParam);
+        if (inCommand == cmd_Decision) {
+            SendTellomarData();
+        } else {
+            HideAddressListForTL(this);
+            SwitchTarget(this);
+        }
+        return true;
     case cmd_ZoomUp: ZoomUp(true); return true;
     case cmd_ZoomDown: ZoomUp(false); return true;
     case cmd_Redo:
@@ -208,7 +224,10 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     case cmd_Picture:
     case cmd_Illustration:
     case cmd_ExportJpeg:
-    case cmd_ExportPict: outEnabled = site != nullptr; break;
+    case cmd_ExportPict:
+    case cmd_TwainSource:
+    case cmd_TwainAcquire: outEnabled = site != nullptr; break;
+    case cmd_NetPrint: outEnabled = site != nullptr && TellomarEnabled() && FindPaneByID(kNetPrintBookID) == nullptr; break;
     case cmd_ZoomUp:
     case cmd_ZoomDown: outEnabled = site != nullptr; break;
     case cmd_Redo: outEnabled = mUndoer->GetAction() != nullptr && mUndoer->GetAction()->CanRedo(); break;

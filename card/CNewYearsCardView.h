@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "PowerPlantLibX/TWAIN/CStandardImageCatcher.h"
 #include "PowerPlantLibX/Utilities/CViewSwitcher.h"
 #include "card/CPostcardSite.h"
 #include "platform/files/Files.h"
@@ -16,7 +17,7 @@ class CDisplayObject;
 class CDOPicture;
 class LUndoer;
 
-class CNewYearsCardView : public CPictBaseView, public LCommander, public LListener {
+class CNewYearsCardView : public CPictBaseView, public LCommander, public LListener, public CStandardImageCatcher {
 public:
     enum { class_ID = 'NYCV' };
 
@@ -66,6 +67,16 @@ public:
     Boolean DoExportNewYearsCard(Boolean inPict);
     void SaveToJpeg(const FSSpec& inFile);
     void SaveToPict(const FSSpec& inFile);
+
+    // Scanning: the scanner chooser, and a scan that lands on the card as a picture.
+    void SelectScanner();
+    void Scan();
+    void FinishTransferAll() override;
+
+    // The net-print order: the address book laid over the card to pick the addressees, then
+    // the order written and handed to the upload program.
+    void ShowAddressListForTL();
+    void SendTellomarData();
 
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,

@@ -6,7 +6,9 @@
 #include <new>
 #include <unordered_map>
 
+#include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
+#include "platform/resources/Resources.h"
 #include "platform/qd/QDInternal.h"
 
 namespace qd::detail {
@@ -342,7 +344,24 @@ CTabHandle GetCTable(SInt16 ctID)
         }
         return qd::NewColorTable(greys);
     }
-    return nullptr;
+    // Any other table from a 'clut' resource: seed, flags, count - 1, then index and colour
+    // of each entry, big-endian.
+    Handle res = GetResource('clut', ctID);
+    if (res == nullptr || *res == nullptr) return nullptr;
+    const Size size = GetHandleSize(res);
+    const auto* bytes = reinterpret_cast<const UInt8*>(*res);
+    if (size < 8) return nullptr;
+    const SInt32 count = static_cast<SInt16>(endian::ReadBE16(bytes + 6)) + 1;
+    if (count < 1 || count > 256 || size < 8 + count * 8) return nullptr;
+    std::vector<RGBColor> colors(static_cast<size_t>(count), RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    for (SInt32 i = 0; i < count; ++i) {
+        const UInt8* e = bytes + 8 + i * 8;
+        SInt32 index = static_cast<SInt16>(endian::ReadBE16(e));
+        // A table whose entries are in order may leave their indexes 0.
+        if (index < 0 || index >= count) index = i;
+        colors[static_cast<size_t>(index)] = RGBColor{endian::ReadBE16(e + 2), endian::ReadBE16(e + 4), endian::ReadBE16(e + 6)};
+    }
+    return qd::NewColorTable(colors);
 }
 
 void DisposeCTable(CTabHandle cTable)

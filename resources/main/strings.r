@@ -4,12 +4,13 @@ resource 'STR#' 129 {
     "::::サンプル画像"
 }
 
-# The application's identity for the scanner source manager: name, version, maker, family.
+# The application's identity for the scanner source manager: maker, product family, product
+# name, version.
 resource 'STR#' 133 {
     "Quellmarin"
-    "1.0"
-    "Quellmarin"
     "年賀状・喪中はがき"
+    "Quellmarin"
+    "1.0"
 }
 
 resource 'STR#' 134 {
