@@ -114,7 +114,7 @@ void LaunchTellomarModule(const FSSpec& inPackage)
     if (files::PathFromFSSpec(program, path) != noErr) return;
     files::PathFromFSSpec(inPackage, package);
     // The package's place is private to this run, so the program is told where it is.
-    launch::LaunchProgram(path, {path, package});
+    launch::LaunchProgram(path, {package});
 }
 
 void CreateFolder(FSSpec& ioSpec)

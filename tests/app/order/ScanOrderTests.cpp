@@ -28,6 +28,7 @@
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/Folders.h"
+#include "platform/framework/LTableView.h"
 #include "platform/qd/GWorld.h"
 #include "tests/app/startup/StartupHarness.h"
 #include "tests/support/TestSupport.h"
@@ -279,6 +280,258 @@ TEST_F(ScanTest, AFailingScanLeavesTheCardAsItWasAndSaysSo)
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ---- the net-print order
+
+class OrderTest : public CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        setenv("QM_UPLOAD_RECORD", (mRecord.path() + "/run").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        CardTest::TearDown();
+        unsetenv("QM_UPLOAD_RECORD");
+    }
+    // The upload program beside the application, in its folder.
+    void InstallUploadProgram()
+    {
+        const std::string folder = mInstall.path() + "/Tellomar";
+        fs::create_directories(folder);
+        fs::copy_file(QM_STANDIN_UPLOAD, folder + "/Pelvoran");
+        fs::permissions(folder + "/Pelvoran", fs::perms::owner_all);
+    }
+    static void WriteSenders()
+    {
+        CSenderDoc one(1);
+        Str255 v;
+        pstr::Assign(v, SJ("山田 \"はな\", 家族"));
+        one.SetField(CSenderDoc::kName, v);
+        pstr::Assign(v, SJ("東京都千代田区\n丸の内一丁目"));
+        one.SetField(CSenderDoc::kAddress1, v);
+        pstr::Assign(v, "100-0005");
+        one.SetField(CSenderDoc::kZip, v);
+        pstr::Assign(v, "hana@example.jp");
+        one.SetField(CSenderDoc::kEmail, v);
+        one.Write();
+        CSenderDoc two(2);
+        pstr::Assign(v, SJ("鈴木一郎"));
+        two.SetField(CSenderDoc::kName, v);
+        two.Write();
+    }
+    static void WriteBook()
+    {
+        CAddressDoc doc;
+        const char* names[] = {"佐藤　花子", "高橋　次郎", "田中　三郎"};
+        for (const char* name : names) {
+            SAddressData r;
+            Str255 n;
+            pstr::Assign(n, SJ(name));
+            r.SetField(kAddrName, n);
+            pstr::Assign(n, "150-0001");
+            r.SetField(kAddrZip, n);
+            doc.AddData(r);
+        }
+        FSSpec spec;
+        ASSERT_EQ(CAddressFile::MakeSpec(spec), noErr);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+    }
+    // The stand-in writes "done" once it has copied the package.
+    bool WaitForUpload()
+    {
+        for (int i = 0; i < 400; ++i) {
+            if (fs::exists(mRecord.path() + "/run/done")) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+    std::string NetPrintFolder()
+    {
+        SInt16 vRefNum = 0;
+        SInt32 dirID = 0;
+        EXPECT_EQ(FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID), noErr);
+        FSSpec folder;
+        Str255 name;
+        pstr::Assign(name, "Velkorin2006TempDir");
+        FSMakeFSSpec(vRefNum, dirID, name, &folder);
+        std::string path;
+        files::PathFromFSSpec(folder, path);
+        return path;
+    }
+    LView& Book()
+    {
+        LView* book = dynamic_cast<LView*>(Card()->FindPaneByID(kNetPrintBookID));
+        EXPECT_NE(book, nullptr);
+        return *book;
+    }
+    // The middle of the table's body row (from 1, below the header row) on the screen.
+    std::string Row(int inRow)
+    {
+        auto* table = dynamic_cast<LTableView*>(Book().FindPaneByID('Tabl'));
+        if (table == nullptr) {
+            ADD_FAILURE() << "no address table";
+            return "";
+        }
+        Rect r{};
+        EXPECT_TRUE(table->GetLocalCellRect(STableCell(static_cast<TableIndexT>(inRow + 1), 3), r));
+        Point p{static_cast<SInt16>((r.top + r.bottom) / 2), static_cast<SInt16>(r.left + 10)};
+        table->LocalToPortPoint(p);
+        table->PortToGlobalPoint(p);
+        return At(p);
+    }
+    testing_support::TempDir mRecord;
+};
+
+TEST_F(OrderTest, WithoutTheUploadProgramTheButtonIsHiddenAndTheCommandOff)
+{
+    Start();
+    StartCard(true);
+    LPane* button = Card()->FindPaneByID('TLrt');
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsVisible());
+    Boolean enabled = true, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name{};
+    Card()->ProcessCommandStatus('TLrt', enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);
+    Card()->ProcessCommand('TLrt');
+    EXPECT_EQ(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+}
+
+TEST_F(OrderTest, TheChosenAddresseesReachTheUploadProgramWithTheWholePackage)
+{
+    InstallUploadProgram();
+    WriteSenders();
+    WriteBook();
+    Start();
+    StartCard(false);
+    LPane* button = Card()->FindPaneByID('TLrt');
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsVisible());
+    // The book over the card, in list mode with the decision button.
+    Play(ClickOn(*Card(), 'TLrt') + "wait 20\n");
+    ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+    LPane* decision = Book().FindPaneByID('Dcsn');
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->IsVisible());
+    EXPECT_FALSE(Book().FindPaneByID('Del ')->IsVisible());
+    // Where the order dialog shows its borderless choice.
+    std::string borderless;
+    {
+        CTSMDialogHandler probe(kNetPrintDialogID, LCommander::GetTopCommander());
+        LPane* choice = probe.GetDialog()->FindPaneByID('FNas');
+        ASSERT_NE(choice, nullptr);
+        borderless = At(Centre(*choice));
+    }
+    // The first and the third record, then 決定; the order borderless, for a New Year's card.
+    Play("click " + Row(1) + "\nwait 5\nclick " + Row(3) + " cmd\nwait 5\n" + ClickOn(Book(), 'Dcsn') +
+         "wait 20\nclick " + borderless + "\nwait 5\nkey return\nwait 20\n");
+    ASSERT_TRUE(messages.texts.empty()) << messages.texts.front();
+    ASSERT_TRUE(WaitForUpload()) << "the upload program was not started";
+    EXPECT_EQ(Card()->FindPaneByID(kNetPrintBookID), nullptr) << "the book is taken off the card";
+
+    const std::string run = mRecord.path() + "/run";
+    EXPECT_EQ(testing_support::ReadAll(run + "/done"), "ok\n");
+    const std::string package = NetPrintFolder();
+    EXPECT_EQ(testing_support::ReadAll(run + "/args.txt"), mInstall.path() + "/Tellomar/Pelvoran\n" + package + "\n");
+    const std::string got = run + "/package";
+    EXPECT_EQ(testing_support::ReadAll(got + "/Req.txt"), "ZipFiles\rNormal\r");
+
+    // The design image: borderless landscape, 2081 x 1460 at 350 dpi.
+    const std::string jpeg = got + "/ZipFiles/NY_Dsgn1.jpg";
+    ASSERT_TRUE(fs::exists(jpeg));
+    EXPECT_EQ(Shell("identify -units PixelsPerInch -format '%w %h %x %y' '" + jpeg + "'"), "2081 1460 350 350");
+
+    // The addresses: well-formed, the two chosen records only.
+    const std::string xml = got + "/ZipFiles/Address1.xml";
+    EXPECT_EQ(Shell("xmllint --noout '" + xml + "' 2>&1"), "");
+    const std::string names = Shell("xmllint --xpath \"//*[local-name()='LastName' or local-name()='FirstName']/text()\" '" + xml + "'");
+    EXPECT_NE(names.find("佐藤"), std::string::npos) << names;
+    EXPECT_NE(names.find("三郎"), std::string::npos) << names;
+    EXPECT_EQ(names.find("高橋"), std::string::npos) << names;
+    EXPECT_EQ(Shell("xmllint --xpath \"count(//*[local-name()='ContactXMLItem'])\" '" + xml + "'"), "2\n");
+
+    // The senders, read back by an independent reader field for field.
+    const std::string csv = got + "/ZipFiles/Sender.csv";
+    const std::string read = Shell("python3 -c \"import csv,sys,json; rows=list(csv.reader(open(sys.argv[1], encoding='cp932', newline=''))); print(json.dumps(rows, ensure_ascii=False))\" '" + csv + "'");
+    EXPECT_EQ(read, std::string("[[\"差出人1\", \"山田 \\\"はな\\\", 家族\", \"\", \"\", \"\", \"\", \"\", \"\", \"100-0005\", "
+                                "\"東京都千代田区\\r\\n丸の内一丁目\", \"\", \"\", \"\", \"\", \"\", \"\", \"hana@example.jp\"], "
+                                "[\"差出人2\", \"鈴木一郎\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"], "
+                                "[\"差出人3\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]]\n"));
+
+    // The package folder goes when the program ends.
+    ASSERT_TRUE(fs::exists(package));
+    Quit();
+    EXPECT_FALSE(fs::exists(package));
+}
+
+// ---- the printer driver's library
+
+class DriverTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CORIJPrDrvLib::Finalize();
+        CORIJPrDrvLib::SetLibraryFolder(nullptr);
+    }
+    // The stand-in as the framework's executable in a folder of the test's own.
+    void Install(const char* library)
+    {
+        const std::string framework = folder.path() + "/ORIJPrDrvLib2.framework";
+        fs::create_directories(framework);
+        fs::copy_file(library, framework + "/ORIJPrDrvLib2", fs::copy_options::overwrite_existing);
+        fs::permissions(framework + "/ORIJPrDrvLib2", fs::perms::owner_all);
+        CORIJPrDrvLib::SetLibraryFolder(folder.path().c_str());
+    }
+    testing_support::TempDir folder;
+};
+
+TEST_F(DriverTest, AWholeLibraryIsBoundWithEveryEntryPoint)
+{
+    Install(QM_STANDIN_DRIVER_WHOLE);
+    CORIJPrDrvLib::Initialize();
+    ASSERT_TRUE(CORIJPrDrvLib::IsPresent());
+    for (int i = 0; i < CORIJPrDrvLib::kEntryCount; ++i)
+        EXPECT_NE(CORIJPrDrvLib::EntryPoint(CORIJPrDrvLib::EntryName(i)), nullptr) << CORIJPrDrvLib::EntryName(i);
+    // The entry points are the stand-in's own.
+    auto build = reinterpret_cast<int (*)()>(CORIJPrDrvLib::EntryPoint("ORIJ_BuildDataBase"));
+    EXPECT_EQ(build(), 4242);
+    CORIJPrDrvLib::Finalize();
+    EXPECT_FALSE(CORIJPrDrvLib::IsPresent());
+    EXPECT_EQ(CORIJPrDrvLib::EntryPoint("ORIJ_BuildDataBase"), nullptr);
+}
+
+TEST_F(DriverTest, OnlyThePaperListsMayBeMissing)
+{
+    Install(QM_STANDIN_DRIVER_NOPAPER);
+    CORIJPrDrvLib::Initialize();
+    EXPECT_TRUE(CORIJPrDrvLib::IsPresent());
+    EXPECT_EQ(CORIJPrDrvLib::EntryPoint("ORIJ_CreatePaperList"), nullptr);
+    EXPECT_EQ(CORIJPrDrvLib::EntryPoint("ORIJ_DeletePaperList"), nullptr);
+    EXPECT_NE(CORIJPrDrvLib::EntryPoint("ORIJ_GetPrintSettings"), nullptr);
+    CORIJPrDrvLib::Finalize();
+
+    Install(QM_STANDIN_DRIVER_NOLEVEL);
+    CORIJPrDrvLib::Initialize();
+    EXPECT_FALSE(CORIJPrDrvLib::IsPresent());
+    EXPECT_EQ(CORIJPrDrvLib::EntryPoint("ORIJ_BuildDataBase"), nullptr);
+}
+
+TEST_F(DriverTest, WithoutTheLibraryNothingIsBoundAndNothingIsSaid)
+{
+    CORIJPrDrvLib::SetLibraryFolder(folder.path().c_str());
+    CORIJPrDrvLib::Initialize();
+    EXPECT_FALSE(CORIJPrDrvLib::IsPresent());
+    CORIJPrDrvLib::Finalize();
+    EXPECT_FALSE(CORIJPrDrvLib::IsPresent());
+    // A library others may change is not loaded.
+    Install(QM_STANDIN_DRIVER_WHOLE);
+    fs::permissions(folder.path() + "/ORIJPrDrvLib2.framework/ORIJPrDrvLib2", fs::perms::others_write, fs::perm_options::add);
+    CORIJPrDrvLib::Initialize();
+    EXPECT_FALSE(CORIJPrDrvLib::IsPresent());
 }
 
 }  // namespace
