@@ -95,15 +95,15 @@ resource 'MENU' 133 {
     item "拡大表示" key "+"
     item "縮小表示" key "-"
     separator
-    item "スキャナを選ぶ…"
-    item "スキャナから読み込む…" key "K"
-    separator
     item "JPEG で書き出す…" key "E"
     item "PICT で書き出す…"
+    separator
+    item "スキャナを選ぶ…"
+    item "スキャナから読み込む…" key "K"
     separator
     item "ネットで注文…"
 }
 resource 'Mcmd' 133 raw { int16 18 ostype 'Send' ostype 'Text' ostype 'Pict' ostype 'Ilst' int32 0 ostype 'Frnt' ostype 'Back' int32 0
-    ostype 'ScUp' ostype 'ScDn' int32 0 ostype 'TSrc' ostype 'TWAq' int32 0 ostype 'ExJg' ostype 'ExPt' int32 0 ostype 'TLrt' }
+    ostype 'ScUp' ostype 'ScDn' int32 0 ostype 'ExJg' ostype 'ExPt' int32 0 ostype 'TSrc' ostype 'TWAq' int32 0 ostype 'TLrt' }
 
 resource 'MBAR' 128 { menus 128 129 130 131 132 133 }

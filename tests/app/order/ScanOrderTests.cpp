@@ -20,6 +20,7 @@
 #include "address/CAddressFile.h"
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
+#include "app/CAddrListView.h"
 #include "app/CApplication.h"
 #include "card/CDOPicture.h"
 #include "card/CNewYearsCardView.h"
@@ -466,6 +467,30 @@ TEST_F(OrderTest, TheChosenAddresseesReachTheUploadProgramWithTheWholePackage)
     ASSERT_TRUE(fs::exists(package));
     Quit();
     EXPECT_FALSE(fs::exists(package));
+}
+
+TEST_F(OrderTest, CancellingTheOrderWritesNothingAndTheBookCanBeLeftForTheCard)
+{
+    InstallUploadProgram();
+    WriteBook();
+    Start();
+    StartCard(true);
+    Play(ClickOn(*Card(), 'TLrt') + "wait 20\n");
+    ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+    // 決定 without a record says so and stays.
+    Play(ClickOn(Book(), 'Dcsn') + "wait 10\nkey return\nwait 5\n");
+    EXPECT_EQ(messages.texts, std::vector<std::string>{Item(3000, 3)});
+    ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+    // With a record chosen, the order dialog cancelled: no package, the book stays over the card.
+    Play("click " + Row(2) + "\nwait 5\n" + ClickOn(Book(), 'Dcsn') + "wait 20\nkey escape\nwait 10\n");
+    EXPECT_FALSE(fs::exists(NetPrintFolder() + "/ZipFiles"));
+    EXPECT_FALSE(fs::exists(mRecord.path() + "/run"));
+    ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+    // Back to the card: the book goes, the card view has the target and the picker mode is over.
+    Play(ClickOn(Book(), 'Card') + "wait 10\n");
+    EXPECT_EQ(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+    EXPECT_EQ(LCommander::GetTarget(), Card());
+    EXPECT_EQ(gTellomarMode, 0);
 }
 
 // ---- the printer driver's library
