@@ -13,6 +13,9 @@
 #include "app/CAddrListView.h"
 #include "app/CAddrCardView.h"
 #include "card/CAddressSite.h"
+#include "card/CDOAutoText.h"
+#include "card/CStrsGrid.h"
+#include "card/TextInputDlg.h"
 #include "app/CAddrLayoutView.h"
 #include "app/CAddrPlaceholderView.h"
 #include "app/CAddressTable.h"
@@ -38,6 +41,8 @@
 
 void RegisterAllCustomClasses()
 {
+    // A double click on a free text and the card's add-text command edit it in the text dialog.
+    CDOAutoText::SetTextDialog([](CDOAutoText& ioText) { return DlgTextInput(&ioText); });
     RegisterClass_(CColorApplyViewEX);
     RegisterClass_(LBorderAttachment);
     RegisterClass_(CButton);
@@ -70,6 +75,7 @@ void RegisterAllCustomClasses()
     RegisterClass_(CSiteView);
     RegisterClass_(CPostcardSite);
     RegisterClass_(CAddressSite);
+    RegisterClass_(CStrsGrid);
     RegisterClass_(CPathText);
     RegisterClass_(CScrollerView);
     // View resources written for the framework's scroller and offscreen views get the program's.

@@ -11,6 +11,7 @@
 // of that character, with its width.
 
 #include <string>
+#include <vector>
 
 #include "platform/qd/QDTypes.h"
 
@@ -36,6 +37,9 @@ Boolean RealFont(SInt16 fontNum, SInt16 size);
 SInt16 GetSysFont();
 SInt16 GetAppFont();
 SInt16 GetDefFontSize();
+// The installed font families' names (Shift-JIS; names Shift-JIS cannot hold are left out), each
+// once: the families that cover Japanese first, then the others, each group in name order.
+void GetInstalledFontFamilies(std::vector<std::string>& outNames);
 // A font family record ('FOND'): none exist here, so callers take their defaults.
 Handle GetFontFamilyResource(FMFontFamily family);
 

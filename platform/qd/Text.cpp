@@ -575,6 +575,41 @@ void InstallTextMeasure()
 
 }  // namespace qd
 
+void GetInstalledFontFamilies(std::vector<std::string>& outNames)
+{
+    outNames.clear();
+    if (!FontconfigReady()) return;
+    FcPattern* pat = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_LANG, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    std::map<std::string, bool> families;  // Shift-JIS name -> covers Japanese
+    for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+        // The family's Japanese name where it has one (IPAex明朝 rather than IPAexMincho).
+        FcChar8* fam = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) != FcResultMatch) continue;
+        FcChar8* lang = nullptr;
+        for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILYLANG, k, &lang) == FcResultMatch; ++k)
+            if (std::strcmp(reinterpret_cast<const char*>(lang), "ja") == 0) {
+                FcChar8* named = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FAMILY, k, &named) == FcResultMatch) fam = named;
+                break;
+            }
+        const std::string utf8(reinterpret_cast<const char*>(fam));
+        const std::string sjis = cp932::FromUTF8(utf8);
+        if (sjis.empty() || sjis.size() > 255 || cp932::ToUTF8(sjis) != utf8) continue;
+        FcLangSet* langs = nullptr;
+        const bool ja = FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) == FcResultMatch &&
+                        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+        families[sjis] = families[sjis] || ja;
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    for (bool wantJapanese : {true, false})
+        for (const auto& [name, ja] : families)
+            if (ja == wantJapanese) outNames.push_back(name);
+}
+
 void GetFNum(ConstStr255Param name, SInt16* familyID)
 {
     if (!familyID) return;

@@ -44,3 +44,97 @@ resource 'RCT#' 3001 {
     rect 1220 660 1260 960
     rect 1260 660 1300 960
 }
+
+# 文字の入力: the text with its font, size, style, writing direction, effect and colours; the
+# greetings and phrases (a double click takes one) and the senders' texts.
+resource 'PPob' 4300 {
+    object 'dlog' {
+        int32 4300 pstring "文字の入力" rect -1 -1 423 559 int16 5 uint32 0x0B92
+        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'Cncl'
+        children {
+            object 'capt' { int32 1 int16 320 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 14 int32 0 int32 -1 pstring "文字（改行で次の行）" int16 128 }
+            object 'view' { int32 12 int16 322 int16 152 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 19 int32 35 int32 0 int32 -1
+                int32 322 int32 152 int32 0 int32 0 int32 1 int32 1 bool false
+                children {
+                    object 'brda' { int32 811 bool true int16 1 int16 1 int16 8 uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF rgb 0x8888 0x8888 0x8888 rgb 0xFFFF 0xFFFF 0xFFFF }
+                    object 'TxtV' { ostype 'Text' int16 316 int16 146 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 3 int32 3 int32 0 int32 -1
+                        int32 316 int32 146 int32 0 int32 0 int32 1 int32 1 bool false uint16 0x7800 int16 128 int16 0 int16 0 int16 -1 uint32 0 }
+                }
+            }
+            object 'capt' { int32 2 int16 90 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 200 int32 0 int32 -1 pstring "差出人の住所:" int16 128 }
+            object 'popb' { ostype 'Sndr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 196 int32 0 int32 -1 ostype 'Sndr' int32 0 int32 0 int32 3 int16 128 pstring "" int16 4301 int16 0 }
+            object 'capt' { int32 3 int16 180 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 14 int32 0 int32 -1 pstring "フォント" int16 128 }
+            object 'popb' { ostype 'Font' int16 180 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 36 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 4300 int16 0 }
+            object 'capt' { int32 4 int16 60 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 72 int32 0 int32 -1 pstring "大きさ" int16 128 }
+            object 'etxt' { ostype 'Size' int16 50 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 420 int32 68 int32 0 int32 -1 int32 0 pstring "10" int16 128 int16 3 uint8 0x80 uint8 1 bool false }
+            object 'capt' { int32 5 int16 60 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 476 int32 72 int32 0 int32 -1 pstring "ポイント" int16 128 }
+            object 'chbx' { ostype 'Norm' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 102 int32 0 int32 -1 ostype 'Norm' int32 1 int32 0 int32 1 int16 128 pstring "標準" }
+            object 'chbx' { ostype 'Bold' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 102 int32 0 int32 -1 ostype 'Bold' int32 0 int32 0 int32 1 int16 128 pstring "太字" }
+            object 'chbx' { ostype 'Ital' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 488 int32 102 int32 0 int32 -1 ostype 'Ital' int32 0 int32 0 int32 1 int16 128 pstring "斜体" }
+            object 'rgpv' {
+                int32 6 int16 180 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 130 int32 0 int32 -1 int32 180 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'Vert'
+                children {
+                    object 'rdbt' { ostype 'Vert' int16 84 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 int32 0 int32 1 int32 0 int32 1 int16 128 pstring "縦書き" }
+                    object 'rdbt' { ostype 'Horz' int16 84 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 90 int32 2 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "横書き" }
+                }
+            }
+            object 'rgpv' {
+                int32 7 int16 190 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 158 int32 0 int32 -1 int32 190 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'None'
+                children {
+                    object 'rdbt' { ostype 'None' int16 60 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 int32 0 int32 1 int32 0 int32 1 int16 128 pstring "なし" }
+                    object 'rdbt' { ostype 'Shad' int16 50 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 64 int32 2 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "影" }
+                    object 'rdbt' { ostype 'Outl' int16 76 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 114 int32 2 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "ふち取り" }
+                }
+            }
+            object 'capt' { int32 8 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 194 int32 0 int32 -1 pstring "文字の色" int16 128 }
+            object 'cswt' { ostype 'TxCl' int16 40 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 450 int32 190 int32 0 int32 -1 ostype 'TxCl' int32 0 int32 0 int32 0 int16 128 pstring "" rgb 0 0 0 }
+            object 'capt' { int32 9 int16 90 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 224 int32 0 int32 -1 pstring "影・ふちの色" int16 128 }
+            object 'cswt' { ostype 'BkCl' int16 40 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 450 int32 220 int32 0 int32 -1 ostype 'BkCl' int32 0 int32 0 int32 0 int16 128 pstring "" rgb 0xFFFF 0xFFFF 0xFFFF }
+            object 'capt' { int32 10 int16 255 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 254 int32 0 int32 -1 pstring "あいさつ（ダブルクリックで入れる）" int16 128 }
+            object 'StrG' { ostype 'Gree' int16 255 int16 110 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 274 int32 0 int32 -1
+                int32 255 int32 110 int32 0 int32 0 int32 1 int32 1 bool false
+                int32 0 int32 1 int16 20 int16 238 int16 1 uint32 0x242E0000 uint8 0 uint8 0 uint8 1 uint8 0 uint8 1 uint8 1 int16 4301 }
+            object 'capt' { int32 11 int16 255 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 285 int32 254 int32 0 int32 -1 pstring "添え書き" int16 128 }
+            object 'StrG' { ostype 'Post' int16 255 int16 110 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 285 int32 274 int32 0 int32 -1
+                int32 255 int32 110 int32 0 int32 0 int32 1 int32 1 bool false
+                int32 0 int32 1 int16 20 int16 238 int16 1 uint32 0x242E0000 uint8 0 uint8 0 uint8 1 uint8 0 uint8 1 uint8 1 int16 4302 }
+            object 'pbut' { ostype 'Cncl' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 330 int32 392 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }
+            object 'pbut' { ostype 'OK  ' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 440 int32 392 int32 0 int32 -1 int32 900 int32 0 int32 0 int32 0 int16 128 pstring "OK" bool true }
+        }
+    }
+}
+
+# Greetings: "/" is a line break.
+resource 'STR#' 4301 {
+    "謹賀新年"
+    "賀正"
+    "迎春"
+    "明けましておめでとうございます"
+    "新年あけまして/おめでとうございます"
+    "謹んで新春のお慶びを/申し上げます"
+    "旧年中は大変お世話になりました/本年もどうぞよろしくお願い申し上げます"
+    "喪中につき年末年始のご挨拶を失礼させていただきます"
+}
+
+# Further phrases.
+resource 'STR#' 4302 {
+    "本年もよろしくお願いいたします"
+    "皆様のご健康とご多幸を/お祈り申し上げます"
+    "お元気ですか"
+    "今年もよい一年になりますように"
+    "寒さ厳しき折/どうぞご自愛ください"
+    "元旦"
+}
+
+# The text dialog's font pop-up, filled with the installed families when it opens.
+resource 'MENU' 4300 {
+    title "フォント"
+}
+
+# The senders whose texts the text dialog can take.
+resource 'MENU' 4301 {
+    title "差出人"
+    item "差出人 1"
+    item "差出人 2"
+    item "差出人 3"
+}

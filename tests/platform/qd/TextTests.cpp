@@ -2,7 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <iterator>
 
@@ -112,6 +116,24 @@ TEST(FontManager, MacJapaneseNamesMapOntoIPAexFamiliesAndNamesRoundTrip)
     SInt16 none = 7;
     GetFNum(SJP(""), &none);
     EXPECT_EQ(none, 0);
+}
+
+TEST(FontManager, InstalledFamiliesListJapaneseOnesFirstByTheirJapaneseNames)
+{
+    std::vector<std::string> names;
+    GetInstalledFontFamilies(names);
+    const auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    const auto mincho = at(SJ("IPAex明朝")), gothic = at(SJ("IPAexゴシック"));
+    ASSERT_LT(mincho, static_cast<long>(names.size()));
+    ASSERT_LT(gothic, static_cast<long>(names.size()));
+    EXPECT_EQ(at("IPAexMincho"), static_cast<long>(names.size()));
+    // Every name once, and each draws in its own family.
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    const auto dejavu = at("DejaVu Sans");
+    if (dejavu < static_cast<long>(names.size())) {
+        EXPECT_LT(mincho, dejavu);
+        EXPECT_LT(gothic, dejavu);
+    }
 }
 
 TEST(TextMetrics, WidthsAreWholePixelsAddUpAndStayStable)

@@ -1,0 +1,200 @@
+#include "card/TextInputDlg.h"
+
+#include <string>
+#include <vector>
+
+#include "address/CSenderDoc.h"
+#include "card/CDOAutoText.h"
+#include "card/CStrsGrid.h"
+#include "platform/core/PascalString.h"
+#include "platform/framework/LException.h"
+#include "platform/framework/LGAColorSwatchControl.h"
+#include "platform/framework/LPopupButton.h"
+#include "platform/framework/LTextEditView.h"
+#include "platform/framework/LWindow.h"
+#include "platform/qd/Fonts.h"
+#include "platform/resources/Resources.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/TextEdit.h"
+
+namespace {
+
+constexpr SInt16 kDefaultFontList = 134;
+
+// The item whose text is the name, or 0.
+SInt16 FindMenuItem(MenuHandle inMenu, ConstStr255Param inName)
+{
+    if (inMenu == nullptr) return 0;
+    for (SInt16 i = 1; i <= static_cast<SInt16>(CountMenuItems(inMenu)); ++i) {
+        Str255 text;
+        GetMenuItemText(inMenu, i, text);
+        if (pstr::Equal(text, inName)) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Boolean DlgTextInput(CDOAutoText* inObject)
+{
+    TextInputDlg dialog(inObject);
+    return dialog.DoDialog() == msg_OK;
+}
+
+TextInputDlg::TextInputDlg(CDOAutoText* inObject) : CTSMModalDialog(kViewID, LCommander::GetTopCommander()), mObject(inObject)
+{
+    if (mObject == nullptr) Throw_(err_NilPointer);
+    MString text;
+    mObject->getText(text);
+    setText(text);
+
+    // The installed families, Japanese ones first.
+    auto& font = dynamic_cast<LPopupButton&>(pane('Font'));
+    MenuHandle menu = font.GetMacMenuH();
+    std::vector<std::string> families;
+    GetInstalledFontFamilies(families);
+    for (const std::string& name : families) {
+        Str255 item;
+        pstr::Assign(item, name);
+        AppendMenuItemText(menu, item);
+    }
+    font.SetMaxValue(CountMenuItems(menu));
+    SInt16 chosen = FindMenuItem(menu, mObject->getFontName());
+    if (chosen == 0) {
+        Str255 system;
+        GetFontName(GetSysFont(), system);
+        chosen = FindMenuItem(menu, system);
+    }
+    if (chosen == 0) {
+        Str255 fallback;
+        GetIndString(fallback, kDefaultFontList, 1);
+        chosen = FindMenuItem(menu, fallback);
+    }
+    font.SetValue(chosen);
+
+    pane('Size').SetValue(mObject->getSize());
+    if (const UInt8 style = mObject->getStyle(); style != 0) {
+        setOn('Norm', false);
+        setOn('Bold', (style & 1) != 0);
+        setOn('Ital', (style & 2) != 0);
+    }
+    setOn(mObject->isVertical() ? 'Vert' : 'Horz', true);
+    if (mObject->hasShadow())
+        setOn('Shad', true);
+    else if (mObject->hasOutline())
+        setOn('Outl', true);
+    dynamic_cast<LGAColorSwatchControl&>(pane('TxCl')).SetSwatchColor(mObject->getColor());
+    dynamic_cast<LGAColorSwatchControl&>(pane('BkCl')).SetSwatchColor(mObject->getBackColor());
+    pane('Sndr').SetValue(0);
+
+    dynamic_cast<CStrsGrid&>(pane('Gree')).AddListener(this);
+    dynamic_cast<CStrsGrid&>(pane('Post')).AddListener(this);
+    mDialog->Show();
+}
+
+LPane& TextInputDlg::pane(PaneIDT inID) const
+{
+    LPane* p = mDialog->FindPaneByID(inID);
+    if (p == nullptr) Throw_(err_NilPointer);
+    return *p;
+}
+
+void TextInputDlg::setOn(PaneIDT inID, bool inOn) const { pane(inID).SetValue(inOn ? 1 : 0); }
+
+bool TextInputDlg::isOn(PaneIDT inID) const { return pane(inID).GetValue() != 0; }
+
+void TextInputDlg::setText(const MString& inText)
+{
+    auto& edit = dynamic_cast<LTextEditView&>(pane('Text'));
+    edit.SetTextPtr(inText.text(), inText.length());
+}
+
+void TextInputDlg::AppendText(MString& out, ConstStr255Param inField)
+{
+    if (inField == nullptr || inField[0] == 0) return;
+    if (out.length() > 0) out.append("\r");
+    out.append(inField);
+}
+
+void TextInputDlg::SenderText(SInt16 inSender, MString& outText)
+{
+    outText = MString();
+    const CSenderDoc sender(inSender);
+    for (CSenderDoc::EOffset f : {CSenderDoc::kZip, CSenderDoc::kAddress1, CSenderDoc::kAddress2, CSenderDoc::kCompany,
+                                  CSenderDoc::kDepartment, CSenderDoc::kJobTitle, CSenderDoc::kName, CSenderDoc::kJointName,
+                                  CSenderDoc::kEmail, CSenderDoc::kTel, CSenderDoc::kFax})
+        AppendText(outText, sender.Field(f));
+}
+
+bool TextInputDlg::ProcessMessage(SInt32 inMessage)
+{
+    switch (inMessage) {
+    case msg_OK: writeBack(); return true;
+    case msg_Cancel: return true;
+    case 'Bold':
+    case 'Ital':
+        if (isOn(static_cast<PaneIDT>(inMessage))) setOn('Norm', false);
+        return false;
+    case 'Norm':
+        if (isOn('Norm')) {
+            setOn('Bold', false);
+            setOn('Ital', false);
+        }
+        return false;
+    case 'Sndr': {
+        const SInt32 n = pane('Sndr').GetValue();
+        if (n >= 1 && n <= 3) {
+            MString text;
+            SenderText(static_cast<SInt16>(n), text);
+            setText(text);
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void TextInputDlg::ListenToMessage(MessageT inMessage, void* ioParam)
+{
+    if ((inMessage != 'Gree' && inMessage != 'Post') || ioParam == nullptr) return;
+    const auto* cell = static_cast<const SCell32*>(ioParam);
+    Str255 phrase;
+    GetIndString(phrase, inMessage == 'Gree' ? kGreetings : kPhrases, static_cast<SInt16>(cell->row + 1));
+    // "/" stands for a line break in the stored phrases.
+    for (UInt8 i = 1; i <= phrase[0]; ++i)
+        if (phrase[i] == '/') phrase[i] = '\r';
+    setText(MString(phrase));
+}
+
+void TextInputDlg::writeBack()
+{
+    auto& edit = dynamic_cast<LTextEditView&>(pane('Text'));
+    TEHandle te = edit.GetMacTEH();
+    Handle h = edit.GetTextHandle();
+    const SInt32 length = te ? (**te).teLength : 0;
+    mObject->setText(h != nullptr && length > 0 ? MString(*h, static_cast<UInt32>(length)) : MString());
+    auto& font = dynamic_cast<LPopupButton&>(pane('Font'));
+    if (font.GetValue() > 0) {
+        Str255 name;
+        GetMenuItemText(font.GetMacMenuH(), static_cast<SInt16>(font.GetValue()), name);
+        mObject->setFontName(name);
+    }
+    mObject->SetSize(static_cast<SInt16>(pane('Size').GetValue()));
+    mObject->setStyle(static_cast<UInt8>((isOn('Bold') ? 1 : 0) + (isOn('Ital') ? 2 : 0)));
+    mObject->setVertical(isOn('Vert'));
+    if (isOn('None')) {
+        mObject->setShadow(false);
+        mObject->setOutline(false);
+    } else if (isOn('Shad')) {
+        mObject->setShadow(true);
+        mObject->setOutline(false);
+    } else {
+        mObject->setShadow(false);
+        mObject->setOutline(true);
+    }
+    RGBColor c;
+    dynamic_cast<LGAColorSwatchControl&>(pane('TxCl')).GetSwatchColor(c);
+    mObject->setColor(c);
+    dynamic_cast<LGAColorSwatchControl&>(pane('BkCl')).GetSwatchColor(c);
+    mObject->setBackColor(c);
+}

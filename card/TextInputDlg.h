@@ -1,0 +1,41 @@
+#pragma once
+// The text dialog: every property of a text object at once, with ready-made greetings and
+// phrases and the sender records' texts. Changes reach the object only on OK.
+
+#include "PowerPlantLibX/TSMSupport/CTSMModalDialog.h"
+#include "card/MString.h"
+#include "platform/framework/LListener.h"
+
+class CDOAutoText;
+class LPane;
+
+// Runs the dialog on the object; true when the user confirmed.
+Boolean DlgTextInput(CDOAutoText* inObject);
+
+class TextInputDlg : public CTSMModalDialog, public LListener {
+public:
+    static constexpr ResIDT kViewID = 4300;
+    static constexpr ResIDT kGreetings = 4301;
+    static constexpr ResIDT kPhrases = 4302;
+
+    // 'nilP' for a null object.
+    explicit TextInputDlg(CDOAutoText* inObject);
+
+    bool ProcessMessage(SInt32 inMessage) override;
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+    // Appends the field as it is, after a CR when out holds text already.
+    static void AppendText(MString& out, ConstStr255Param inField);
+    // The lines of a sender record: postal code, addresses, company, department, title, names,
+    // e-mail, telephone and fax, each non-empty field on its own line.
+    static void SenderText(SInt16 inSender, MString& outText);
+
+private:
+    void setText(const MString& inText);
+    void writeBack();
+    LPane& pane(PaneIDT inID) const;
+    void setOn(PaneIDT inID, bool inOn) const;
+    bool isOn(PaneIDT inID) const;
+
+    CDOAutoText* mObject;
+};

@@ -1,0 +1,151 @@
+// The text dialog on a free text, inside the program on the headless screen: a greeting taken
+// by a double click, the style boxes excluding each other, OK writing every property back and
+// Cancel leaving the object as it was.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "address/CPreference.h"
+#include "address/CSenderDoc.h"
+#include "app/CApplication.h"
+#include "card/CDOAutoText.h"
+#include "card/CStrsGrid.h"
+#include "card/TextInputDlg.h"
+#include "platform/core/PascalString.h"
+#include "platform/framework/LException.h"
+#include "platform/resources/Resources.h"
+#include "platform/framework/LPopupButton.h"
+#include "platform/framework/LWindow.h"
+#include "platform/toolbox/Menus.h"
+#include "tests/app/startup/StartupHarness.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::SJ;
+using testing_support::SJP;
+
+namespace {
+
+struct TestApplication : CApplication {
+    void MakeMenus() { MakeMenuBar(); }
+};
+
+class TextDialogTest : public StartupHarness {
+protected:
+    void SetUp() override
+    {
+        StartupHarness::SetUp();
+        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
+        Str255 name;
+        pstr::Assign(name, "Quellmarin Prefs");
+        CPreference::SetFileName(name);
+        app = std::make_unique<TestApplication>();
+        app->MakeMenus();
+        app->SetState(programState_ProcessingEvents);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        CPreference::SetFileName(nullptr);
+        StartupHarness::TearDown();
+    }
+    // The centre of a pane of the dialog on the screen.
+    static std::string At(TextInputDlg& inDialog, PaneIDT inID, SInt16 inDown = -1)
+    {
+        LPane* p = inDialog.GetDialogWindow()->FindPaneByID(inID);
+        EXPECT_NE(p, nullptr);
+        Rect f;
+        p->CalcLocalFrameRect(f);
+        Point pt{static_cast<SInt16>(inDown >= 0 ? f.top + inDown : (f.top + f.bottom) / 2), static_cast<SInt16>((f.left + f.right) / 2)};
+        p->LocalToPortPoint(pt);
+        p->PortToGlobalPoint(pt);
+        return std::to_string(pt.h) + " " + std::to_string(pt.v);
+    }
+    static std::string Text(const CDOAutoText& t)
+    {
+        MString s;
+        t.getText(s);
+        return s.text();
+    }
+
+    std::unique_ptr<TestApplication> app;
+    testing_support::TempDir mDir;
+};
+
+}  // namespace
+
+TEST_F(TextDialogTest, AGreetingByDoubleClickAndTheStyleWrittenBackOnOK)
+{
+    CDOAutoText text;
+    text.setText(MString("old"));
+    text.setFontName(SJP("IPAex明朝"));
+    text.SetAutoSize(false);
+    text.SetSize(10);
+    text.setVertical(true);
+    TextInputDlg dialog(&text);
+    // The object's font is chosen in the pop-up, among the installed families.
+    auto& font = dynamic_cast<LPopupButton&>(*dialog.GetDialogWindow()->FindPaneByID('Font'));
+    ASSERT_GT(font.GetValue(), 0);
+    Str255 chosen;
+    GetMenuItemText(font.GetMacMenuH(), static_cast<SInt16>(font.GetValue()), chosen);
+    EXPECT_TRUE(pstr::Equal(chosen, SJP("IPAex明朝")));
+
+    // Row 5 of the greetings (item 5: two lines), then bold and italic on, then OK.
+    std::string s = "wait 5\nclick " + At(dialog, 'Gree', 4 * 20 + 10) + " count 2\nwait 3\n";
+    s += "click " + At(dialog, 'Bold') + "\nwait 3\nclick " + At(dialog, 'Ital') + "\nwait 3\n";
+    s += "click " + At(dialog, 'Shad') + "\nwait 3\nclick " + At(dialog, 'Horz') + "\nwait 3\n";
+    s += "click " + At(dialog, 'OK  ') + "\nwait 3\n";
+    Script(s);
+    EXPECT_EQ(dialog.DoDialog(), msg_OK);
+    EXPECT_EQ(Text(text), SJ("新年あけまして\rおめでとうございます"));
+    EXPECT_EQ(text.getStyle(), 3);
+    EXPECT_TRUE(text.hasShadow());
+    EXPECT_FALSE(text.hasOutline());
+    EXPECT_FALSE(text.isVertical());
+    EXPECT_EQ(text.getStoredSize(), 10);
+}
+
+TEST_F(TextDialogTest, PlainClearsBoldAndItalicAndCancelChangesNothing)
+{
+    CDOAutoText text;
+    text.setText(MString("keep"));
+    text.setStyle(3);
+    TextInputDlg dialog(&text);
+    LWindow& w = *dialog.GetDialogWindow();
+    EXPECT_EQ(w.FindPaneByID('Norm')->GetValue(), 0);
+    EXPECT_EQ(w.FindPaneByID('Bold')->GetValue(), 1);
+    std::string s = "wait 5\nclick " + At(dialog, 'Norm') + "\nwait 3\n";
+    s += "click " + At(dialog, 'Cncl') + "\nwait 3\n";
+    Script(s);
+    EXPECT_EQ(dialog.DoDialog(), msg_Cancel);
+    EXPECT_EQ(w.FindPaneByID('Bold')->GetValue(), 0);
+    EXPECT_EQ(w.FindPaneByID('Ital')->GetValue(), 0);
+    EXPECT_EQ(Text(text), "keep");
+    EXPECT_EQ(text.getStyle(), 3);
+}
+
+TEST_F(TextDialogTest, SenderTextsAndPhraseGridsFollowTheirLists)
+{
+    CSenderDoc sender(2);
+    sender.SetField(CSenderDoc::kZip, SJP("231-0023"));
+    sender.SetField(CSenderDoc::kAddress1, SJP("横浜市中区"));
+    sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
+    sender.SetField(CSenderDoc::kTel, SJP("045-111-2222"));
+    sender.Write();
+    MString lines;
+    TextInputDlg::SenderText(2, lines);
+    EXPECT_EQ(std::string(lines.text()), SJ("231-0023\r横浜市中区\r鈴木　一郎\r045-111-2222"));
+
+    CDOAutoText text;
+    TextInputDlg dialog(&text);
+    auto& grid = dynamic_cast<CStrsGrid&>(*dialog.GetDialogWindow()->FindPaneByID('Gree'));
+    Str255 last;
+    SInt16 n = 0;
+    for (;; ++n) {
+        GetIndString(last, TextInputDlg::kGreetings, static_cast<SInt16>(n + 1));
+        if (last[0] == 0) break;
+    }
+    EXPECT_EQ(grid.GetRows(), n);
+    EXPECT_THROW(TextInputDlg(nullptr), LException);
+}
