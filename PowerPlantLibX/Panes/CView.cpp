@@ -38,30 +38,37 @@ bool PortUpdateRegion(LView& view, RgnHandle inSuperDrawRgnH, RgnHandle outRgn)
 
 void CView::Draw(RgnHandle inSuperDrawRgnH)
 {
+    DrawWithSubPanes(*this, inSuperDrawRgnH, [this] { DrawSelf(); }, "a view");
+}
+
+void CView::DrawWithSubPanes(LView& inView, RgnHandle inSuperDrawRgnH, const std::function<void()>& inDrawSelf,
+                             const char* inWhat)
+{
     try {
-        if (!FocusExposed()) return;
+        if (!inView.FocusExposed()) return;
         StRegion updateRgn;
-        if (!PortUpdateRegion(*this, inSuperDrawRgnH, updateRgn)) return;
+        if (!PortUpdateRegion(inView, inSuperDrawRgnH, updateRgn)) return;
         // Focusing put the origin so that local coordinates hold; the clip is local too.
         StRegion localRgn;
         CopyRgn(updateRgn, localRgn);
-        OffsetRgn(localRgn, mPortOrigin.h, mPortOrigin.v);
+        const Point origin = inView.GetPortOrigin();
+        OffsetRgn(localRgn, origin.h, origin.v);
         SetClip(localRgn);
         CClipRgnState clip;
         Rect frame;
-        CalcLocalFrameRect(frame);
-        if (ExecuteAttachments(msg_DrawOrPrint, &frame)) DrawSelf();
-        const std::vector<LPane*> subs = mSubPanes;
+        inView.CalcLocalFrameRect(frame);
+        if (inView.ExecuteAttachments(msg_DrawOrPrint, &frame)) inDrawSelf();
+        const std::vector<LPane*> subs = inView.GetSubPanes();
         for (LPane* sub : subs) {
             // A sub-pane's focus or clip never reaches the next one.
-            FocusDraw();
+            inView.FocusDraw();
             clip.Restore();
             sub->Draw(updateRgn);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Quellmarin: drawing a view failed: %s\n", e.what());
+        std::fprintf(stderr, "Quellmarin: drawing %s failed: %s\n", inWhat, e.what());
     } catch (...) {
-        std::fprintf(stderr, "Quellmarin: drawing a view failed\n");
+        std::fprintf(stderr, "Quellmarin: drawing %s failed\n", inWhat);
     }
     OutOfFocus(nullptr);
 }

@@ -3,6 +3,8 @@
 // view drew itself, scrolling keeps pending updates in step with the content, and views can be
 // built from resources without disturbing the framework's creation defaults.
 
+#include <functional>
+
 #include "platform/framework/LView.h"
 
 class LCommander;
@@ -26,4 +28,9 @@ public:
     static Boolean ClipOutSubPane(LView* inView, PaneIDT inPaneID);
     static Boolean ClipOutAllSubPanes(LView* inView);
     static LView* CreateViewFromResource(ResIDT inPPobID, LView* inSuperView, LCommander* inCommander);
+
+    // Draws a view that is not a CView the way CView draws: the view itself through inDrawSelf,
+    // then each sub-pane with the clip in force before; a failure is logged as drawing inWhat.
+    static void DrawWithSubPanes(LView& inView, RgnHandle inSuperDrawRgnH, const std::function<void()>& inDrawSelf,
+                                 const char* inWhat);
 };
