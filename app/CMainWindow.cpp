@@ -1,5 +1,8 @@
 #include "app/CMainWindow.h"
 
+#include <string>
+#include <string_view>
+
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
@@ -24,6 +27,8 @@ namespace {
 
 constexpr ResIDT kPictureFolderStrings = 129;
 constexpr OSType kCardFileType = 'QMCD';
+constexpr ResIDT kDocumentStrings = 140;
+constexpr SInt16 kStrDamagedCardFile = 5;
 constexpr PaneIDT kOrientationControl = 'Port';
 constexpr PaneIDT kSampleNamePane = 'sFil';
 constexpr SInt16 kSampleFolderDepth = 8;
@@ -56,6 +61,20 @@ void ShowFileNotFound()
 }
 
 // The card design view is the switched view of class 'NYCV'.
+// The message of a card file that cannot be read, naming it.
+void ShowDamagedCardFile(const FSSpec& inSpec)
+{
+    Str255 pattern;
+    GetIndString(pattern, kDocumentStrings, kStrDamagedCardFile);
+    std::string text(reinterpret_cast<const char*>(pattern + 1), pattern[0]);
+    const auto at = text.find("^0");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::string(reinterpret_cast<const char*>(inSpec.name + 1), inSpec.name[0]));
+    Str255 message;
+    pstr::Assign(message, std::string_view(text).substr(0, 255));
+    MessageBox(message, nullptr, kMBKindOK | kMBIconCaution);
+}
+
 LView* CardDesignView(CViewSwitcher& inSwitcher)
 {
     LView* view = inSwitcher.GetCurrentView();
@@ -129,9 +148,17 @@ Boolean CMainWindow::OpenFile(const FSSpec& inSpec)
     if (!LeaveCardDesignView()) return false;
     LFileStream file(inSpec);
     file.OpenDataFork(fsRdPerm);
+    const SInt16 previous = mSwitcher ? mSwitcher->GetCurrentViewID() : 0;
     SwitchView(kCardDesignViewID);
-    // Reading the card file is the card design view's; without it there is nothing to read into.
-    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+    auto* card = dynamic_cast<CNewYearsCardView*>(CardDesignView(*mSwitcher));
+    if (card == nullptr) Throw_(err_AssertFailed);
+    try {
+        card->LoadFromStream(file);
+    } catch (...) {
+        // The file is left as it is, and no empty design stands in its name.
+        if (previous != 0 && previous != kCardDesignViewID) SwitchView(previous);
+        ShowDamagedCardFile(inSpec);
+    }
     return true;
 }
 

@@ -189,6 +189,8 @@ Boolean CNewYearsCardView::ObeyCommand(CommandT inCommand, void* ioParam)
         return true;
     case cmd_ZoomUp: ZoomUp(true); return true;
     case cmd_ZoomDown: ZoomUp(false); return true;
+    case cmd_Save: DoSave(false); return true;
+    case cmd_SaveAs: DoSave(true); return true;
     case cmd_Redo:
         if (mUndoer->GetAction() && mUndoer->GetAction()->CanRedo()) ProcessCommand(cmd_Undo, ioParam);
         return true;
@@ -232,6 +234,8 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     case cmd_ZoomDown: outEnabled = site != nullptr; break;
     case cmd_Redo: outEnabled = mUndoer->GetAction() != nullptr && mUndoer->GetAction()->CanRedo(); break;
     case cmd_Menu: outEnabled = true; break;
+    case cmd_Save:
+    case cmd_SaveAs: outEnabled = site != nullptr; break;
     case cmd_Quit:
         SetupPanes();
         LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
@@ -245,7 +249,7 @@ Boolean CNewYearsCardView::AttemptQuitSelf(SInt32)
     CPostcardSite* site = dynamic_cast<CPostcardSite*>(FindPaneByID(kSite));
     if (site == nullptr || !site->isModified()) return true;
     const SInt32 answer = MessageBoxRes(kCardStrings, 1, nullptr, 0x34);
-    if (answer == kYes) return sSaveHandler != nullptr && sSaveHandler(*this, false);
+    if (answer == kYes) return sSaveHandler != nullptr ? sSaveHandler(*this, false) : DoSave(false);
     if (answer == kCancel) return false;
     return true;
 }

@@ -15,6 +15,7 @@
 
 class CDisplayObject;
 class CDOPicture;
+class LStream;
 class LUndoer;
 
 class CNewYearsCardView : public CPictBaseView, public LCommander, public LListener, public CStandardImageCatcher {
@@ -84,6 +85,15 @@ public:
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+
+    // The card file: the design with its orientation and page setup. Reading checks the whole
+    // file before it changes anything, so a damaged one leaves the design as it was.
+    void SaveToStream(LStream& s);
+    void LoadFromStream(LStream& s);
+    // False when the user cancelled or the file could not be written (which is reported).
+    Boolean DoSave(Boolean inSaveAs);
+    const FSSpec& GetCardFile() const { return mCardFile; }
+    void SetCardFile(const FSSpec& inFile) { mCardFile = inFile; }
 
     // Saving the design, installed by the card file; answers whether it was saved. Without one
     // a design cannot be saved yet, and leaving it keeps it.

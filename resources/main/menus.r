@@ -10,12 +10,15 @@ resource 'MENU' 129 {
     title "ファイル"
     item "開く…" key "O"
     separator
+    item "保存" key "S"
+    item "別名で保存…"
+    separator
     item "ページ設定…"
     item "印刷…" key "P"
     separator
     item "終了" key "Q"
 }
-resource 'Mcmd' 129 raw { int16 6 int32 3 int32 0 int32 8 int32 9 int32 0 int32 10 }
+resource 'Mcmd' 129 raw { int16 9 int32 3 int32 0 int32 5 int32 6 int32 0 int32 8 int32 9 int32 0 int32 10 }
 
 resource 'MENU' 130 {
     title "編集"

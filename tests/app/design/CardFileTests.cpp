@@ -1,0 +1,300 @@
+// Card files from the card design view: saving through the menu and the save dialog, opening
+// through the main window, older versions, and damaged files refused with their name.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "address/CPreference.h"
+#include "app/CApplication.h"
+#include "card/CDOAutoText.h"
+#include "card/CDOPicture.h"
+#include "card/CDOSender.h"
+#include "card/CDispObjRegistrar.h"
+#include "card/CNewYearsCardView.h"
+#include "card/PrintUtils.h"
+#include "card/TDOCreator.h"
+#include "platform/core/Endian.h"
+#include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/framework/LHandleStream.h"
+#include "platform/framework/LMenuBar.h"
+#include "platform/framework/LUndoer.h"
+#include "platform/framework/LException.h"
+#include "platform/qd/JpegCodec.h"
+#include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/Navigation.h"
+#include "tests/app/startup/StartupHarness.h"
+#include "tests/platform/qd/QDTestSupport.h"
+#include <unistd.h>
+#include "tests/support/TestSupport.h"
+
+using testing_support::SJ;
+using testing_support::SJP;
+
+namespace {
+
+class CardFileTest : public StartupHarness {
+protected:
+    void SetUp() override
+    {
+        StartupHarness::SetUp();
+        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
+        Str255 name;
+        pstr::Assign(name, "Quellmarin Prefs");
+        CPreference::SetFileName(name);
+        menuBar = std::make_unique<LMenuBar>(128);
+        app = std::make_unique<CApplication>();
+        app->SetState(programState_ProcessingEvents);
+        window = app->GetMainWindow();
+        ASSERT_NE(window, nullptr);
+        window->SwitchView(kStartMenuViewID);
+        Run("wait 5\n");
+        nav::SetStartFolder(mDir.path());
+    }
+    void TearDown() override
+    {
+        if (CNewYearsCardView* card = Card())
+            if (CPostcardSite* site = card->GetSite()) site->setModified(false);
+        app.reset();
+        menuBar.reset();
+        CPreference::SetFileName(nullptr);
+        ClearPaperRect();
+        ClearPageRect();
+        StartupHarness::TearDown();
+    }
+    void Run(const std::string& text)
+    {
+        Script(text);
+        for (int turns = 0; !screen.Exhausted() && turns < 5000; ++turns) app->ProcessNextEvent();
+        for (int turns = 0; turns < 3; ++turns) app->ProcessNextEvent();
+    }
+    CNewYearsCardView* Card()
+    {
+        return window ? dynamic_cast<CNewYearsCardView*>(window->GetSwitcher()->GetCurrentView()) : nullptr;
+    }
+
+    // A new landscape design with a picture, two texts and the sender block.
+    CNewYearsCardView& NewDesign()
+    {
+        window->ObeyCommand(cmd_BlankDesign, nullptr);
+        Run("wait 3\n");
+        CNewYearsCardView* card = Card();
+        EXPECT_NE(card, nullptr);
+        CPostcardSite& site = *card->GetSite();
+        qdtest::World img(32, 40, 30);
+        RGBColor red{0xFFFF, 0, 0};
+        RGBForeColor(&red);
+        Rect left{0, 0, 30, 20};
+        PaintRect(&left);
+        std::vector<UInt8> jpeg;
+        qd::EncodeJpeg(img.bits(), Rect{0, 0, 30, 40}, 90, 72, jpeg);
+        testing_support::WriteAll(mDir / "photo.jpg", std::string(jpeg.begin(), jpeg.end()));
+        FSSpec photo;
+        files::FSSpecFromPath(mDir / "photo.jpg", &photo);
+
+        TDOCreator<CDOPicture> p(site, true);
+        p->setPictFile(photo, false);
+        Place(*p.get(), Rect{20, 30, 120, 105});
+        site.addObject(*p.get(), false);
+        TDOCreator<CDOAutoText> t(site, true);
+        t->setText(MString((SJ("謹賀新年") + "\r" + SJ("本年もよろしく")).c_str()));
+        t->setVertical(true);
+        t->setColor(RGBColor{0x1234, 0x5678, 0x9ABC});
+        Place(*t.get(), Rect{40, 150, 200, 210});
+        site.addObject(*t.get(), false);
+        TDOCreator<CDOAutoText> u(site, true);
+        u->setText(MString("Happy New Year"));
+        Place(*u.get(), Rect{220, 40, 240, 200});
+        site.addObject(*u.get(), false);
+        TDOCreator<CDOSender> s(site, true);
+        s->setText(MString(SJ("〒１２３―４５６７").c_str()));
+        Place(*s.get(), Rect{250, 210, 300, 300});
+        site.addObject(*s.get(), false);
+        site.setModified(true);
+        return *card;
+    }
+    static void Place(CDisplayObject& o, const Rect& frame)
+    {
+        o.PlaceInSuperImageAt(frame.left, frame.top, false);
+        o.ResizeFrameTo(static_cast<SInt16>(frame.right - frame.left), static_cast<SInt16>(frame.bottom - frame.top), false);
+        o.SetUserCon(1);
+    }
+
+    // Each object of the site as its class and its own record, in order.
+    static std::vector<std::string> Objects(CPostcardSite& site)
+    {
+        std::vector<std::string> out;
+        for (LPane* pane : site.GetSubPanes()) {
+            auto* o = dynamic_cast<CDisplayObject*>(pane);
+            if (o == nullptr) continue;
+            Rect f;
+            o->CalcPortFrameRect(f);
+            LHandleStream one;
+            o->saveToStream(one);
+            std::string bytes(*one.GetDataHandle(), static_cast<std::size_t>(one.GetLength()));
+            out.push_back(std::string(typeid(*o).name()) + " " + std::to_string(f.left) + "," +
+                          std::to_string(f.top) + "," + std::to_string(f.right) + "," + std::to_string(f.bottom) +
+                          " " + bytes);
+        }
+        return out;
+    }
+
+    bool Open(const std::string& path)
+    {
+        FSSpec spec;
+        if (files::FSSpecFromPath(path, &spec) != noErr) return false;
+        return window->OpenFile(spec);
+    }
+
+    testing_support::TempDir mDir;
+    std::unique_ptr<LMenuBar> menuBar;
+    std::unique_ptr<CApplication> app;
+    CMainWindow* window = nullptr;
+};
+
+TEST_F(CardFileTest, EveryObjectKindSavedFromTheMenuReadsBackObjectForObject)
+{
+    CNewYearsCardView& card = NewDesign();
+    const std::vector<std::string> before = Objects(*card.GetSite());
+    ASSERT_GE(before.size(), 4u);
+    const SInt16 orientation = card.GetOrientation();
+    card.ZoomUp(true);
+    // Command-S on an untitled design asks for the name.
+    Run("key s cmd\nwait 5\nscreenshot /tmp/x/save1.png\ntype \"年賀2027.qmcd\"\nkey return\nwait 5\nscreenshot /tmp/x/save2.png\n");
+    const std::string path = mDir / "年賀2027.qmcd";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(card.GetSite()->isModified());
+    EXPECT_FALSE(card.IsZoomedUp()) << "frames are stored at the small size";
+    EXPECT_EQ(card.GetUndoer()->GetAction(), nullptr) << "nothing before the save can be undone";
+
+    const std::string bytes = testing_support::ReadAll(path);
+    ASSERT_GT(bytes.size(), 35u);
+    EXPECT_EQ(bytes.substr(0, 25), std::string("\x18QuellmarinNewYearCard01\x1A"));
+    EXPECT_EQ(endian::ReadBE16(bytes.data() + 25), 3);
+    EXPECT_EQ(endian::ReadBE16(bytes.data() + 27), 2);
+    EXPECT_EQ(endian::ReadBE16(bytes.data() + 29), orientation);
+    const SInt32 record = static_cast<SInt32>(endian::ReadBE32(bytes.data() + 31));
+    ASSERT_GT(record, 0);
+    EXPECT_EQ(bytes.substr(35 + record, 24), "Obrenvik Display Objects");
+    EXPECT_EQ(nav::FileTypeOf(path), OSType('QMCD'));
+    const std::vector<std::string> saved = Objects(*card.GetSite());
+
+    // Back to the start menu and the file opened again.
+    window->SwitchView(kStartMenuViewID);
+    Run("wait 3\n");
+    ASSERT_TRUE(Open(path));
+    Run("wait 3\n");
+    CNewYearsCardView* again = Card();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetOrientation(), orientation);
+    const std::vector<std::string> reread = Objects(*again->GetSite());
+    ASSERT_EQ(reread.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(reread[i], saved[i]) << i << ": " << reread[i].substr(0, 40) << " / " << saved[i].substr(0, 40);
+    EXPECT_FALSE(again->GetSite()->isModified());
+    // Save writes to the file it came from without asking.
+    Run("key s cmd\nwait 5\n");
+    EXPECT_EQ(testing_support::ReadAll(path), bytes);
+}
+
+TEST_F(CardFileTest, AVersionOneFileGetsPostcardPaperAndItsObjectsScaledUp)
+{
+    CNewYearsCardView& card = NewDesign();
+    LHandleStream objects;
+    CDispObjRegistrar::writeObjects(*card.GetSite(), objects, false);
+    std::vector<std::string> frames;
+    card.GetSite()->setModified(false);
+    window->SwitchView(kStartMenuViewID);
+    Run("wait 3\n");
+
+    // The layout of version 1: identifier, version, second word, orientation, objects.
+    std::string file("\x18" "AnOlderCardFileIdentity\x1A", 25);
+    file += std::string("\x00\x01\x00\x02\x00\x01", 6);
+    file += std::string(*objects.GetDataHandle(), static_cast<std::size_t>(objects.GetLength()));
+    testing_support::WriteAll(mDir / "old.qmcd", file);
+    ASSERT_TRUE(Open(mDir / "old.qmcd"));
+    CNewYearsCardView* old = Card();
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->GetOrientation(), 1);
+    std::vector<CDisplayObject*> read;
+    for (LPane* p : old->GetSite()->GetSubPanes())
+        if (auto* o = dynamic_cast<CDisplayObject*>(p)) read.push_back(o);
+    ASSERT_GE(read.size(), 4u);
+    // The text placed 60 x 160 is 72 x 193 now (by 490 / 407, rounded).
+    bool found = false;
+    for (CDisplayObject* o : read) {
+        SDimension16 size;
+        o->GetFrameSize(size);
+        if (dynamic_cast<CDOAutoText*>(o) && size.width == 72) found = size.height == 193 || found;
+        EXPECT_FALSE(o->isSelected());
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(old->GetSite()->isModified());
+    Rect paper = GetPaperRect();
+    EXPECT_EQ(paper.right - paper.left, 420) << "landscape postcard";
+    EXPECT_EQ(paper.bottom - paper.top, 283);
+}
+
+TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
+{
+    CNewYearsCardView& card = NewDesign();
+    Run("key s cmd\nwait 5\ntype \"whole.qmcd\"\nkey return\nwait 5\n");
+    const std::string path = mDir / "whole.qmcd";
+    const std::string bytes = testing_support::ReadAll(path);
+    ASSERT_GT(bytes.size(), 100u);
+    const std::vector<std::string> shown = Objects(*card.GetSite());
+    card.GetSite()->setModified(true);
+    FSSpec named = card.GetCardFile();
+
+    // Straight into the view: every shorter file is refused and leaves the design as it was.
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::string part = bytes.substr(0, n);
+        LDataStream s(part.data(), static_cast<SInt32>(part.size()));
+        EXPECT_ANY_THROW(card.LoadFromStream(s)) << n;
+        ASSERT_EQ(Objects(*card.GetSite()), shown) << n;
+        EXPECT_TRUE(card.GetSite()->isModified()) << n;
+    }
+    // So is a file with bytes after its objects.
+    std::string longer = bytes + "x";
+    LDataStream s(longer.data(), static_cast<SInt32>(longer.size()));
+    EXPECT_ANY_THROW(card.LoadFromStream(s));
+    EXPECT_EQ(pstr::View(card.GetCardFile().name), pstr::View(named.name));
+
+    // Through the main window: the file is named in the message, left as it was, and no design
+    // takes its name.
+    card.GetSite()->setModified(false);
+    window->SwitchView(kStartMenuViewID);
+    Run("wait 3\n");
+    const std::string cut = bytes.substr(0, bytes.size() / 2);
+    testing_support::WriteAll(mDir / "壊れた.qmcd", cut);
+    MessageRecorder recorder;
+    Script("wait 3\nkey return\n");
+    Open(mDir / "壊れた.qmcd");
+    Run("wait 3\n");
+    ASSERT_EQ(recorder.texts.size(), 1u);
+    EXPECT_NE(recorder.texts[0].find(SJ("「壊れた.qmcd」")), std::string::npos) << recorder.texts[0];
+    EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kStartMenuViewID);
+    EXPECT_EQ(testing_support::ReadAll(mDir / "壊れた.qmcd"), cut);
+}
+
+TEST_F(CardFileTest, AFailedSaveIsReportedAndKeepsTheDesignModified)
+{
+    CNewYearsCardView& card = NewDesign();
+    const std::string folder = mDir / "ro";
+    std::filesystem::create_directory(folder);
+    nav::SetStartFolder(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
+    MessageRecorder recorder;
+    Run("key s cmd\nwait 5\ntype \"card.qmcd\"\nkey return\nwait 5\nkey return\nwait 3\n");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/card.qmcd"));
+    EXPECT_TRUE(card.GetSite()->isModified());
+    EXPECT_EQ(card.GetCardFile().name[0], 0);
+    EXPECT_FALSE(recorder.texts.empty());
+}
+
+}  // namespace
