@@ -392,9 +392,9 @@ TEST_F(CardDesignTest, TheSenderBlockIsPastedThenEditedWithUndoAndRedoOfEachStep
     EXPECT_TRUE(Site().isModified());
     ExpectCardLooksLike("card-sender-edited.png");
 
-    // Leaving a changed design asks first; Yes, while card files cannot be saved yet, keeps it.
+    // Leaving a changed design asks first; Yes asks for the file, and cancelling that keeps it.
     MessageRecorder recorder;
-    Run("key 1 cmd\nwait 10\nkey return\nwait 10\n");
+    Run("key 1 cmd\nwait 10\nkey return\nwait 10\nkey escape\nwait 10\n");
     ASSERT_EQ(recorder.texts.size(), 1u);
     EXPECT_EQ(recorder.texts[0], Item(4000, 1));
     EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kCardDesignViewID);
