@@ -356,14 +356,20 @@ TEST_F(RealInputMethodProgram, ANameTypedInTheCardModeReachesTheAddressFile)
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_IM_MODULE", "ibus", 1);
-    // The script opens the book, waits while the keys come, then quits and saves the card.
+    // The script opens the book, waits while the keys come, then quits and saves the card. The
+    // sanitizer build starts several times slower, so its waits are longer.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSlow = 4;
+#else
+    constexpr int kSlow = 1;
+#endif
     const std::filesystem::path script = mHome / "script.txt";
-    std::ofstream(script) << "wait 90\nclick 286 306\nwait 60\nwait 900\n"
+    std::ofstream(script) << "wait " << 90 * kSlow << "\nclick 286 306\nwait " << 60 * kSlow << "\nwait 900\n"
                              "key q cmd\nwait 20\nkey return\nwait 20\nkey return\nwait 20\n";
     const std::string program = std::string(QM_BINARY_DIR) + "/dist/Quellmarin.app/Contents/MacOS/Quellmarin";
     pid_t app = Spawn({program, "--backend=sdl", "--screen=1024x768", "--script=" + script.string()}, mLog);
     ASSERT_GT(app, 0);
-    sleep(4);  // past the splash, into the card mode
+    sleep(4 * kSlow);  // past the splash, into the card mode
     ASSERT_TRUE(FocusWithEngine("Quellmarin", [] { usleep(300000); })) << "log: " << mLog;
     ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "80", "yamada"}), 0);
     usleep(500000);
