@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "PowerPlantLibX/Utilities/CScaler.h"
@@ -35,6 +36,7 @@
 #include "platform/framework/LUndoer.h"
 #include "platform/files/FileSystem.h"
 #include "platform/qd/GWorld.h"
+#include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Events.h"
 #include "tests/support/TestSupport.h"
@@ -82,6 +84,24 @@ class KeepRatioRect : public TestRect {
 public:
     CDrawObject* MakeClone() override { return new KeepRatioRect(*this); }
     bool GetKeepRatio() override { return true; }
+};
+
+// Its drawing fails while `fail` is set.
+class FailingRect : public TestRect {
+public:
+    CDrawObject* MakeClone() override { return new FailingRect(*this); }
+    bool fail = false;
+
+protected:
+    void DrawSelf() override
+    {
+        if (fail) throw std::runtime_error("no memory");
+        const RGBColor blue{0, 0, 0xFFFF};
+        RGBForeColor(&blue);
+        Rect r;
+        CalcLocalFrameRect(r);
+        PaintRect(&r);
+    }
 };
 
 struct MessageCounter : LListener {
@@ -381,4 +401,33 @@ TEST_F(CropEditor, FitScaleAvoidsDividingByAnEmptyDrawing)
     EXPECT_DOUBLE_EQ(site->CalcFitScale(r, SLogPoint(600, 300), true, true), 50.0);
     EXPECT_DOUBLE_EQ(site->CalcFitScale(r, SLogPoint(600, 300), false, false), 100.0);
     EXPECT_DOUBLE_EQ(site->CalcFitScale(r, SLogPoint(0, 300), true, true), site->GetScaler().GetScale());
+}
+
+TEST_F(CropEditor, ADrawingThatFailedOnceShowsTheFailureBoxFromThenOn)
+{
+    FailingRect& o = Add<FailingRect>(SLogRect(100, 100, 200, 160));
+    auto pixel = [this](SInt16 h, SInt16 v) {
+        return qd::GetPixelRGB(reinterpret_cast<const BitMap*>(*GetGWorldPixMap(mWorld)), h, v);
+    };
+    o.Draw(nullptr);
+    EXPECT_EQ(pixel(150, 130), 0x0000FFu);
+    o.fail = true;
+    EXPECT_NO_THROW(o.Draw(nullptr));
+    EXPECT_TRUE(o.DrawFailed());
+    o.fail = false;
+    o.Draw(nullptr);
+    Rect f;
+    o.CalcPortFrameRect(f);
+    EXPECT_EQ(pixel(f.left, f.top), 0xFF0000u);
+    // Inside, the hatch of pattern 28 in red and white, no longer the object's blue.
+    int red = 0, white = 0, blue = 0;
+    for (SInt16 h = f.left + 2; h < f.left + 10; ++h) {
+        const UInt32 p = pixel(h, f.bottom - 3);
+        red += p == 0xFF0000u;
+        white += p == 0xFFFFFFu;
+        blue += p == 0x0000FFu;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(blue, 0);
 }

@@ -1,5 +1,6 @@
 // Pixel geometry, transfer modes and pixel layouts of the rasterizer.
 
+#include <cstring>
 #include <functional>
 
 #include "tests/platform/qd/QDTestSupport.h"
@@ -405,4 +406,14 @@ TEST(QuickDrawGeometry, WidePenLinesSweepThePenBetweenTheEnds)
     MoveTo(-20000, -10000);
     LineTo(25000, 31000);
     EXPECT_EQ(big.rgb(10, 10), 0u);
+}
+
+TEST(QuickDrawPatterns, SystemPatternTwentyEightIsItsOwnHatchNotGrey)
+{
+    Pattern hatch, gray;
+    GetIndPattern(&hatch, 0, 28);
+    GetQDGlobalsGray(&gray);
+    const Pattern want{{0x81, 0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0}};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(hatch.pat[i], want.pat[i]) << i;
+    EXPECT_NE(std::memcmp(hatch.pat, gray.pat, 8), 0);
 }
