@@ -7,6 +7,7 @@
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
 #include "app/CAddrBookView.h"
+#include "app/CLayoutSetupDlg.h"
 #include "card/CAddressSite.h"
 #include "card/CDOAddrBase.h"
 #include "card/CDOAddress.h"
@@ -343,6 +344,22 @@ Boolean CAddrLayoutView::ObeyCommand(CommandT inCommand, void* ioParam)
     case 'Swit':
         ResetLayout();
         return true;
+    case 'Set1':
+    case 'Set2':
+    case 'Sett': {
+        const ResIDT id = inCommand == 'Set1' ? CLayoutSetupDlg::kFontID
+                          : inCommand == 'Set2' ? CLayoutSetupDlg::kPrintingID
+                                                : CLayoutSetupDlg::kBothID;
+        CLayoutSetupDlg dialog(id, mFontName, mStyle, *mDocument);
+        if (dialog.DoDialog() == msg_OK) {
+            if (id != CLayoutSetupDlg::kPrintingID) {
+                changeFont(false);
+                changeFont(true);
+            }
+            UpdateView(false);
+        }
+        return true;
+    }
     case cmd_ListMode:
     case cmd_CardMode:
     case cmd_ListPrintMode:
@@ -362,6 +379,9 @@ void CAddrLayoutView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled,
     case 'Vert':
     case 'Horz':
     case 'Swit':
+    case 'Set1':
+    case 'Set2':
+    case 'Sett':
         outEnabled = true;
         outUsesMark = false;
         return;

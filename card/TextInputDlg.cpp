@@ -35,6 +35,41 @@ SInt16 FindMenuItem(MenuHandle inMenu, ConstStr255Param inName)
 
 }  // namespace
 
+void SetupFontPopup(LPopupButton& ioPopup, ConstStr255Param inName)
+{
+    MenuHandle menu = ioPopup.GetMacMenuH();
+    if (menu == nullptr) return;
+    while (CountMenuItems(menu) > 0) DeleteMenuItem(menu, static_cast<SInt16>(CountMenuItems(menu)));
+    std::vector<std::string> families;
+    GetInstalledFontFamilies(families);
+    for (const std::string& name : families) {
+        Str255 item;
+        pstr::Assign(item, name);
+        AppendMenuItemText(menu, item);
+    }
+    ioPopup.SetMaxValue(CountMenuItems(menu));
+    SInt16 chosen = FindMenuItem(menu, inName);
+    if (chosen == 0) {
+        Str255 system;
+        GetFontName(GetSysFont(), system);
+        chosen = FindMenuItem(menu, system);
+    }
+    if (chosen == 0) {
+        Str255 fallback;
+        GetIndString(fallback, kDefaultFontList, 1);
+        chosen = FindMenuItem(menu, fallback);
+    }
+    ioPopup.SetValue(chosen);
+}
+
+Boolean GetChosenFont(LPopupButton& inPopup, Str255 outName)
+{
+    outName[0] = 0;
+    if (inPopup.GetValue() <= 0 || inPopup.GetMacMenuH() == nullptr) return false;
+    GetMenuItemText(inPopup.GetMacMenuH(), static_cast<SInt16>(inPopup.GetValue()), outName);
+    return outName[0] > 0;
+}
+
 Boolean DlgTextInput(CDOAutoText* inObject)
 {
     TextInputDlg dialog(inObject);
@@ -48,29 +83,7 @@ TextInputDlg::TextInputDlg(CDOAutoText* inObject) : CTSMModalDialog(kViewID, LCo
     mObject->getText(text);
     setText(text);
 
-    // The installed families, Japanese ones first.
-    auto& font = dynamic_cast<LPopupButton&>(pane('Font'));
-    MenuHandle menu = font.GetMacMenuH();
-    std::vector<std::string> families;
-    GetInstalledFontFamilies(families);
-    for (const std::string& name : families) {
-        Str255 item;
-        pstr::Assign(item, name);
-        AppendMenuItemText(menu, item);
-    }
-    font.SetMaxValue(CountMenuItems(menu));
-    SInt16 chosen = FindMenuItem(menu, mObject->getFontName());
-    if (chosen == 0) {
-        Str255 system;
-        GetFontName(GetSysFont(), system);
-        chosen = FindMenuItem(menu, system);
-    }
-    if (chosen == 0) {
-        Str255 fallback;
-        GetIndString(fallback, kDefaultFontList, 1);
-        chosen = FindMenuItem(menu, fallback);
-    }
-    font.SetValue(chosen);
+    SetupFontPopup(dynamic_cast<LPopupButton&>(pane('Font')), mObject->getFontName());
 
     pane('Size').SetValue(mObject->getSize());
     if (const UInt8 style = mObject->getStyle(); style != 0) {
@@ -173,12 +186,8 @@ void TextInputDlg::writeBack()
     Handle h = edit.GetTextHandle();
     const SInt32 length = te ? (**te).teLength : 0;
     mObject->setText(h != nullptr && length > 0 ? MString(*h, static_cast<UInt32>(length)) : MString());
-    auto& font = dynamic_cast<LPopupButton&>(pane('Font'));
-    if (font.GetValue() > 0) {
-        Str255 name;
-        GetMenuItemText(font.GetMacMenuH(), static_cast<SInt16>(font.GetValue()), name);
-        mObject->setFontName(name);
-    }
+    Str255 name;
+    if (GetChosenFont(dynamic_cast<LPopupButton&>(pane('Font')), name)) mObject->setFontName(name);
     mObject->SetSize(static_cast<SInt16>(pane('Size').GetValue()));
     mObject->setStyle(static_cast<UInt8>((isOn('Bold') ? 1 : 0) + (isOn('Ital') ? 2 : 0)));
     mObject->setVertical(isOn('Vert'));

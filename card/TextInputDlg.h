@@ -9,6 +9,14 @@
 class CDOAutoText;
 class LPane;
 
+class LPopupButton;
+
+// Fills the pop-up with the installed font families (Japanese ones first) and chooses the one
+// named, else the system font, else the default font of new text.
+void SetupFontPopup(LPopupButton& ioPopup, ConstStr255Param inName);
+// The name of the family chosen in such a pop-up; false when none is.
+Boolean GetChosenFont(LPopupButton& inPopup, Str255 outName);
+
 // Runs the dialog on the object; true when the user confirmed.
 Boolean DlgTextInput(CDOAutoText* inObject);
 

@@ -80,6 +80,10 @@ resource 'PPob' 3300 {
             children { object 'PCmd' { int32 0 bool true ostype 'Horz' bool true } } }
             object 'pbut' { ostype 'Swit' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 216 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "レイアウトを元に戻す" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Swit' bool true } } }
+            object 'pbut' { ostype 'Set1' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 256 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "文字の設定…" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Set1' bool true } } }
+            object 'pbut' { ostype 'Set2' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 288 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "印刷する項目…" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Set2' bool true } } }
             object 'pbut' { ostype 'List' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 400 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }
         }

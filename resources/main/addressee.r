@@ -138,3 +138,115 @@ resource 'MENU' 4301 {
     item "差出人 2"
     item "差出人 3"
 }
+
+# あて名面の設定: the fields' font and style (3311), which groups each sender's cards print
+# (3312), or both (3310).
+resource 'PPob' 3310 {
+    object 'dlog' {
+        int32 3310 pstring "あて名面の設定" rect -1 -1 329 399 int16 5 uint32 0x0B92
+        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'Cncl'
+        children {
+            object 'capt' { int32 1 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 18 int32 0 int32 -1 pstring "フォント" int16 128 }
+            object 'popb' { ostype 'Font' int16 220 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 100 int32 14 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 4300 int16 0 }
+            object 'chbx' { ostype 'Norm' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 100 int32 48 int32 0 int32 -1 ostype 'Norm' int32 1 int32 0 int32 1 int16 128 pstring "標準" }
+            object 'chbx' { ostype 'Bold' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 170 int32 48 int32 0 int32 -1 ostype 'Bold' int32 0 int32 0 int32 1 int16 128 pstring "太字" }
+            object 'chbx' { ostype 'Ital' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 240 int32 48 int32 0 int32 -1 ostype 'Ital' int32 0 int32 0 int32 1 int16 128 pstring "斜体" }
+            object 'capt' { int32 20 int16 360 int16 1 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 82 int32 0 int32 -1 pstring "" int16 128 }
+            object 'capt' { int32 30 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 100 int32 0 int32 -1 pstring "差出人" int16 128 }
+            object 'popb' { ostype 'PSdr' int16 140 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 100 int32 96 int32 0 int32 -1 ostype 'PSdr' int32 1 int32 1 int32 3 int16 128 pstring "" int16 4301 int16 0 }
+            object 'capt' { int32 31 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 135 int32 0 int32 -1 pstring "あて名" int16 128 }
+            object 'rgpv' {
+                int32 40 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 132 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'AdOn'
+                children {
+                    object 'rdbt' { ostype 'AdOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'AdOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'AdOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'AdOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'capt' { int32 32 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 167 int32 0 int32 -1 pstring "差出人" int16 128 }
+            object 'rgpv' {
+                int32 41 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 164 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'SdOn'
+                children {
+                    object 'rdbt' { ostype 'SdOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'SdOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'SdOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'SdOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'capt' { int32 33 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 199 int32 0 int32 -1 pstring "差出人の電話番号" int16 128 }
+            object 'rgpv' {
+                int32 42 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 196 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'TlOn'
+                children {
+                    object 'rdbt' { ostype 'TlOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'TlOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'TlOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'TlOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'capt' { int32 34 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 231 int32 0 int32 -1 pstring "差出人のFAX番号" int16 128 }
+            object 'rgpv' {
+                int32 43 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 228 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'FxOn'
+                children {
+                    object 'rdbt' { ostype 'FxOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'FxOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'FxOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'FxOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'pbut' { ostype 'Cncl' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 170 int32 290 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }
+            object 'pbut' { ostype 'OK  ' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 280 int32 290 int32 0 int32 -1 int32 900 int32 0 int32 0 int32 0 int16 128 pstring "OK" bool true }
+        }
+    }
+}
+resource 'PPob' 3311 {
+    object 'dlog' {
+        int32 3311 pstring "文字の設定" rect -1 -1 129 359 int16 5 uint32 0x0B92
+        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'Cncl'
+        children {
+            object 'capt' { int32 1 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 18 int32 0 int32 -1 pstring "フォント" int16 128 }
+            object 'popb' { ostype 'Font' int16 220 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 100 int32 14 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 4300 int16 0 }
+            object 'chbx' { ostype 'Norm' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 100 int32 48 int32 0 int32 -1 ostype 'Norm' int32 1 int32 0 int32 1 int16 128 pstring "標準" }
+            object 'chbx' { ostype 'Bold' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 170 int32 48 int32 0 int32 -1 ostype 'Bold' int32 0 int32 0 int32 1 int16 128 pstring "太字" }
+            object 'chbx' { ostype 'Ital' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 240 int32 48 int32 0 int32 -1 ostype 'Ital' int32 0 int32 0 int32 1 int16 128 pstring "斜体" }
+            object 'pbut' { ostype 'Cncl' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 130 int32 90 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }
+            object 'pbut' { ostype 'OK  ' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 240 int32 90 int32 0 int32 -1 int32 900 int32 0 int32 0 int32 0 int16 128 pstring "OK" bool true }
+        }
+    }
+}
+resource 'PPob' 3312 {
+    object 'dlog' {
+        int32 3312 pstring "印刷する項目" rect -1 -1 239 399 int16 5 uint32 0x0B92
+        int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'Cncl'
+        children {
+            object 'capt' { int32 30 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 18 int32 0 int32 -1 pstring "差出人" int16 128 }
+            object 'popb' { ostype 'PSdr' int16 140 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 100 int32 14 int32 0 int32 -1 ostype 'PSdr' int32 1 int32 1 int32 3 int16 128 pstring "" int16 4301 int16 0 }
+            object 'capt' { int32 31 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 53 int32 0 int32 -1 pstring "あて名" int16 128 }
+            object 'rgpv' {
+                int32 40 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 50 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'AdOn'
+                children {
+                    object 'rdbt' { ostype 'AdOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'AdOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'AdOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'AdOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'capt' { int32 32 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 85 int32 0 int32 -1 pstring "差出人" int16 128 }
+            object 'rgpv' {
+                int32 41 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 82 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'SdOn'
+                children {
+                    object 'rdbt' { ostype 'SdOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'SdOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'SdOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'SdOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'capt' { int32 33 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 117 int32 0 int32 -1 pstring "差出人の電話番号" int16 128 }
+            object 'rgpv' {
+                int32 42 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 114 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'TlOn'
+                children {
+                    object 'rdbt' { ostype 'TlOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'TlOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'TlOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'TlOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'capt' { int32 34 int16 150 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 149 int32 0 int32 -1 pstring "差出人のFAX番号" int16 128 }
+            object 'rgpv' {
+                int32 43 int16 200 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 180 int32 146 int32 0 int32 -1 int32 200 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'FxOn'
+                children {
+                    object 'rdbt' { ostype 'FxOn' int16 90 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 ostype 'FxOn' int32 1 int32 0 int32 1 int16 128 pstring "印刷する" }
+                    object 'rdbt' { ostype 'FxOf' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 96 int32 2 int32 0 int32 -1 ostype 'FxOf' int32 0 int32 0 int32 1 int16 128 pstring "印刷しない" }
+                }
+            }
+            object 'pbut' { ostype 'Cncl' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 170 int32 200 int32 0 int32 -1 int32 901 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false }
+            object 'pbut' { ostype 'OK  ' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 280 int32 200 int32 0 int32 -1 int32 900 int32 0 int32 0 int32 0 int16 128 pstring "OK" bool true }
+        }
+    }
+}

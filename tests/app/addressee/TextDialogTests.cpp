@@ -9,7 +9,9 @@
 
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
+#include "address/CAddressDoc.h"
 #include "app/CApplication.h"
+#include "app/CLayoutSetupDlg.h"
 #include "card/CDOAutoText.h"
 #include "card/CStrsGrid.h"
 #include "card/TextInputDlg.h"
@@ -148,4 +150,55 @@ TEST_F(TextDialogTest, SenderTextsAndPhraseGridsFollowTheirLists)
     }
     EXPECT_EQ(grid.GetRows(), n);
     EXPECT_THROW(TextInputDlg(nullptr), LException);
+}
+
+namespace {
+
+std::string PaneAt(CTSMModalDialog& inDialog, PaneIDT inID)
+{
+    LPane* p = inDialog.GetDialogWindow()->FindPaneByID(inID);
+    EXPECT_NE(p, nullptr);
+    Rect f;
+    p->CalcLocalFrameRect(f);
+    Point pt{static_cast<SInt16>((f.top + f.bottom) / 2), static_cast<SInt16>(f.left + 8)};
+    p->LocalToPortPoint(pt);
+    p->PortToGlobalPoint(pt);
+    return std::to_string(pt.h) + " " + std::to_string(pt.v);
+}
+
+}  // namespace
+
+// The sender block off takes its telephone and fax with it; Cancel keeps the flags as they were.
+TEST_F(TextDialogTest, ThePrintingChoiceSetsTheSendersFlagsOnOKOnly)
+{
+    CAddressDoc doc;
+    Str255 font;
+    pstr::Assign(font, SJ("IPAex明朝"));
+    UInt8 style = 0;
+    {
+        CLayoutSetupDlg dialog(CLayoutSetupDlg::kPrintingID, font, style, doc);
+        Script("wait 5\nclick " + PaneAt(dialog, 'SdOf') + "\nwait 3\nclick " + PaneAt(dialog, 'OK  ') + "\nwait 3\n");
+        EXPECT_EQ(dialog.DoDialog(), msg_OK);
+    }
+    EXPECT_EQ(doc.GetSuppressFlag(CAddressDoc::kSuppressSender, 0), 1);
+    EXPECT_EQ(doc.GetSuppressFlag(CAddressDoc::kSuppressSenderTel, 0), 1);
+    EXPECT_EQ(doc.GetSuppressFlag(CAddressDoc::kSuppressSenderFax, 0), 1);
+    EXPECT_EQ(doc.GetSuppressFlag(CAddressDoc::kSuppressAddress, 0), 0);
+    EXPECT_EQ(doc.GetSuppressFlag(CAddressDoc::kSuppressSender, 1), 0);
+    {
+        CLayoutSetupDlg dialog(CLayoutSetupDlg::kBothID, font, style, doc);
+        Script("wait 5\nclick " + PaneAt(dialog, 'SdOn') + "\nwait 3\nclick " + PaneAt(dialog, 'Bold') + "\nwait 3\nclick " +
+               PaneAt(dialog, 'Cncl') + "\nwait 3\n");
+        EXPECT_EQ(dialog.DoDialog(), msg_Cancel);
+    }
+    EXPECT_EQ(doc.GetSuppressFlag(CAddressDoc::kSuppressSender, 0), 1);
+    EXPECT_EQ(style, 0);
+    {
+        CLayoutSetupDlg dialog(CLayoutSetupDlg::kFontID, font, style, doc);
+        Script("wait 5\nclick " + PaneAt(dialog, 'Bold') + "\nwait 3\nclick " + PaneAt(dialog, 'OK  ') + "\nwait 3\n");
+        EXPECT_EQ(dialog.DoDialog(), msg_OK);
+        EXPECT_EQ(dialog.GetDialogWindow()->FindPaneByID('Norm')->GetValue(), 0);
+    }
+    EXPECT_EQ(style, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(font + 1), font[0]), SJ("IPAex明朝"));
 }
