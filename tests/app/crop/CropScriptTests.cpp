@@ -5,6 +5,7 @@
 // handles are.
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/framework/LHandleStream.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/qd/JpegCodec.h"
+#include "platform/toolbox/Navigation.h"
 #include "tests/app/startup/StartupHarness.h"
 #include "tests/platform/qd/QDTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -402,4 +404,44 @@ TEST_F(CropScript, TheCardsUndoTakesTheCropBack)
     now->CalcPortFrameRect(frame);
     EXPECT_EQ(clip, Rect{});
     EXPECT_EQ(frame, frameBefore);
+}
+
+TEST_F(CropScript, TheCropIsSavedInTheCardFileAndOpensAgain)
+{
+    nav::SetStartFolder(mDir.path());
+    SLogRect kept{};
+    Run({
+        [&] { return "click " + At(Centre(*picture)) + " count 2\nwait 10\n"; },
+        [&] {
+            CClipImageDlg* d = Dialog();
+            if (d == nullptr) return std::string();
+            const Point from = OnScreen(*d, d->GetHorizMargin() + 400, d->GetVertMargin() + 300);
+            return "drag " + At(from) + " " + At(Point{static_cast<SInt16>(from.v - 50), static_cast<SInt16>(from.h - 70)}) +
+                   " steps 5\nwait 5\n";
+        },
+        [&] {
+            CClipImageDlg* d = Dialog();
+            if (d == nullptr) return std::string();
+            kept = Crop(*d);
+            return "click " + At(ButtonCentre(*d, 'OK  ')) + "\nwait 10\n";
+        },
+        [&] { return std::string("key s cmd\nwait 5\ntype \"crop.qmcd\"\nkey return\nwait 5\n"); },
+    });
+    ASSERT_LT(kept.right, 400);
+    const std::string path = mDir / "crop.qmcd";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    window->SwitchView(kStartMenuViewID);
+    Run({[] { return std::string("wait 3\n"); }});
+    FSSpec spec;
+    ASSERT_EQ(files::FSSpecFromPath(path, &spec), noErr);
+    ASSERT_TRUE(window->OpenFile(spec));
+    Run({[] { return std::string("wait 3\n"); }});
+    ASSERT_NE(Site(), nullptr);
+    CDOPicture* again = nullptr;
+    for (LPane* p : Site()->GetSubPanes())
+        if (auto* o = dynamic_cast<CDOPicture*>(p)) again = o;
+    ASSERT_NE(again, nullptr);
+    Rect clip;
+    again->GetClipRect(clip);
+    EXPECT_EQ(SLogRect(clip), kept);
 }
