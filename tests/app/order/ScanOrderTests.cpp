@@ -463,6 +463,11 @@ TEST_F(OrderTest, TheChosenAddresseesReachTheUploadProgramWithTheWholePackage)
                                 "[\"差出人2\", \"鈴木一郎\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"], "
                                 "[\"差出人3\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]]\n"));
 
+    // A sender with only a name: the number and the name in quotes, then fifteen empty fields.
+    const std::string bytes = testing_support::ReadAll(csv);
+    EXPECT_NE(bytes.find("\r\n\"" + SJ("差出人") + "2\",\"" + SJ("鈴木一郎") + "\",,,,,,,,,,,,,,,\r\n"), std::string::npos);
+    EXPECT_EQ(MakeRequestText(false), "ZipFiles\rMochu\r");
+
     // The package folder goes when the program ends.
     ASSERT_TRUE(fs::exists(package));
     Quit();
