@@ -17,10 +17,10 @@ inline FieldBytes PaneData(PaneIDT id, SInt16 w, SInt16 h, SInt32 left, SInt32 t
 }
 
 inline FieldBytes ViewData(PaneIDT id, SInt16 w, SInt16 h, SInt32 left, SInt32 top, SInt32 imageW = 0,
-                           SInt32 imageH = 0)
+                           SInt32 imageH = 0, SInt32 unit = 1)
 {
     FieldBytes f = PaneData(id, w, h, left, top);
-    f.S32(imageW ? imageW : w).S32(imageH ? imageH : h).S32(0).S32(0).S32(1).S32(1).U8(0);
+    f.S32(imageW ? imageW : w).S32(imageH ? imageH : h).S32(0).S32(0).S32(unit).S32(unit).U8(0);
     return f;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/framework/UTableClasses.h"
 #include "tests/platform/framework/ViewResourceBuilder.h"
 #include "tests/platform/framework/WindowHarness.h"
+#include "tests/widgets/ViewFixture.h"
 #include "widgets/CPictureGrid.h"
 #include "widgets/CPostCommandAttachment.h"
 #include "widgets/CTabSelectAttachment.h"
@@ -21,25 +22,9 @@
 
 namespace {
 
-FieldBytes PaneData(PaneIDT id, SInt16 w, SInt16 h, SInt32 left, SInt32 top)
-{
-    FieldBytes f;
-    f.S32(id).S16(w).S16(h).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(left).S32(top).S32(0).S32(-1);
-    return f;
-}
-FieldBytes ViewData(PaneIDT id, SInt16 w, SInt16 h, SInt32 left, SInt32 top, SInt32 imageH = 0, SInt32 unit = 1)
-{
-    FieldBytes f = PaneData(id, w, h, left, top);
-    f.S32(w).S32(imageH ? imageH : h).S32(0).S32(0).S32(unit).S32(unit).U8(0);
-    return f;
-}
-FieldBytes WindowData()
-{
-    FieldBytes f;
-    f.S32(0).PStr("Widgets").S16(50).S16(100).S16(350).S16(500).S16(0).S32(0x0FC3);
-    f.S16(50).S16(50).S16(2000).S16(2000).S32(0);
-    return f;
-}
+using widget_tests::PaneData;
+using widget_tests::ViewData;
+FieldBytes WindowData() { return widget_tests::WindowData(Rect{50, 100, 350, 500}); }
 FieldBytes GridData(SInt32 rows, SInt32 cols, UInt32 attributes, UInt8 fixedRows, UInt8 fixedCols)
 {
     FieldBytes f;
@@ -236,7 +221,7 @@ TEST_F(Widgets, TheWheelScrollsTheGridOrScrollerUnderTheMouse)
         .Object('PicG', grid)
         .Object('sclv', scroller)
         .Begin()
-        .Object('view', ViewData('Innr', 134, 100, 0, 0, 1000, 12))
+        .Object('view', ViewData('Innr', 134, 100, 0, 0, 0, 1000, 12))
         .End()
         .End()
         .Stop();
