@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "card/CDispObjRegistrar.h"
 #include "card/RegisterDisplayObjects.h"
 #include "platform/core/Endian.h"
+#include "platform/core/MacMemory.h"
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/Fonts.h"
@@ -211,4 +213,37 @@ TEST_F(LayoutScriptTest, ADraggedNameFieldIsKeptForItsDirectionOnly)
     }
     DisposeGWorld(world);
     UnregisterAllDisplayObjects();
+}
+
+// A layout resource that cannot be read: the default layout with a message, and the bytes left
+// as they were since nothing was changed.
+TEST_F(LayoutScriptTest, ADamagedLayoutShowsTheDefaultAfterAMessage)
+{
+    {
+        CAddressDoc doc;
+        for (int k = 0; k < 2; ++k) ASSERT_GE(doc.AddData(Record(k)), 0);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+    }
+    ASSERT_EQ(CAddressFile::EnsureResourceFork(spec), noErr);
+    const std::string damaged = "Obrenvik Display Objects\x1A" + std::string("\0\x7F\xFF\xFF\xFF\0\1garbage", 14);
+    {
+        const ResFileRefNum saved = CurResFile();
+        const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+        ASSERT_NE(ref, kResFileNotOpened);
+        Handle h = NewHandle(static_cast<Size>(damaged.size()));
+        std::memcpy(*h, damaged.data(), damaged.size());
+        AddResource(h, 'LYOT', 128, nullptr);
+        UpdateResFile(ref);
+        CloseResFile(ref);
+        UseResFile(saved);
+    }
+    std::filesystem::create_directories(ShotDir());
+    std::string s = "wait 90\n" + Click(kAddressBookButtonX, kAddressBookButtonY) + "wait 20\n";
+    s += "key 4 cmd\nwait 20\n" + RowClick(0);
+    s += "key 6 cmd\nwait 30\nscreenshot layout-damaged-message.png\nkey return\nwait 20\n";
+    s += "screenshot layout-damaged-default.png\n";
+    s += Click(kBackButtonX, kBackButtonY) + "wait 30\n";
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+    EXPECT_EQ(Resource('LYOT', 128), damaged);
+    EXPECT_TRUE(std::filesystem::exists(ShotDir() + "/layout-damaged-message.png"));
 }
