@@ -97,6 +97,14 @@ CPostcardSite* CNewYearsCardView::GetSite()
     return mSite;
 }
 
+void CNewYearsCardView::DoPrint()
+{
+    std::unique_ptr<CSiteView> copy(GetSite()->getPrintView());
+    if (!copy) return;
+    SPrintViewParam param;
+    printView(*copy, param);
+}
+
 void CNewYearsCardView::SetPageOrientation(SInt16 inOrientation)
 {
     mOrientation = inOrientation;
@@ -189,6 +197,7 @@ Boolean CNewYearsCardView::ObeyCommand(CommandT inCommand, void* ioParam)
         return true;
     case cmd_ZoomUp: ZoomUp(true); return true;
     case cmd_ZoomDown: ZoomUp(false); return true;
+    case cmd_Print: DoPrint(); return true;
     case cmd_Save: DoSave(false); return true;
     case cmd_SaveAs: DoSave(true); return true;
     case cmd_Redo:
@@ -234,6 +243,7 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     case cmd_ZoomDown: outEnabled = site != nullptr; break;
     case cmd_Redo: outEnabled = mUndoer->GetAction() != nullptr && mUndoer->GetAction()->CanRedo(); break;
     case cmd_Menu: outEnabled = true; break;
+    case cmd_Print:
     case cmd_Save:
     case cmd_SaveAs: outEnabled = site != nullptr; break;
     case cmd_Quit:

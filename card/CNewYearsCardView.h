@@ -39,6 +39,8 @@ public:
     void SetPageOrientation(SInt16 inOrientation);
     void ZoomUp(bool inBig);
     void DoClear();
+    // Prints the design through the print dialog at the card's real size.
+    void DoPrint();
     void ChangeLayer(Boolean inFront);
     void SetupPanes();
 

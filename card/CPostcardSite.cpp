@@ -7,6 +7,8 @@
 #include "card/CDirtyKeeper.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/PrintUtils.h"
+#include "PowerPlantLibX/Utilities/CPrintPage.h"
+#include "platform/framework/LAttachment.h"
 #include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
 
@@ -25,6 +27,51 @@ CPostcardSite::CPostcardSite(const CPostcardSite& inOriginal) : LAttachable(inOr
 CPostcardSite::~CPostcardSite() = default;
 
 void CPostcardSite::FinishCreateSelf() { createPrintableDrawer(); }
+
+void CPostcardSite::Draw(RgnHandle inSuperDrawRgnH)
+{
+    if (!isPrintingSite()) {
+        CSiteView::Draw(inSuperDrawRgnH);
+        return;
+    }
+    if (!IsVisible() || !FocusDraw()) return;
+    {
+        Rect frame;
+        CalcLocalFrameRect(frame);
+        StClipRgnState clip;
+        ClipRect(&frame);
+        if (ExecuteAttachments(msg_DrawOrPrint, &frame)) PrintPanelSelf(PanelSpec{});
+    }
+    PrintSubPanes(PanelSpec{});
+    FocusDraw();
+}
+
+void CPostcardSite::PrintSubPanes(const PanelSpec& inPanel)
+{
+    constexpr SInt16 kPictureLayer = 1;
+    const std::vector<LPane*> subs = GetSubPanes();
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    {
+        // Pass one: the pictures, a band at a time, so a full page of bitmaps never needs a
+        // page-sized image and white bands are never sent.
+        CPrintPage page(*this, frame, true, 32, false);
+        do {
+            CRegion region;
+            if (page.OpenBand(region)) {
+                page.BeginDrawing();
+                for (LPane* sub : subs)
+                    if (sub->IsVisible() && layerOf(sub) == kPictureLayer) sub->PrintPanelSelf(inPanel);
+                page.EndDrawing();
+                page.CloseBand();
+            }
+        } while (page.NextBand());
+    }
+    // Pass two: everything else straight on the printer, over the pictures.
+    FocusDraw();
+    for (LPane* sub : subs)
+        if (sub->IsVisible() && layerOf(sub) != kPictureLayer) sub->Draw(nullptr);
+}
 
 void CPostcardSite::createPrintableDrawer()
 {

@@ -27,6 +27,11 @@ public:
 
     static SInt16 layerOf(const LPane* inPane);
 
+    // While printing: the pictures in bands through an offscreen image, the rest straight on
+    // the printer over them.
+    void Draw(RgnHandle inSuperDrawRgnH) override;
+    void PrintSubPanes(const PanelSpec& inPanel);
+
 protected:
     void FinishCreateSelf() override;
 };

@@ -5,6 +5,11 @@
 
 #include "PowerPlantLibX/Utilities/CPrintSession.h"
 #include "card/CDisplayObject.h"
+#include "card/CSiteView.h"
+#include "platform/framework/LException.h"
+#include "platform/framework/LPlaceHolder.h"
+#include "platform/framework/LPrintout.h"
+#include "platform/framework/StSavers.h"
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LListener.h"
 #include "platform/framework/LView.h"
@@ -121,4 +126,67 @@ StringPtr Format(StringPtr outString, std::string_view inText)
     std::memcpy(outString + 1, inText.data(), n);
     outString[0] = static_cast<UInt8>(n);
     return outString;
+}
+
+namespace {
+
+constexpr ResIDT kPrintoutID = 900;
+constexpr PaneIDT kPrintPlaceHolder = 910;
+constexpr SInt16 kPrintResolutionLimit = 1440;
+
+SInt16 CutToMultiple(SInt16 inLength, SInt16 inDivisor) { return inDivisor > 1 ? SInt16(inLength % inDivisor) : 0; }
+
+}  // namespace
+
+void printView(LView& inView, SPrintViewParam& ioParam)
+{
+    LPrintSpec& spec = UPrinting::GetAppPrintSpec();
+    CPrintSession session(spec);
+    UInt32 h = 1, v = 1;
+    inView.CountPanels(h, v);
+    const UInt32 pages = std::max<UInt32>(1, h * v);
+    spec.SetPrintJobParams(1, pages, 1);
+    PMSetLastPage(spec.GetPrintSettings(), kPMPrintAllPages, false);
+    PMSetPageRange(spec.GetPrintSettings(), 1, pages);
+    if (!UPrinting::AskPrintJob(spec)) return;
+
+    CPrintResolutionSaver resolution(spec);
+    const SInt16 r = CPrinting::SetMaxSquareResolution(spec, kPrintResolutionLimit);
+    auto* site = dynamic_cast<CSiteView*>(&inView);
+    if (r > 0 && site != nullptr) {
+        SDimension16 size;
+        site->GetFrameSize(size);
+        site->adjustSizeTo(Point{static_cast<SInt16>(SInt32(size.height) * r / 72),
+                                 static_cast<SInt16>(SInt32(size.width) * r / 72)},
+                           false);
+    }
+    std::unique_ptr<StValueChanger<Boolean>> printing;
+    if (site != nullptr) printing = site->ChangePrinting(true);
+
+    StDeleter<LPrintout> printout(LPrintout::CreatePrintout(kPrintoutID));
+    ThrowIfNil_(printout.Get());
+    auto* holder = dynamic_cast<LPlaceHolder*>(printout->FindPaneByID(kPrintPlaceHolder));
+    if (holder == nullptr) return;
+    Rect paper, page;
+    spec.GetPaperRect(paper);
+    spec.GetPageRect(page);
+    SInt16 width = 0, height = 0;
+    if (ioParam.pageRect) {
+        holder->PlaceInSuperImageAt(ioParam.leftMargin - paper.left, ioParam.topMargin - paper.top, false);
+        width = static_cast<SInt16>(page.right - page.left - (ioParam.leftMargin + ioParam.rightMargin + ioParam.extraWidth));
+        height = static_cast<SInt16>(page.bottom - page.top - (ioParam.topMargin + ioParam.bottomMargin + ioParam.extraHeight));
+    } else {
+        holder->PlaceInSuperImageAt(0, 0, false);
+        width = static_cast<SInt16>(paper.right - paper.left - (ioParam.leftMargin + ioParam.rightMargin + ioParam.extraWidth));
+        height = static_cast<SInt16>(paper.bottom - paper.top - (ioParam.topMargin + ioParam.bottomMargin + ioParam.extraHeight));
+    }
+    holder->ResizeFrameTo(width, height, false);
+    holder->ResizeFrameBy(static_cast<SInt16>(-CutToMultiple(width, ioParam.widthDivisor) + ioParam.extraWidth),
+                          static_cast<SInt16>(-CutToMultiple(height, ioParam.heightDivisor) + ioParam.extraHeight), false);
+    holder->InstallOccupant(&inView, 0);
+    struct StGiveBack {
+        LPlaceHolder& holder;
+        ~StGiveBack() { holder.RemoveOccupant(); }
+    } giveBack{*holder};
+    UPrinting::DoPrintJob(*printout, spec);
 }

@@ -26,6 +26,24 @@ void SetPaperAndPageRect(const Rect& inPaper, const Rect& inPage);
 void SetPrinterPaper(SInt16 inKind, SInt16 inLandscape);
 inline constexpr SInt16 kPostcardPaper = 7;
 
+// How printView places the view on the page; all zero to start with.
+struct SPrintViewParam {
+    SInt16 heightDivisor = 0;  // above 1: the printed height is cut down to a multiple of it
+    SInt16 widthDivisor = 0;
+    SInt16 extraHeight = 0;  // taken off before the cut and added back after it
+    SInt16 extraWidth = 0;
+    SInt16 topMargin = 0;  // points
+    SInt16 leftMargin = 0;
+    SInt16 bottomMargin = 0;
+    SInt16 rightMargin = 0;
+    Boolean pageRect = false;  // size from the printable area rather than the whole sheet
+};
+
+// Asks for the print job and prints the view's panels through printout 900, a site at the
+// printer's best square resolution (up to 1440 dpi). Cancelling prints nothing; the resolution
+// is put back in every case. Printing failures are thrown.
+void printView(LView& inView, SPrintViewParam& ioParam);
+
 const RGBColor& GetSenderBackColor();
 const RGBColor& GetSenderBackColorForNewYearsCardView();
 const RGBColor& GetAngleBackColor();

@@ -414,6 +414,8 @@ void LPane::Draw(RgnHandle inSuperDrawRgnH)
     if (ExecuteAttachments(msg_DrawOrPrint, &frame)) DrawSelf();
 }
 
+void LPane::PrintPanelSelf(const PanelSpec&) { DrawSelf(); }
+
 void LPane::Refresh()
 {
     Rect exposed;

@@ -34,6 +34,8 @@ struct SMouseDownEvent {
     Boolean delaySelect = false;
 };
 
+struct PanelSpec;
+
 class LPane : public virtual LAttachable {
 public:
     enum { class_ID = 'pane' };
@@ -158,6 +160,13 @@ public:
 protected:
     virtual void FinishCreateSelf() {}
     virtual void DrawSelf() {}
+
+public:
+    // Draws the pane's own content for a printed page into the current port, as focused by
+    // its super view; panes that print differently from how they draw override it.
+    virtual void PrintPanelSelf(const PanelSpec& inPanel);
+
+protected:
     virtual void ClickSelf(const SMouseDownEvent& inMouseDown);
     virtual void AdjustMouseSelf(Point inPortPt, const EventRecord& inMacEvent, RgnHandle outMouseRgn);
     virtual void ShowSelf() {}

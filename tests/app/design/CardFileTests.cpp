@@ -28,6 +28,8 @@
 #include "platform/toolbox/Navigation.h"
 #include "tests/app/startup/StartupHarness.h"
 #include "tests/platform/qd/QDTestSupport.h"
+#include "tests/platform/print/PrintTestSupport.h"
+#include "platform/print/Printing.h"
 #include <unistd.h>
 #include "tests/support/TestSupport.h"
 
@@ -295,6 +297,44 @@ TEST_F(CardFileTest, AFailedSaveIsReportedAndKeepsTheDesignModified)
     EXPECT_TRUE(card.GetSite()->isModified());
     EXPECT_EQ(card.GetCardFile().name[0], 0);
     EXPECT_FALSE(recorder.texts.empty());
+}
+
+std::string gPrintPath;
+bool PrintToFile(pm::PrintChoice& ioChoice, UInt32, UInt32)
+{
+    ioChoice.printerID = "file";
+    ioChoice.toFile = true;
+    ioChoice.filePath = gPrintPath;
+    return true;
+}
+
+TEST_F(CardFileTest, TheDesignPrintsToPdfAtTheCardsSizeWithItsPicture)
+{
+    CNewYearsCardView& card = NewDesign();
+    pm::SetUseCups(false);
+    gPrintPath = mDir / "design.pdf";
+    pm::SetPrintDialog(&PrintToFile);
+    SDimension16 site;
+    card.GetSite()->GetFrameSize(site);
+    card.ObeyCommand(cmd_Print, nullptr);
+    pm::SetPrintDialog(nullptr);
+    pm::SetUseCups(true);
+    const auto sizes = print_test::PdfPageSizes(gPrintPath);
+    ASSERT_EQ(sizes.size(), 1u);
+    const bool portrait = card.GetOrientation() == 0;
+    EXPECT_NEAR(sizes[0].width, portrait ? 283.465 : 419.528, 0.01);
+    EXPECT_NEAR(sizes[0].height, portrait ? 419.528 : 283.465, 0.01);
+    // The picture's red half at (40, 70) of the site, the white card at (5, 200).
+    const print_test::GreyImage page = print_test::RenderPage(gPrintPath, 1, 72, mDir.path());
+    ASSERT_GT(page.width, 0);
+    const double scale = sizes[0].width / site.width;
+    EXPECT_LT(page.at(int(40 * scale), int(70 * scale)), 160);
+    EXPECT_GT(page.at(int(5 * scale), int(230 * scale)), 240);
+    // The design on screen is untouched by printing.
+    SDimension16 after;
+    card.GetSite()->GetFrameSize(after);
+    EXPECT_EQ(after.width, site.width);
+    EXPECT_FALSE(card.GetSite()->isPrintingSite());
 }
 
 }  // namespace
