@@ -23,6 +23,18 @@ class Run:
     def path(self, name):
         return os.path.join(self.home, name)
 
+    def copy_application(self):
+        """Runs a copy of the application folder (the application with its resource files, none of
+        its dictionaries) made inside the run's folder."""
+        dist = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(self.program))))
+        copy = self.path("dist")
+        os.makedirs(copy)
+        shutil.copytree(os.path.join(dist, "Quellmarin.app"), os.path.join(copy, "Quellmarin.app"), symlinks=True)
+        for name in ("Quellmarin Resources", "._Quellmarin Resources"):
+            if os.path.exists(os.path.join(dist, name)):
+                shutil.copy2(os.path.join(dist, name), copy)
+        self.program = os.path.join(copy, os.path.relpath(self.program, dist))
+
     def make_book(self, records):
         subprocess.run([self.book_tool, "make", self.book, str(records)], check=True)
 

@@ -32,13 +32,7 @@ UTF8_ROWS = [["高橋 一郎", "060-0041", "北海道札幌市中央区大通東
 run = e2e.Run(program, book_tool)
 try:
     # A copy of the application folder, so that the file chooser starts on the user's desktop.
-    dist = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(program))))
-    copy = run.path("dist")
-    os.makedirs(copy)
-    shutil.copytree(os.path.join(dist, "Quellmarin.app"), os.path.join(copy, "Quellmarin.app"), symlinks=True)
-    for name in ("Quellmarin Resources", "._Quellmarin Resources"):
-        shutil.copy2(os.path.join(dist, name), copy)
-    run.program = os.path.join(copy, os.path.relpath(program, dist))
+    run.copy_application()
     desktop = run.path("Desktop")
     os.makedirs(desktop)
     run.make_book(2)

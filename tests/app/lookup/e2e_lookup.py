@@ -3,7 +3,6 @@ full-width digits, a code with several towns (the chosen one lands in address li
 that does not exist, and a missing dictionary named in its message."""
 
 import os
-import shutil
 import subprocess
 import sys
 
@@ -49,14 +48,7 @@ finally:
 # Without a dictionary anywhere: a copy of the application folder without its dictionaries.
 run = e2e.Run(program, book_tool)
 try:
-    dist = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(program))))
-    copy = run.path("dist")
-    os.makedirs(copy)
-    shutil.copytree(os.path.join(dist, "Quellmarin.app"), os.path.join(copy, "Quellmarin.app"), symlinks=True)
-    for name in ("Quellmarin Resources", "._Quellmarin Resources"):
-        if os.path.exists(os.path.join(dist, name)):
-            shutil.copy2(os.path.join(dist, name), copy)
-    run.program = os.path.join(copy, os.path.relpath(program, dist))
+    run.copy_application()
     run.play(e2e.START + "key 5 cmd\nwait 20\n" + card("六", "0600041", "screenshot missing.png\nkey return\n")
              + e2e.QUIT)
     got = {r[1]: (r[4], r[5]) for r in run.records()}
