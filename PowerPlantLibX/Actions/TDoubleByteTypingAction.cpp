@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/framework/LTETypingAction.h"
 #include "platform/text/Script.h"
 
 template <class Base>
 SInt16 TDoubleByteTypingAction<Base>::GetCharacterByteType(SInt16 inOffset) const
 {
-    TEHandle te = this->mMacTEH;
-    if (!te || inOffset < 0 || inOffset >= (**te).teLength) return smSingleByte;
-    TextStyle style;
-    SInt16 lineHeight = 0, ascent = 0;
-    TEGetStyle(inOffset, &style, &lineHeight, &ascent, te);
-    return CharacterByteType(*(**te).hText, inOffset, FontToScript(style.tsFont));
+    return TECharacterByteType(this->mMacTEH, inOffset);
 }
 
 template <class Base>

@@ -5,6 +5,7 @@
 
 #include "PowerPlantLibX/Actions/CTETypingAction.h"
 #include "PowerPlantLibX/Actions/CTEViewTypingAction.h"
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/core/SysBeep.h"
 #include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
@@ -38,12 +39,7 @@ SInt16 TInlineText<Base>::GetKeyScript() const
 template <class Base>
 SInt16 TInlineText<Base>::GetCharacterByteType(SInt16 inOffset) const
 {
-    TEHandle te = this->mTextEditH;
-    if (!te || inOffset < 0 || inOffset >= (**te).teLength) return smSingleByte;
-    TextStyle style;
-    SInt16 lineHeight = 0, ascent = 0;
-    TEGetStyle(inOffset, &style, &lineHeight, &ascent, te);
-    return CharacterByteType(*(**te).hText, inOffset, FontToScript(style.tsFont));
+    return TECharacterByteType(this->mTextEditH, inOffset);
 }
 
 template <class Base>

@@ -142,6 +142,15 @@ void Widen(const unsigned char* src, std::size_t length, std::string& out, std::
 
 }  // namespace
 
+SInt16 TECharacterByteType(TEHandle te, SInt16 offset)
+{
+    if (!te || offset < 0 || offset >= (**te).teLength) return smSingleByte;
+    TextStyle style;
+    SInt16 lineHeight = 0, ascent = 0;
+    TEGetStyle(offset, &style, &lineHeight, &ascent, te);
+    return CharacterByteType(*(**te).hText, offset, FontToScript(style.tsFont));
+}
+
 bool IsLeadByteInScript(UInt8 byte, ScriptCode script)
 {
     if (script == smRoman) return false;

@@ -6,9 +6,14 @@
 #include <cstddef>
 
 #include "platform/core/MacTypes.h"
+#include "platform/toolbox/TextEdit.h"
 
 // Lead byte of a double-byte character in the script (Japanese unless smRoman).
 bool IsLeadByteInScript(UInt8 byte, ScriptCode script);
+
+// Byte type of the byte at offset of an edit record's text, in the script of the font styled
+// there; single byte outside the text.
+SInt16 TECharacterByteType(TEHandle te, SInt16 offset);
 
 // One character, lead byte x 256 + trail byte, to half width: the result's high byte is 0 when
 // the result is a single byte. Hiragana are narrowed only when asked.
