@@ -16,6 +16,7 @@
 #include "card/NetPrint.h"
 #include "card/RegisterDisplayObjects.h"
 #include "card/CDOPicture.h"
+#include "card/PrintUtils.h"
 #include "crop/CClipImageDlg.h"
 #include "crop/CDOClipRectGhostDesigner.h"
 #include "crop/CDODesignerList.h"
@@ -339,7 +340,12 @@ Boolean CApplication::ObeyCommand(CommandT inCommand, void* ioParam)
         LPrintSpec& spec = UPrinting::GetAppPrintSpec();
         StPrintSession session(spec);
         // The command is handled whether or not the user confirmed.
-        if (UPrinting::AskPageSetup(spec) && mMainWindow) mMainWindow->Refresh();
+        if (UPrinting::AskPageSetup(spec)) {
+            // The sites read the new paper and printable area when they next ask.
+            ClearPaperRect();
+            ClearPageRect();
+            if (mMainWindow) mMainWindow->Refresh();
+        }
         return true;
     }
     return CTSMApplication::ObeyCommand(inCommand, ioParam);

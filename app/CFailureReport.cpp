@@ -5,6 +5,7 @@
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Headers/Exception.h"
 #include "PowerPlantLibX/TWAIN/XTwain.h"
+#include "PowerPlantLibX/Utilities/CPrintSession.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/LException.h"
@@ -28,6 +29,8 @@ void GetFailureMessage(std::exception_ptr inFailure, Str255 outText)
 {
     try {
         std::rethrow_exception(inFailure);
+    } catch (const XPrintSession&) {
+        GetIndString(outText, kAppStrings, kStrPrintFailure);
     } catch (const XTwain& e) {
         // The scanner's message, from its string list.
         pstr::Copy(outText, e.GetMessage());

@@ -6,6 +6,7 @@
 
 #include "PowerPlantLibX/AppearanceClasses/CCmdButton.h"
 #include "PowerPlantLibX/Headers/Exception.h"
+#include "PowerPlantLibX/Utilities/CPrintSession.h"
 #include "app/CApplication.h"
 #include "app/CFailureReport.h"
 #include "crop/CDOClipRectGhostDesigner.h"
@@ -66,6 +67,8 @@ TEST_F(ApplicationTest, FailuresInTheLoopShowTheirMessageAndTheLoopGoesOn)
         {[] { throw SInt32(-39); }, general + "(-39)"},
         {[] { throw std::bad_alloc(); }, memory},
         {[] { throw std::runtime_error("other"); }, general},
+        // A print session that could not be opened has its own message, before the base's.
+        {[] { throw XPrintSession(); }, Item(kAppStrings, kStrPrintFailure)},
     };
     for (const Case& c : cases) {
         Script("key return\n");
