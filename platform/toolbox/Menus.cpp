@@ -304,11 +304,18 @@ Rect MenuBox(MenuHandle m, Point topLeft)
 // A menu drawn over the screen, with the pixels under it kept to put back.
 class OpenMenu {
 public:
-    OpenMenu(MenuHandle m, const Rect& box) : mMenu(m), mBox(box)
+    // `wanted` is the box the whole menu would take; a menu taller than the screen is cut to the
+    // screen and scrolls, starting with `scroll` pixels of it passed.
+    OpenMenu(MenuHandle m, const Rect& box, SInt16 scroll = 0) : mMenu(m), mBox(box)
     {
-        mSaved = box;
+        const Rect screen = windows::ScreenPort()->portRect;
+        mTotal = static_cast<SInt16>(box.bottom - box.top - 2);
+        if (mBox.bottom > screen.bottom) mBox.bottom = screen.bottom;
+        mMaxScroll = static_cast<SInt16>(std::max(0, mTotal - (mBox.bottom - mBox.top - 2)));
+        mScroll = static_cast<SInt16>(std::clamp<int>(scroll, 0, mMaxScroll));
+        mSaved = mBox;
         mSaved.right = static_cast<SInt16>(mSaved.right + 2);
-        mSaved.bottom = static_cast<SInt16>(mSaved.bottom + 2);
+        mSaved.bottom = static_cast<SInt16>(std::min<int>(mSaved.bottom + 2, screen.bottom));
         Rect local = mSaved;
         OffsetRect(&local, static_cast<SInt16>(-local.left), static_cast<SInt16>(-local.top));
         if (NewGWorld(&mWorld, 32, &local, nullptr, nullptr, 0) != noErr) mWorld = nullptr;
@@ -328,20 +335,35 @@ public:
     OpenMenu(const OpenMenu&) = delete;
     OpenMenu& operator=(const OpenMenu&) = delete;
 
-    // The selectable item under a global point, or -1.
+    // The selectable item under a global point, or -1; the scroll arrows hold no item.
     SInt32 ItemAt(Point p) const
     {
-        if (!PtInRect(p, &mBox)) return -1;
-        auto rects = ItemRects(mMenu, mBox);
+        const Rect view = View();
+        if (!PtInRect(p, &view)) return -1;
+        auto rects = Rects();
         for (std::size_t i = 0; i < rects.size(); ++i)
             if (PtInRect(p, &rects[i])) return Selectable(mMenu, i) ? static_cast<SInt32>(i) : -1;
         return -1;
+    }
+    // Follows the mouse: resting on an arrow scrolls by an item, otherwise hilites the item under it.
+    void Track(Point p)
+    {
+        const SInt16 step = (mScroll > 0 && PtInRect(p, &mBox) && p.v < View().top)           ? static_cast<SInt16>(-kItemHeight)
+                            : (mScroll < mMaxScroll && PtInRect(p, &mBox) && p.v >= View().bottom) ? kItemHeight
+                                                                                                  : 0;
+        if (step) {
+            mScroll = static_cast<SInt16>(std::clamp<int>(mScroll + step, 0, mMaxScroll));
+            mHilited = -1;
+            Draw();
+            return;
+        }
+        Hilite(ItemAt(p));
     }
     void Hilite(SInt32 item)
     {
         if (item == mHilited) return;
         WithScreen([&] {
-            auto rects = ItemRects(mMenu, mBox);
+            auto rects = Rects();
             if (mHilited >= 0) DrawItem(mMenu, static_cast<std::size_t>(mHilited), rects[static_cast<std::size_t>(mHilited)], false);
             if (item >= 0) DrawItem(mMenu, static_cast<std::size_t>(item), rects[static_cast<std::size_t>(item)], true);
         });
@@ -349,17 +371,35 @@ public:
     }
     SInt32 Hilited() const { return mHilited; }
     const Rect& Box() const { return mBox; }
+    SInt16 Scroll() const { return mScroll; }
 
 private:
+    std::vector<Rect> Rects() const
+    {
+        Rect shifted = mBox;
+        shifted.top = static_cast<SInt16>(shifted.top - mScroll);
+        return ItemRects(mMenu, shifted);
+    }
+    // Where items show: inside the frame, less an arrow strip at each end that has more beyond it.
+    Rect View() const
+    {
+        Rect v = mBox;
+        InsetRect(&v, 1, 1);
+        if (mScroll > 0) v.top = static_cast<SInt16>(v.top + kItemHeight);
+        if (mScroll < mMaxScroll) v.bottom = static_cast<SInt16>(v.bottom - kItemHeight);
+        return v;
+    }
     template <class F>
     void WithScreen(F f)
     {
         GrafPtr save;
         GetPort(&save);
         SetPort(windows::ScreenPort());
+        Rect clip = mMaxScroll ? View() : Rect{-32767, -32767, 32767, 32767};
+        ClipRect(&clip);
+        f();
         Rect wide{-32767, -32767, 32767, 32767};
         ClipRect(&wide);
-        f();
         SetPort(save);
     }
     void Copy(bool save)
@@ -368,21 +408,44 @@ private:
         const BitMap* world = reinterpret_cast<const BitMap*>(*GetGWorldPixMap(mWorld));
         Rect local = mSaved;
         OffsetRect(&local, static_cast<SInt16>(-local.left), static_cast<SInt16>(-local.top));
-        WithScreen([&] {
-            if (save) CopyBits(screen, world, &mSaved, &local, srcCopy, nullptr);
-            else CopyBits(world, screen, &local, &mSaved, srcCopy, nullptr);
-        });
+        GrafPtr keep;
+        GetPort(&keep);
+        SetPort(windows::ScreenPort());
+        Rect wide{-32767, -32767, 32767, 32767};
+        ClipRect(&wide);
+        if (save) CopyBits(screen, world, &mSaved, &local, srcCopy, nullptr);
+        else CopyBits(world, screen, &local, &mSaved, srcCopy, nullptr);
+        SetPort(keep);
+    }
+    void Arrow(SInt16 top, bool up)
+    {
+        const SInt16 cx = static_cast<SInt16>((mBox.left + mBox.right) / 2);
+        const SInt16 cy = static_cast<SInt16>(top + kItemHeight / 2);
+        for (SInt16 i = 0; i < 5; ++i) {
+            const SInt16 v = static_cast<SInt16>(up ? cy - 2 + i : cy + 2 - i);
+            theme::Line(static_cast<SInt16>(cx - i), v, static_cast<SInt16>(cx + i), v, theme::kBlack);
+        }
     }
     void Draw()
     {
+        GrafPtr save;
+        GetPort(&save);
+        SetPort(windows::ScreenPort());
+        Rect wide{-32767, -32767, 32767, 32767};
+        ClipRect(&wide);
+        Rect shadow = mBox;
+        OffsetRect(&shadow, 2, 2);
+        theme::Fill(shadow, RGBColor{0x8080, 0x8080, 0x8080});
+        theme::Fill(mBox, theme::kWhite);
+        theme::Frame(mBox, theme::kEdge);
+        if (mScroll > 0) Arrow(static_cast<SInt16>(mBox.top + 1), true);
+        if (mScroll < mMaxScroll) Arrow(static_cast<SInt16>(mBox.bottom - 1 - kItemHeight), false);
+        SetPort(save);
         WithScreen([&] {
-            Rect shadow = mBox;
-            OffsetRect(&shadow, 2, 2);
-            theme::Fill(shadow, RGBColor{0x8080, 0x8080, 0x8080});
-            theme::Fill(mBox, theme::kWhite);
-            theme::Frame(mBox, theme::kEdge);
-            auto rects = ItemRects(mMenu, mBox);
-            for (std::size_t i = 0; i < rects.size(); ++i) DrawItem(mMenu, i, rects[i], false);
+            auto rects = Rects();
+            const Rect view = View();
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                if (rects[i].bottom > view.top && rects[i].top < view.bottom) DrawItem(mMenu, i, rects[i], false);
         });
     }
 
@@ -391,6 +454,9 @@ private:
     Rect mSaved{};
     GWorldPtr mWorld = nullptr;
     SInt32 mHilited = -1;
+    SInt16 mTotal = 0;
+    SInt16 mScroll = 0;
+    SInt16 mMaxScroll = 0;
 };
 
 SInt32 Result(MenuHandle m, SInt32 index)
@@ -888,12 +954,16 @@ SInt32 PopUpMenuSelect(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpItem)
     SInt16 offset = 1;
     for (SInt16 i = 1; i < popUpItem && i <= static_cast<SInt16>(m->items.size()); ++i)
         offset = static_cast<SInt16>(offset + ItemHeight(m->items[static_cast<std::size_t>(i - 1)]));
-    OpenMenu open(m, MenuBox(m, Point{static_cast<SInt16>(top - offset), left}));
+    // A menu taller than the screen starts scrolled so the current item is under the mouse.
+    const SInt16 wantedTop = static_cast<SInt16>(top - offset);
+    Rect box = MenuBox(m, Point{wantedTop, left});
+    const SInt16 scroll = static_cast<SInt16>(std::max(0, box.top - wantedTop));
+    OpenMenu open(m, box, scroll);
     windows::PresentScreen(true);
     Point p;
     while (WaitMouseUp()) {
         GetGlobalMouse(&p);
-        open.Hilite(open.ItemAt(p));
+        open.Track(p);
         windows::PresentScreen();
     }
     GetGlobalMouse(&p);

@@ -147,3 +147,38 @@ TEST_F(MenuTest, MetacharactersAndHidingTheBar)
 }
 
 }  // namespace
+
+// A pop-up taller than the 480-pixel screen is cut to it; resting on an edge arrow scrolls a row of
+// 18 pixels a tick, and the item chosen is the one under the mouse in the scrolled list.
+TEST_F(MenuTest, TallPopUpScrollsWhileTheMouseRestsOnAnArrow)
+{
+    MenuHandle m = NewMenu(140, reinterpret_cast<ConstStr255Param>("\x01P"));
+    for (int i = 1; i <= 60; ++i) {
+        const std::string text = "Item " + std::to_string(i);
+        Str255 p;
+        p[0] = static_cast<unsigned char>(text.size());
+        std::copy(text.begin(), text.end(), p + 1);
+        AppendMenuItemText(m, p);
+    }
+    const UInt32 before = ScreenPixel(120, 300);
+    constexpr int kMaxScroll = 60 * 18 - 478;
+    struct Case {
+        const char* script;
+        SInt32 item;
+    };
+    const Case cases[] = {
+        {"down 120 300\nup 120 300\n", 299 / 18 + 1},                                     // no scroll
+        {"move 120 470\ndown\nwait 60\nmove 120 300\nup\n", (299 + kMaxScroll) / 18 + 1},  // to the end
+        {"move 120 470\ndown\nwait 60\nmove 120 5\nwait 60\nmove 120 300\nup\n", 299 / 18 + 1},  // and back
+        {"move 120 470\ndown\nup\n", 0},                                                  // released on an arrow
+    };
+    for (const auto& c : cases) {
+        Script(c.script);
+        EventRecord e;
+        ASSERT_TRUE(Next(&e, mDownMask)) << c.script;
+        EXPECT_EQ(PopUpMenuSelect(m, 100, 100, 1), c.item == 0 ? 0 : (140 << 16) | c.item) << c.script;
+        EXPECT_EQ(ScreenPixel(120, 300), before) << c.script;
+        FlushEvents(everyEvent, 0);
+    }
+    DisposeMenu(m);
+}
