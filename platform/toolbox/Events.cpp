@@ -277,6 +277,7 @@ void Pump(bool pace)
 SInt32 ClickCount() { return S().clickCount; }
 void SetTextInputHook(RawHook hook) { S().textHook = std::move(hook); }
 void SetWheelHook(RawHook hook) { S().wheelHook = std::move(hook); }
+RawHook WheelHook() { return S().wheelHook; }
 void SetKeyHook(RawHook hook) { S().keyHook = std::move(hook); }
 void TakeRaw(const toolbox::RawEvent& raw) { Take(raw); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }

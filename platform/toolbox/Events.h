@@ -164,6 +164,7 @@ void Pump(bool pace = false);
 using RawHook = std::function<bool(const toolbox::RawEvent&)>;
 void SetTextInputHook(RawHook hook);
 void SetWheelHook(RawHook hook);
+RawHook WheelHook();
 // Key-downs and key-ups go to this first; a hook that answers true swallows the key (the input
 // method owns some keys while it composes).
 void SetKeyHook(RawHook hook);

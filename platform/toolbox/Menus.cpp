@@ -359,6 +359,16 @@ public:
         }
         Hilite(ItemAt(p));
     }
+    // Wheel steps away from the user bring earlier items back into view.
+    void Wheel(SInt32 steps, Point p)
+    {
+        const int to = std::clamp<int>(mScroll - steps * kItemHeight, 0, mMaxScroll);
+        if (to == mScroll) return;
+        mScroll = static_cast<SInt16>(to);
+        mHilited = -1;
+        Draw();
+        Hilite(ItemAt(p));
+    }
     void Hilite(SInt32 item)
     {
         if (item == mHilited) return;
@@ -959,10 +969,24 @@ SInt32 PopUpMenuSelect(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpItem)
     Rect box = MenuBox(m, Point{wantedTop, left});
     const SInt16 scroll = static_cast<SInt16>(std::max(0, box.top - wantedTop));
     OpenMenu open(m, box, scroll);
+    SInt32 wheel = 0;
+    events::RawHook keep = events::WheelHook();
+    events::SetWheelHook([&wheel](const toolbox::RawEvent& raw) {
+        wheel += raw.wheelY;
+        return true;
+    });
+    struct Restore {
+        events::RawHook& hook;
+        ~Restore() { events::SetWheelHook(std::move(hook)); }
+    } restore{keep};
     windows::PresentScreen(true);
     Point p;
     while (WaitMouseUp()) {
         GetGlobalMouse(&p);
+        if (wheel) {
+            open.Wheel(wheel, p);
+            wheel = 0;
+        }
         open.Track(p);
         windows::PresentScreen();
     }

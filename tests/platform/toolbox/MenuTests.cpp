@@ -149,7 +149,7 @@ TEST_F(MenuTest, MetacharactersAndHidingTheBar)
 }  // namespace
 
 // A pop-up taller than the 480-pixel screen is cut to it; resting on an edge arrow scrolls a row of
-// 18 pixels a tick, and the item chosen is the one under the mouse in the scrolled list.
+// 18 pixels a tick, as does each wheel step, and the item chosen is the one under the mouse in the scrolled list.
 TEST_F(MenuTest, TallPopUpScrollsWhileTheMouseRestsOnAnArrow)
 {
     MenuHandle m = NewMenu(140, reinterpret_cast<ConstStr255Param>("\x01P"));
@@ -171,6 +171,8 @@ TEST_F(MenuTest, TallPopUpScrollsWhileTheMouseRestsOnAnArrow)
         {"move 120 470\ndown\nwait 60\nmove 120 300\nup\n", (299 + kMaxScroll) / 18 + 1},  // to the end
         {"move 120 470\ndown\nwait 60\nmove 120 5\nwait 60\nmove 120 300\nup\n", 299 / 18 + 1},  // and back
         {"move 120 470\ndown\nup\n", 0},                                                  // released on an arrow
+        {"move 120 300\ndown\nwheel 0 -3\nwait 2\nup\n", (299 + 3 * 18) / 18 + 1},             // the wheel
+        {"move 120 300\ndown\nwheel 0 -3\nwait 2\nwheel 0 5\nwait 2\nup\n", 299 / 18 + 1},     // and not past the top
     };
     for (const auto& c : cases) {
         Script(c.script);
