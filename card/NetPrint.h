@@ -33,7 +33,7 @@ Boolean TellomarEnabled();
 // Starts the program, without a shell, with the package folder as its argument.
 void LaunchTellomarModule(const FSSpec& inPackage);
 
-// Makes the spec a folder (a file of its name is deleted) and turns it into the folder's
+// Makes the FSSpec a folder (a file of its name is deleted) and turns it into the folder's
 // contents: its directory as parent, an empty name.
 void CreateFolder(FSSpec& ioSpec);
 // The bytes of the string; with inConvert, every line feed as CR LF.

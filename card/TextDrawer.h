@@ -23,7 +23,7 @@ public:
     Rect calcOrDraw(const Rect& inBox, Boolean inCalcOnly);
     // Height (v) and width (h) of the whole block at the port's current font; kept per metrics.
     Point getFitSize();
-    // Draws the block in the box, placed across it as the spec's block alignment says, clipped.
+    // Draws the block in the box, placed by the STextSpec's block alignment, clipped.
     void drawTextBlock(const Rect& inBox);
 
     STextSpec& spec() { return mSpec; }

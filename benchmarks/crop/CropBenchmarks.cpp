@@ -26,23 +26,10 @@
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Windows.h"
+#include "benchmarks/support/AppResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-void OpenResources()
-{
-    FSRef ref;
-    Boolean folder = false;
-    FSPathMakeRef(reinterpret_cast<const UInt8*>(QM_APP_RESOURCES), &ref, &folder);
-    HFSUniStr255 dataFork;
-    FSGetDataForkName(&dataFork);
-    ResFileRefNum appFile = kResFileNotOpened;
-    FSOpenResourceFile(&ref, dataFork.length, dataFork.unicode, fsRdPerm, &appFile);
-    FSSpec spec;
-    files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
-    UseResFile(FSpOpenResFile(&spec, fsRdPerm));
-}
 
 // A 4000 x 3000 photo with a gradient, as a JPEG file.
 std::string Photo(const testing_support::TempDir& dir)
@@ -83,7 +70,7 @@ struct Fixture {
         screen = std::make_unique<headless::HeadlessBackend>(Point{768, 1024});
         toolbox::SetBackend(screen.get());
         InitWindows();
-        OpenResources();
+        bench_support::OpenAppResources();
         app = std::make_unique<CApplication>();
         CMainWindow* window = app->GetMainWindow();
         window->SwitchView(kCardDesignViewID);

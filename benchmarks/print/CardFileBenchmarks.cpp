@@ -18,23 +18,10 @@
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Windows.h"
+#include "benchmarks/support/AppResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-void OpenResources()
-{
-    FSRef ref;
-    Boolean folder = false;
-    FSPathMakeRef(reinterpret_cast<const UInt8*>(QM_APP_RESOURCES), &ref, &folder);
-    HFSUniStr255 dataFork;
-    FSGetDataForkName(&dataFork);
-    ResFileRefNum appFile = kResFileNotOpened;
-    FSOpenResourceFile(&ref, dataFork.length, dataFork.unicode, fsRdPerm, &appFile);
-    FSSpec spec;
-    files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
-    UseResFile(FSpOpenResFile(&spec, fsRdPerm));
-}
 
 void CardFile(benchmark::State& state, bool inOpen)
 {
@@ -46,7 +33,7 @@ void CardFile(benchmark::State& state, bool inOpen)
     headless::HeadlessBackend screen(Point{768, 1024});
     toolbox::SetBackend(&screen);
     InitWindows();
-    OpenResources();
+    bench_support::OpenAppResources();
     {
         CApplication app;
         CMainWindow* window = app.GetMainWindow();
