@@ -18,28 +18,12 @@
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
+#include "benchmarks/support/SiteData.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
 
 namespace {
-
-std::string SiteData(SInt16 width, SInt16 height)
-{
-    std::string b(55, '\0');
-    auto* p = reinterpret_cast<UInt8*>(b.data());
-    endian::WriteBE32(p + 0, 'Pcvw');
-    endian::WriteBE16(p + 4, static_cast<UInt16>(width));
-    endian::WriteBE16(p + 6, static_cast<UInt16>(height));
-    p[8] = 1;
-    p[9] = 1;
-    endian::WriteBE32(p + 26, 0xFFFFFFFF);
-    endian::WriteBE32(p + 30, static_cast<UInt32>(width));
-    endian::WriteBE32(p + 34, static_cast<UInt32>(height));
-    endian::WriteBE32(p + 46, 1);
-    endian::WriteBE32(p + 50, 1);
-    return b;
-}
 
 // A postcard site in an offscreen root the size of the card.
 class Card {
@@ -51,7 +35,7 @@ public:
         const Rect bounds{0, 0, height, width};
         NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
         root = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{width, height});
-        std::string data = SiteData(width, height);
+        std::string data = bench_support::SiteData('Pcvw', width, height);
         LDataStream s(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(root.get());
         site = new CPostcardSite(&s);
