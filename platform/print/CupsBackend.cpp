@@ -10,10 +10,6 @@ namespace pm::backend {
 
 namespace {
 
-// Pages are drawn as pixel maps of the whole page: above this a page costs more memory and time
-// than it gains on paper.
-constexpr double kHighestResolution = 600.0;
-
 class StDests {
 public:
     StDests() { mCount = cupsGetDests2(CUPS_HTTP_DEFAULT, &mDests); }
@@ -46,10 +42,8 @@ void ReadResolutions(cups_dest_t* dest, PrinterDescription& p)
                 h = std::round(h * 2.54);
                 v = std::round(v * 2.54);
             }
-            if (h <= 0 || v <= 0) continue;
-            h = std::min(h, kHighestResolution);
-            v = std::min(v, kHighestResolution);
-            p.resolutions.push_back({h, v});
+            // Offered as reported: a printer that prints 1200 dpi gets pages drawn at 1200 dpi.
+            if (h > 0 && v > 0) p.resolutions.push_back({h, v});
         }
     }
     if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
