@@ -127,15 +127,8 @@ void ShowDocumentMessage(SInt16 inWhy, const std::string& inName)
     const auto at = text.find("^0");
     if (at != std::string::npos) text.replace(at, 2, inName);
     // A long name is cut on a character boundary so that the text fits a string.
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < text.size() && i < 255;) {
-        const std::size_t len = cp932::CharLength(text, i);
-        if (i + len > 255) break;
-        i += len;
-        keep = i;
-    }
     Str255 message;
-    pstr::Assign(message, std::string_view(text).substr(0, keep));
+    pstr::Assign(message, std::string_view(text).substr(0, cp932::FitLength(text, 255)));
     MessageBox(message);
 }
 

@@ -32,15 +32,7 @@ enum State { kOpen = 4, kEnabled = 5, kReady = 6, kTransferring = 7 };
 void SetStr32(TW_STR32& out, const std::string& utf8)
 {
     std::string sjis = cp932::FromUTF8(utf8, true);
-    if (sjis.size() > 32) {
-        size_t cut = 0;
-        while (cut < sjis.size()) {
-            const size_t n = cp932::CharLength(sjis, cut);
-            if (cut + n > 32) break;
-            cut += n;
-        }
-        sjis.resize(cut);
-    }
+    sjis.resize(cp932::FitLength(sjis, 32));
     std::memset(out, 0, sizeof out);
     out[0] = static_cast<unsigned char>(sjis.size());
     std::memcpy(out + 1, sjis.data(), sjis.size());
