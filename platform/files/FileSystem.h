@@ -55,4 +55,7 @@ namespace filetest {
 void FailWriteAfter(SInt32 n);
 // Whether a failure was injected and is still pending.
 bool WriteFailurePending();
+// Makes the next commit of a save that replaces the file at path fail with err, as a full or
+// read-only disk would, whoever the program runs as; an empty path turns it off. Only tests set it.
+void FailCommitOf(const std::string& path, OSErr err);
 }  // namespace filetest

@@ -17,9 +17,16 @@
 namespace filetest {
 namespace {
 SInt32 gFailAfter = 0;
+std::string gFailCommitPath;
+OSErr gFailCommitErr = noErr;
 }
 void FailWriteAfter(SInt32 n) { gFailAfter = n; }
-bool WriteFailurePending() { return gFailAfter > 0; }
+bool WriteFailurePending() { return gFailAfter > 0 || !gFailCommitPath.empty(); }
+void FailCommitOf(const std::string& path, OSErr err)
+{
+    gFailCommitPath = path;
+    gFailCommitErr = err;
+}
 }  // namespace filetest
 
 namespace files::detail {
@@ -86,6 +93,14 @@ std::string FollowLinks(std::string path)
         path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
     }
     return path;
+}
+
+// The failure a test asked for at the commit that replaces target, once.
+OSErr InjectedCommitFailure(const std::string& target)
+{
+    if (filetest::gFailCommitPath.empty() || FollowLinks(filetest::gFailCommitPath) != target) return noErr;
+    filetest::gFailCommitPath.clear();
+    return filetest::gFailCommitErr;
 }
 
 // A name beside the target nobody can guess in advance; dot-named, so never taken for a
@@ -263,6 +278,7 @@ OSErr SafeFileWriter::Commit()
     if (mFd < 0) return fnOpnErr;
     OSErr err = Sync();
     if (!err && detail::InjectedWriteFailure()) err = dskFulErr;
+    if (!err) err = InjectedCommitFailure(mTarget);
     for (int tries = 0; !err && mTempPath.empty() && tries < 10; ++tries) {
         std::string name = UnguessableNameBeside(mTarget);
         int linkErr = LinkUnnamed(mFd, name);

@@ -30,7 +30,6 @@
 #include "tests/platform/qd/QDTestSupport.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "platform/print/Printing.h"
-#include <unistd.h>
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -285,15 +284,14 @@ TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
 TEST_F(CardFileTest, AFailedSaveIsReportedAndKeepsTheDesignModified)
 {
     CNewYearsCardView& card = NewDesign();
-    const std::string folder = mDir / "ro";
-    std::filesystem::create_directory(folder);
-    nav::SetStartFolder(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
+    const std::string path = mDir / "card.qmcd";
+    filetest::FailCommitOf(path, wPrErr);
     MessageRecorder recorder;
     Run("key s cmd\nwait 5\ntype \"card.qmcd\"\nkey return\nwait 5\nkey return\nwait 3\n");
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/card.qmcd"));
+    const bool failed = !filetest::WriteFailurePending();
+    filetest::FailCommitOf("", noErr);
+    EXPECT_TRUE(failed) << "the save never reached its commit";
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(card.GetSite()->isModified());
     EXPECT_EQ(card.GetCardFile().name[0], 0);
     EXPECT_FALSE(recorder.texts.empty());

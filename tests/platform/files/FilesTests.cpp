@@ -456,6 +456,15 @@ TEST_F(FilesTest, FailedReplaceLeavesTheOldFileByteForByte)
     }), std::runtime_error);
     EXPECT_EQ(ReadAll(dir / "address"), old);
 
+    // A commit failure asked for one file leaves other saves alone and strikes once.
+    filetest::FailCommitOf(dir / "address", wPrErr);
+    ASSERT_EQ(files::ReplaceFileContents(dir / "other", "other"), noErr);
+    EXPECT_TRUE(filetest::WriteFailurePending());
+    EXPECT_EQ(files::FSpReplaceDataFork(&spec, 'QM05', 'QMAD', writeNew), wPrErr);
+    EXPECT_EQ(ReadAll(dir / "address"), old);
+    EXPECT_FALSE(filetest::WriteFailurePending());
+    ::unlink((dir / "other").c_str());
+
     // No save files are left behind.
     CInfoPBRec pb;
     Str255 name;
