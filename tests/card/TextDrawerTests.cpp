@@ -2,9 +2,7 @@
 // checked by pixels against reference pictures.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,12 +14,13 @@
 #include "card/TextDrawerEx.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
-#include "platform/qd/PNGWriter.h"
+#include "tests/platform/qd/ReferenceImage.h"
 #include "platform/qd/QuickDraw.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
 using testing_support::SJP;
+using qdtest::ExpectMatchesReference;
 
 namespace {
 
@@ -101,41 +100,6 @@ STextSpec Vertical()
     STextSpec s;
     s.vertical = true;
     return s;
-}
-
-bool ReadPNG(const std::string& path, UInt32& w, UInt32& h, std::vector<UInt8>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-    w = image.width;
-    h = image.height;
-    return ok;
-}
-
-// A few anti-aliasing steps of difference pass, a misplaced or missing glyph does not.
-// QM_UPDATE_REFERENCES=1 rewrites the reference.
-void ExpectMatchesReference(const World& w, const std::string& name)
-{
-    const std::string ref = testing_support::FixturePath("card/" + name);
-    if (std::getenv("QM_UPDATE_REFERENCES")) {
-        ASSERT_EQ(qd::WritePNG(w.pm(), ref), noErr);
-    }
-    testing_support::TempDir dir;
-    ASSERT_EQ(qd::WritePNG(w.pm(), dir / name), noErr);
-    UInt32 rw = 0, rh = 0, aw = 0, ah = 0;
-    std::vector<UInt8> expect, actual;
-    ASSERT_TRUE(ReadPNG(ref, rw, rh, expect)) << ref;
-    ASSERT_TRUE(ReadPNG(dir / name, aw, ah, actual));
-    ASSERT_EQ(rw, aw);
-    ASSERT_EQ(rh, ah);
-    size_t bad = 0;
-    for (size_t i = 0; i < expect.size(); ++i)
-        if (std::abs(int(expect[i]) - int(actual[i])) > 24) ++bad;
-    EXPECT_LE(bad, expect.size() / 500) << name << ": " << bad << " channel values differ";
 }
 
 }  // namespace
@@ -338,7 +302,7 @@ TEST(VerticalText, PunctuationBarsSmallKanaAndDigitsTakeTheirVerticalForms)
     std::string lines;
     for (const std::string& c : chars) lines += (lines.empty() ? "" : "\r") + c;
     Draw(lines, Rect{0, 0, static_cast<SInt16>(5 * cell), size}, STextSpec());
-    ExpectMatchesReference(w, "vertical-forms-40.png");
+    ExpectMatchesReference(w.pm(), "card/vertical-forms-40.png");
 
     auto cellOf = [&](int i, bool vertical) {
         const SInt16 left = vertical ? size : 0;

@@ -1,9 +1,7 @@
 // Fonts, metrics and text drawing, with reference images of Japanese text.
 
-#include <png.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +10,7 @@
 
 #include "tests/platform/qd/QDTestSupport.h"
 #include "platform/qd/Fonts.h"
-#include "platform/qd/PNGWriter.h"
+#include "tests/platform/qd/ReferenceImage.h"
 #include "platform/text/Script.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,41 +41,6 @@ std::string VerticalForms(const std::string& utf8)
         out += static_cast<char>(code & 0xFF);
     }
     return out;
-}
-
-bool ReadPNG(const std::string& path, UInt32& w, UInt32& h, std::vector<UInt8>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-    w = image.width;
-    h = image.height;
-    return ok;
-}
-
-// Compares a port with a committed reference image: a few anti-aliasing steps of difference are
-// allowed, a misplaced or missing glyph is not. QM_UPDATE_REFERENCES=1 rewrites the reference.
-void ExpectMatchesReference(const World& w, const std::string& name)
-{
-    const std::string ref = testing_support::FixturePath("qd/" + name);
-    if (std::getenv("QM_UPDATE_REFERENCES")) {
-        ASSERT_EQ(qd::WritePNG(w.pm(), ref), noErr);
-    }
-    testing_support::TempDir dir;
-    ASSERT_EQ(qd::WritePNG(w.pm(), dir / name), noErr);
-    UInt32 rw = 0, rh = 0, aw = 0, ah = 0;
-    std::vector<UInt8> expect, actual;
-    ASSERT_TRUE(ReadPNG(ref, rw, rh, expect)) << ref;
-    ASSERT_TRUE(ReadPNG(dir / name, aw, ah, actual));
-    ASSERT_EQ(rw, aw);
-    ASSERT_EQ(rh, ah);
-    size_t bad = 0;
-    for (size_t i = 0; i < expect.size(); ++i)
-        if (std::abs(int(expect[i]) - int(actual[i])) > 24) ++bad;
-    EXPECT_LE(bad, expect.size() / 500) << name << ": " << bad << " channel values differ";
 }
 
 }  // namespace
@@ -224,7 +187,7 @@ TEST(TextDrawing, JapaneseTextInMinchoMatchesTheReferenceImages)
         Draw(SJ("謹賀新年、「山」ー。"));
         MoveTo(2, static_cast<SInt16>(fi.ascent + size + size / 2));
         Draw(VerticalForms("、「」ーっ。"));
-        ExpectMatchesReference(w, "mincho-" + std::to_string(size) + ".png");
+        ExpectMatchesReference(w.pm(), "qd/mincho-" + std::to_string(size) + ".png");
     }
 }
 
