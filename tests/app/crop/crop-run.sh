@@ -4,13 +4,7 @@
 # dragged with Shift, the crop moved, undone, redone, reset and dragged again by its top-left
 # handle, and OK crops the photo on the card. A second double click and Cancel change nothing.
 # The screenshots are compared with the reference pictures by ImageMagick.
-set -eu
-program="$1"
-out=$(cd "$2" && pwd)
-fixtures=$(cd "$3" && pwd)
-shift 3
-rm -rf "$out/home"
-mkdir -p "$out/home/Desktop"
+. "$(dirname "$0")/../program-run.sh"
 script="$out/crop-run.txt"
 cat > "$script" <<SCRIPT
 wait 90
@@ -68,26 +62,11 @@ click 551 315
 wait 20
 key return
 SCRIPT
-status=0
-HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" \
-    timeout 120 "$program" "$@" --script="$script" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "exit status $status, expected 0" >&2
-    exit 1
-fi
-for shot in crop-opened crop-moved crop-dialog crop-card crop-cancelled; do
-    test -s "$out/$shot.png"
-done
-if [ -n "${QM_UPDATE_REFERENCES:-}" ]; then
-    for shot in crop-dialog crop-card; do cp "$out/$shot.png" "$fixtures/run-$shot.png"; done
-fi
+run_program "$script" "crop run" "$@"
+expect_shots crop-opened crop-moved crop-dialog crop-card crop-cancelled
 # At most 1% of the pixels may differ by more than the fuzz.
 for shot in crop-dialog crop-card; do
-    differing=$(compare -metric AE -fuzz 12% "$out/$shot.png" "$fixtures/run-$shot.png" null: 2>&1 || true)
-    if [ "${differing%%.*}" -gt 7864 ]; then
-        echo "$shot differs from its reference in $differing pixels" >&2
-        exit 1
-    fi
+    expect_like "$out/$shot.png" "$fixtures/run-$shot.png" 7864 "$shot"
 done
 # Cancel left the card as OK had made it.
 differing=$(compare -metric AE "$out/crop-card.png" "$out/crop-cancelled.png" null: 2>&1 || true)

@@ -3,13 +3,7 @@
 # pictures through the file chooser, the photo turned with the arrow keys, the PNG moved and
 # resized with Shift, the design exported as JPEG and as PICT; then the exports are read by
 # ImageMagick and compared with the reference pictures.
-set -eu
-program="$1"
-out=$(cd "$2" && pwd)
-fixtures=$(cd "$3" && pwd)
-shift 3
-rm -rf "$out/home"
-mkdir -p "$out/home/Desktop"
+. "$(dirname "$0")/../program-run.sh"
 script="$out/picture-run.txt"
 cat > "$script" <<SCRIPT
 wait 90
@@ -86,16 +80,8 @@ wait 20
 screenshot $out/picture-after-quit.png
 key return
 SCRIPT
-status=0
-HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" \
-    timeout 120 "$program" "$@" --script="$script" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "exit status $status, expected 0" >&2
-    exit 1
-fi
-for shot in picture-chooser picture-photo picture-turned picture-png picture-exported picture-quit picture-after-quit; do
-    test -s "$out/$shot.png"
-done
+run_program "$script" "picture run" "$@"
+expect_shots picture-chooser picture-photo picture-turned picture-png picture-exported picture-quit picture-after-quit
 jpeg="$out/home/Desktop/card.jpg"
 pict="$out/home/Desktop/card.pict"
 info=$(identify -format '%w %h %x %y %U' "$jpeg")
@@ -112,20 +98,8 @@ fi
 # more than the fuzz.
 convert "$jpeg" -resize 25% "$out/card-jpeg-quarter.png"
 convert "PICT:$pict" "$out/card-pict.png"
-if [ -n "${QM_UPDATE_REFERENCES:-}" ]; then
-    cp "$out/card-jpeg-quarter.png" "$fixtures/picture-card-jpeg-quarter.png"
-    cp "$out/card-pict.png" "$fixtures/picture-card-pict.png"
-fi
-differing=$(compare -metric AE -fuzz 12% "$out/card-jpeg-quarter.png" "$fixtures/picture-card-jpeg-quarter.png" null: 2>&1 || true)
-if [ "${differing%%.*}" -gt 1290 ]; then
-    echo "$differing pixels of the JPEG export differ from the reference" >&2
-    exit 1
-fi
-differing=$(compare -metric AE -fuzz 12% "$out/card-pict.png" "$fixtures/picture-card-pict.png" null: 2>&1 || true)
-if [ "${differing%%.*}" -gt 1188 ]; then
-    echo "$differing pixels of the PICT export differ from the reference" >&2
-    exit 1
-fi
+expect_like "$out/card-jpeg-quarter.png" "$fixtures/picture-card-jpeg-quarter.png" 1290 "the JPEG export"
+expect_like "$out/card-pict.png" "$fixtures/picture-card-pict.png" 1188 "the PICT export"
 
 # The sample search: サンプルから作る finds the chosen sample in its theme folder, turns the card
 # to the picture's orientation (landscape) and adds it; its export is a landscape JPEG.
@@ -157,14 +131,8 @@ click 551 315
 wait 20
 key return
 SCRIPT
-status=0
-HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" \
-    timeout 120 "$program" "$@" --script="$script" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "sample run: exit status $status, expected 0" >&2
-    exit 1
-fi
-test -s "$out/picture-sample.png"
+run_program "$script" "sample run" "$@"
+expect_shots picture-sample
 info=$(identify -format '%w %h %x %y' "$out/home/Desktop/sample.jpg")
 if [ "$info" != "1750 1179 300 300" ]; then
     echo "the sample design's export is $info" >&2
