@@ -24,8 +24,10 @@
 #include "platform/qd/GWorld.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
+#include "tests/app/startup/ProgramScriptTest.h"
 #include "tests/support/TestSupport.h"
 
+using namespace program_script;
 using testing_support::PStr;
 using testing_support::SJP;
 
@@ -45,39 +47,12 @@ SAddressData Record(int k)
 // Where things are on the 1024 x 768 screen: the main window's content starts at (192, 108);
 // the list's rows start at (208, 233).
 constexpr int kContentX = 192, kContentY = 108;
-constexpr int kAddressBookButtonX = 287, kAddressBookButtonY = 306;
-constexpr int kBodyTop = 216 + 17;
-constexpr int kBackButtonX = 794, kBackButtonY = 140;
 // The site: 236 x 350 pixels for 1000 x 1480 tenths of a millimetre, at (30, 74) in the view.
 constexpr int kSiteW = 236, kSiteH = 350;
 constexpr int kSiteX = kContentX + 30, kSiteY = kContentY + 74;
 // Tenths of a millimetre to the site's pixels, rounded as the site rounds.
 int X(int dm) { return (dm * kSiteW * 2 + 1000) / 2000; }
 int Y(int dm) { return (dm * kSiteH * 2 + 1480) / 2960; }
-
-int RowHeight()
-{
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    GWorldPtr world = nullptr;
-    const Rect bounds{0, 0, 1, 1};
-    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
-    SetGWorld(world, nullptr);
-    TextFont(16384);
-    TextSize(13);
-    FontInfo info{};
-    GetFontInfo(&info);
-    SetGWorld(savedPort, savedDevice);
-    DisposeGWorld(world);
-    return info.ascent + info.descent + info.leading;
-}
-
-std::string RowClick(int inRow, const char* inMods = "")
-{
-    const int y = kBodyTop + inRow * RowHeight() + RowHeight() / 2;
-    return "click 400 " + std::to_string(y) + " " + inMods + "\nwait 3\n";
-}
 
 std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
 
@@ -99,30 +74,9 @@ std::string SiteData(SInt16 width, SInt16 height)
     return b;
 }
 
-class LayoutScriptTest : public ::testing::Test {
+class LayoutScriptTest : public ProgramScriptTest {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(dir / "data/Quellmarin");
-        std::filesystem::create_directories(dir / "config");
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        fileName = SJP("Quellmarin 住所録");
-        ASSERT_EQ(CAddressFile::MakeSpec(spec, fileName), noErr);
-    }
-    void TearDown() override
-    {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
-    }
-    int Play(const std::string& inScript)
-    {
-        const std::string script = dir / "script.txt";
-        testing_support::WriteAll(script, inScript + "key q cmd\nwait 20\nkey return\nwait 10\n");
-        const std::string command = "timeout 120 '" + std::string(QM_PROGRAM) + "' --script='" + script +
-                                    "' --screenshot-dir='" + ShotDir() + "' >'" + (dir / "out.txt") + "' 2>&1";
-        return std::system(command.c_str());
-    }
+    LayoutScriptTest() : ProgramScriptTest(std::string(QM_BINARY_DIR) + "/tests/app/addressee") {}
     // A resource of the address file's resource fork; empty when there is none.
     std::string Resource(ResType inType, ResIDT inID)
     {
@@ -136,11 +90,6 @@ protected:
         UseResFile(saved);
         return bytes;
     }
-    static std::string ShotDir() { return std::string(QM_BINARY_DIR) + "/tests/app/addressee"; }
-
-    testing_support::TempDir dir;
-    PStr fileName{""};
-    FSSpec spec{};
 };
 
 }  // namespace

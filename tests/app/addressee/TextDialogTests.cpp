@@ -21,7 +21,7 @@
 #include "platform/framework/LPopupButton.h"
 #include "platform/framework/LWindow.h"
 #include "platform/toolbox/Menus.h"
-#include "tests/app/startup/StartupHarness.h"
+#include "tests/app/startup/AppHarness.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -29,29 +29,8 @@ using testing_support::SJP;
 
 namespace {
 
-struct TestApplication : CApplication {
-    void MakeMenus() { MakeMenuBar(); }
-};
-
-class TextDialogTest : public StartupHarness {
+class TextDialogTest : public AppHarness {
 protected:
-    void SetUp() override
-    {
-        StartupHarness::SetUp();
-        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
-        Str255 name;
-        pstr::Assign(name, "Quellmarin Prefs");
-        CPreference::SetFileName(name);
-        app = std::make_unique<TestApplication>();
-        app->MakeMenus();
-        app->SetState(programState_ProcessingEvents);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        CPreference::SetFileName(nullptr);
-        StartupHarness::TearDown();
-    }
     // The centre of a pane of the dialog on the screen.
     static std::string At(TextInputDlg& inDialog, PaneIDT inID, SInt16 inDown = -1)
     {
@@ -71,8 +50,6 @@ protected:
         return s.text();
     }
 
-    std::unique_ptr<TestApplication> app;
-    testing_support::TempDir mDir;
 };
 
 }  // namespace

@@ -19,8 +19,10 @@
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/QuickDraw.h"
+#include "tests/app/startup/ProgramScriptTest.h"
 #include "tests/support/TestSupport.h"
 
+using namespace program_script;
 using testing_support::SJ;
 
 namespace {
@@ -57,63 +59,18 @@ SAddressData Record(int k)
     return r;
 }
 
-// The screenshot against its reference in tests/fixtures/app (QM_UPDATE_REFERENCES=1 renews it).
-// Glyph edges may differ by a shade between font builds; shapes, colours and texts may not.
-void ExpectLooksLikeReference(const std::string& inShot, const std::string& inName)
-{
-    const std::string refPath = testing_support::FixturePath("app/" + inName);
-    if (std::getenv("QM_UPDATE_REFERENCES"))
-        std::filesystem::copy_file(inShot, refPath, std::filesystem::copy_options::overwrite_existing);
-    std::vector<UInt8> shot, expected;
-    SInt32 w = 0, h = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(headless::ReadPNG(inShot, &shot, &w, &h)) << inShot;
-    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &rw, &rh)) << refPath;
-    ASSERT_EQ(w, rw);
-    ASSERT_EQ(h, rh);
-    SInt32 differing = 0;
-    for (size_t i = 0; i < shot.size(); i += 4)
-        for (int c = 1; c < 4; ++c)
-            if (std::abs(int(shot[i + c]) - int(expected[i + c])) > 64) {
-                ++differing;
-                break;
-            }
-    EXPECT_LE(differing, w * h / 500) << inShot << " differs from " << refPath;
-}
-
 std::string Field(const SAddressData& r, SInt16 f) { return std::string(reinterpret_cast<const char*>(r.field[f] + 1), r.field[f][0]); }
 
-class BookScriptTest : public ::testing::Test {
+// Screenshots stay in the build tree, to be looked at and compared with the references.
+class BookScriptTest : public ProgramScriptTest {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(dir / "data/Quellmarin");
-        std::filesystem::create_directories(dir / "config");
-        std::filesystem::create_directories(ShotDir());
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        fileName = testing_support::SJP("Quellmarin 住所録");
-        ASSERT_EQ(CAddressFile::MakeSpec(spec, fileName), noErr);
-    }
-    void TearDown() override
-    {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    BookScriptTest() : ProgramScriptTest(std::string(QM_BINARY_DIR) + "/tests/app/book") {}
     std::string FilePath() const { return dir / ("data/Quellmarin/" + std::string("Quellmarin ") + "住所録"); }
     void WriteBook(const std::vector<SAddressData>& records)
     {
         CAddressDoc doc;
         for (const SAddressData& r : records) ASSERT_GE(doc.AddData(r), 0);
         ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
-    }
-    // Plays the script and ends the program from the start menu; the exit status.
-    int Play(const std::string& inScript)
-    {
-        const std::string script = dir / "script.txt";
-        testing_support::WriteAll(script, inScript + "key q cmd\nwait 20\nkey return\nwait 10\n");
-        const std::string command = "timeout 120 '" + std::string(QM_PROGRAM) + "' --script='" + script +
-                                    "' --screenshot-dir='" + ShotDir() + "' >'" + (dir / "out.txt") + "' 2>&1";
-        return std::system(command.c_str());
     }
     std::vector<SAddressData> ReadBook(const FSSpec& inSpec)
     {
@@ -129,45 +86,12 @@ protected:
         }
         return out;
     }
-    // Screenshots stay in the build tree, to be looked at and compared with the references.
-    static std::string ShotDir() { return std::string(QM_BINARY_DIR) + "/tests/app/book"; }
     static std::string Down(int x, int y) { return "down " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-
-    testing_support::TempDir dir;
-    testing_support::PStr fileName{""};
-    FSSpec spec{};
 };
-
-// A line of the list's text (13-pixel gothic): the height of a row.
-int RowHeight()
-{
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    GWorldPtr world = nullptr;
-    const Rect bounds{0, 0, 1, 1};
-    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
-    SetGWorld(world, nullptr);
-    TextFont(16384);
-    TextSize(13);
-    FontInfo info{};
-    GetFontInfo(&info);
-    SetGWorld(savedPort, savedDevice);
-    DisposeGWorld(world);
-    return info.ascent + info.descent + info.leading;
-}
 
 // Where things are on the 1024 x 768 screen: the main window's content starts at (192, 108),
 // the table's at (208, 216) under its 17-pixel header.
-constexpr int kAddressBookButtonX = 287, kAddressBookButtonY = 306;
 constexpr int kReadingHeaderX = 300, kHeaderY = 224;
-constexpr int kBodyTop = 216 + 17;
-constexpr int kBackButtonX = 794, kBackButtonY = 140;
-std::string RowClick(int inRow, const char* inMods = "")
-{
-    const int y = kBodyTop + inRow * RowHeight() + RowHeight() / 2;
-    return "click 400 " + std::to_string(y) + " " + inMods + "\nwait 3\n";
-}
 
 TEST_F(BookScriptTest, SortFilterSelectDeleteAndLeaveKeepExactlyTheOtherRecords)
 {
@@ -215,8 +139,8 @@ TEST_F(BookScriptTest, SortFilterSelectDeleteAndLeaveKeepExactlyTheOtherRecords)
     }
     for (const char* shot : {"book-list-sender2.png", "book-delete-question.png", "book-list-deleted.png"})
         EXPECT_TRUE(std::filesystem::exists(ShotDir() + "/" + shot)) << shot;
-    ExpectLooksLikeReference(ShotDir() + "/book-list-top.png", "book-list-top.png");
-    ExpectLooksLikeReference(ShotDir() + "/book-list-scrolled.png", "book-list-scrolled.png");
+    ExpectShotLooksLike(ShotDir() + "/book-list-top.png", "book-list-top.png");
+    ExpectShotLooksLike(ShotDir() + "/book-list-scrolled.png", "book-list-scrolled.png");
 }
 
 // Into the book, past the message about the file, and out again: the leaving saves.

@@ -15,6 +15,7 @@
 #include "app/CApplication.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"
+#include "tests/app/startup/ProgramScript.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -27,30 +28,12 @@ std::string At(int h, int v) { return std::to_string(kLeft + h) + " " + std::to_
 // The middle of a field of the card form by its row (78 + 28 * row) and left edge.
 std::string Field(int left, int row) { return At(left + 12, 78 + 28 * row + 11); }
 
-// The main window's part of a screenshot looks like the reference picture (QM_UPDATE_REFERENCES
-// writes the references anew); the menu bar above it is not compared.
+// The main window's part of a screenshot looks like the reference picture; the menu bar above
+// it is not compared.
 void ExpectWindowLooksLike(const std::string& inShot, const std::string& inName)
 {
-    const std::string refPath = testing_support::FixturePath("app/" + inName);
-    if (std::getenv("QM_UPDATE_REFERENCES"))
-        std::filesystem::copy_file(inShot, refPath, std::filesystem::copy_options::overwrite_existing);
-    std::vector<UInt8> shot, expected;
-    SInt32 w = 0, h = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(headless::ReadPNG(inShot, &shot, &w, &h)) << inShot;
-    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &rw, &rh)) << refPath;
-    ASSERT_EQ(w, rw);
-    ASSERT_EQ(h, rh);
-    SInt32 differing = 0;
-    for (SInt32 v = kTop - 20; v < kTop + 440; ++v)
-        for (SInt32 hh = kLeft; hh < kLeft + 640; ++hh) {
-            const size_t i = (static_cast<size_t>(v) * w + hh) * 4;
-            for (int c = 1; c < 4; ++c)
-                if (std::abs(int(shot[i + c]) - int(expected[i + c])) > 64) {
-                    ++differing;
-                    break;
-                }
-        }
-    EXPECT_LE(differing, 640 * 460 / 500) << inShot << " differs from " << refPath;
+    const Rect window{kTop - 20, kLeft, kTop + 440, kLeft + 640};
+    program_script::ExpectShotLooksLike(inShot, inName, &window);
 }
 
 const std::string kOpenBook = "wait 90\nclick 286 306\nwait 30\n";

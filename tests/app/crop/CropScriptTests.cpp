@@ -26,7 +26,7 @@
 #include "platform/framework/LMenuBar.h"
 #include "platform/qd/JpegCodec.h"
 #include "platform/toolbox/Navigation.h"
-#include "tests/app/startup/StartupHarness.h"
+#include "tests/app/startup/AppHarness.h"
 #include "tests/platform/qd/QDTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,21 +53,11 @@ std::string QuarterPhoto(const testing_support::TempDir& dir)
     return dir / "photo.jpg";
 }
 
-class CropScript : public StartupHarness {
+class CropScript : public AppHarness {
 protected:
     void SetUp() override
     {
-        StartupHarness::SetUp();
-        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
-        Str255 name;
-        pstr::Assign(name, "Quellmarin Prefs");
-        CPreference::SetFileName(name);
-        app = std::make_unique<CApplication>();
-        // The menus, as a run of the program has them: Undo is Command-Z.
-        menuBar = std::make_unique<LMenuBar>(128);
-        app->SetState(programState_ProcessingEvents);
-        window = app->GetMainWindow();
-        ASSERT_NE(window, nullptr);
+        AppHarness::SetUp();
         window->SwitchView(kCardDesignViewID);
         auto* card = dynamic_cast<CNewYearsCardView*>(window->GetSwitcher()->GetCurrentView());
         ASSERT_NE(card, nullptr);
@@ -84,17 +74,6 @@ protected:
         picture = p.get();
         Run({[] { return std::string("wait 5\n"); }});
     }
-    void TearDown() override
-    {
-        if (CPostcardSite* site = Site()) site->setModified(false);
-        app.reset();
-        menuBar.reset();
-        CPreference::SetFileName(nullptr);
-        ClearPaperRect();
-        ClearPageRect();
-        StartupHarness::TearDown();
-    }
-
     CPostcardSite* Site()
     {
         auto* card = window ? dynamic_cast<CNewYearsCardView*>(window->GetSwitcher()->GetCurrentView()) : nullptr;
@@ -179,10 +158,6 @@ protected:
         return true;
     }
 
-    testing_support::TempDir mDir;
-    std::unique_ptr<LMenuBar> menuBar;
-    std::unique_ptr<CApplication> app;
-    CMainWindow* window = nullptr;
     CDOPicture* picture = nullptr;
 };
 

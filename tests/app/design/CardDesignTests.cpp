@@ -19,7 +19,7 @@
 #include "card/CObjectList.h"
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
-#include "tests/app/startup/StartupHarness.h"
+#include "tests/app/startup/AppHarness.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -27,49 +27,14 @@ using testing_support::SJP;
 
 namespace {
 
-// The application with its menu bar, as its run makes it.
-struct TestApplication : CApplication {
-    void MakeMenus() { MakeMenuBar(); }
-};
-
-class CardDesignTest : public StartupHarness {
+class CardDesignTest : public AppHarness {
 protected:
     void SetUp() override
     {
-        StartupHarness::SetUp();
-        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
-        Str255 name;
-        pstr::Assign(name, "Quellmarin Prefs");
-        CPreference::SetFileName(name);
-        app = std::make_unique<TestApplication>();
-        app->MakeMenus();
-        app->SetState(programState_ProcessingEvents);
-        window = app->GetMainWindow();
-        ASSERT_NE(window, nullptr);
+        AppHarness::SetUp();
         window->SwitchView(kStartMenuViewID);
         Run("wait 5\n");
     }
-    void TearDown() override
-    {
-        // Leaving without the save question.
-        if (CNewYearsCardView* card = Card())
-            if (CPostcardSite* site = card->GetSite()) site->setModified(false);
-        app.reset();
-        CPreference::SetFileName(nullptr);
-        ClearPaperRect();
-        ClearPageRect();
-        StartupHarness::TearDown();
-    }
-
-    // Plays a script to its end.
-    void Run(const std::string& text)
-    {
-        Script(text);
-        for (int turns = 0; !screen.Exhausted() && turns < 5000; ++turns) app->ProcessNextEvent();
-        for (int turns = 0; turns < 3; ++turns) app->ProcessNextEvent();
-    }
-
-    CNewYearsCardView* Card() { return window ? dynamic_cast<CNewYearsCardView*>(window->GetSwitcher()->GetCurrentView()) : nullptr; }
 
     // A pane's point (local coordinates) on the screen.
     Point Screen(LPane& pane, Point local)
@@ -212,9 +177,6 @@ protected:
         s.Write();
     }
 
-    testing_support::TempDir mDir;
-    std::unique_ptr<TestApplication> app;
-    CMainWindow* window = nullptr;
 };
 
 

@@ -26,7 +26,7 @@
 #include "platform/qd/JpegCodec.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/toolbox/Navigation.h"
-#include "tests/app/startup/StartupHarness.h"
+#include "tests/app/startup/AppHarness.h"
 #include "tests/platform/qd/QDTestSupport.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "platform/print/Printing.h"
@@ -37,44 +37,14 @@ using testing_support::SJP;
 
 namespace {
 
-class CardFileTest : public StartupHarness {
+class CardFileTest : public AppHarness {
 protected:
     void SetUp() override
     {
-        StartupHarness::SetUp();
-        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
-        Str255 name;
-        pstr::Assign(name, "Quellmarin Prefs");
-        CPreference::SetFileName(name);
-        menuBar = std::make_unique<LMenuBar>(128);
-        app = std::make_unique<CApplication>();
-        app->SetState(programState_ProcessingEvents);
-        window = app->GetMainWindow();
-        ASSERT_NE(window, nullptr);
+        AppHarness::SetUp();
         window->SwitchView(kStartMenuViewID);
         Run("wait 5\n");
         nav::SetStartFolder(mDir.path());
-    }
-    void TearDown() override
-    {
-        if (CNewYearsCardView* card = Card())
-            if (CPostcardSite* site = card->GetSite()) site->setModified(false);
-        app.reset();
-        menuBar.reset();
-        CPreference::SetFileName(nullptr);
-        ClearPaperRect();
-        ClearPageRect();
-        StartupHarness::TearDown();
-    }
-    void Run(const std::string& text)
-    {
-        Script(text);
-        for (int turns = 0; !screen.Exhausted() && turns < 5000; ++turns) app->ProcessNextEvent();
-        for (int turns = 0; turns < 3; ++turns) app->ProcessNextEvent();
-    }
-    CNewYearsCardView* Card()
-    {
-        return window ? dynamic_cast<CNewYearsCardView*>(window->GetSwitcher()->GetCurrentView()) : nullptr;
     }
 
     // A new landscape design with a picture, two texts and the sender block.
@@ -150,10 +120,6 @@ protected:
         return window->OpenFile(spec);
     }
 
-    testing_support::TempDir mDir;
-    std::unique_ptr<LMenuBar> menuBar;
-    std::unique_ptr<CApplication> app;
-    CMainWindow* window = nullptr;
 };
 
 TEST_F(CardFileTest, EveryObjectKindSavedFromTheMenuReadsBackObjectForObject)

@@ -19,7 +19,7 @@
 #include "platform/framework/LAction.h"
 #include "platform/framework/LUndoer.h"
 #include "platform/qd/JpegCodec.h"
-#include "tests/app/startup/StartupHarness.h"
+#include "tests/app/startup/AppHarness.h"
 #include "tests/platform/qd/QDTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,40 +29,16 @@ using testing_support::WriteAll;
 
 namespace {
 
-class PictureDesign : public StartupHarness {
+class PictureDesign : public AppHarness {
 protected:
     void SetUp() override
     {
-        StartupHarness::SetUp();
-        setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
-        Str255 name;
-        pstr::Assign(name, "Quellmarin Prefs");
-        CPreference::SetFileName(name);
-        app = std::make_unique<CApplication>();
-        app->SetState(programState_ProcessingEvents);
-        window = app->GetMainWindow();
-        ASSERT_NE(window, nullptr);
+        AppHarness::SetUp();
         window->SwitchView(kCardDesignViewID);
         card = dynamic_cast<CNewYearsCardView*>(window->GetSwitcher()->GetCurrentView());
         ASSERT_NE(card, nullptr);
         card->SetPageOrientation(0);
         Run("wait 5\n");
-    }
-    void TearDown() override
-    {
-        if (card)
-            if (CPostcardSite* site = card->GetSite()) site->setModified(false);
-        app.reset();
-        CPreference::SetFileName(nullptr);
-        ClearPaperRect();
-        ClearPageRect();
-        StartupHarness::TearDown();
-    }
-    void Run(const std::string& text)
-    {
-        Script(text);
-        for (int turns = 0; !screen.Exhausted() && turns < 5000; ++turns) app->ProcessNextEvent();
-        for (int turns = 0; turns < 3; ++turns) app->ProcessNextEvent();
     }
     FSSpec SpecOf(const std::string& path)
     {
@@ -103,9 +79,6 @@ protected:
         return added;
     }
 
-    testing_support::TempDir mDir;
-    std::unique_ptr<CApplication> app;
-    CMainWindow* window = nullptr;
     CNewYearsCardView* card = nullptr;
 };
 
