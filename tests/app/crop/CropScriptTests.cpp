@@ -235,14 +235,14 @@ TEST_F(CropScript, ResizingMovingUndoRedoResetAndOKCropThePictureOnTheCard)
             const Point to{static_cast<SInt16>(from.v + 160), static_cast<SInt16>(from.h + 200)};
             expectFinal.Set(LogicalDelta(*d, d->GetHorizMargin(), 200), LogicalDelta(*d, d->GetVertMargin(), 160), 400, 300);
             return "drag " + At(from) + " " + At(to) + " steps 8\nwait 5\nscreenshot " + std::string(QM_CROP_SHOTS) +
-                   "/crop-dialog.png\n";
+                   "/quarters-crop-dialog.png\n";
         },
         [&] {
             CClipImageDlg* d = Dialog();
             if (d == nullptr) return std::string();
             EXPECT_EQ(Crop(*d), expectFinal);
             return "click " + At(ButtonCentre(*d, 'OK  ')) + "\nwait 10\nscreenshot " + std::string(QM_CROP_SHOTS) +
-                   "/cropped-card.png\n";
+                   "/quarters-cropped-card.png\n";
         },
     });
     ASSERT_TRUE(opened);
