@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -104,67 +103,78 @@ protected:
         unsetenv("TMPDIR");
     }
 
+    // Prints the selected records of the document through the print copy of an address site
+    // to a queue of the given resolutions on a scheduler of the test's own, which is stopped
+    // again before this returns; the job's document is kept as cards.pdf.
+    void PrintCards(CAddressDoc& inDoc, const std::vector<int>& inQueueResolutions)
+    {
+        std::string folder;
+        {
+            PrivateCupsServer server(
+                {{kQueue, "はがきプリンタ", print_test::PdfPrinterPpd("Postcard PDF", inQueueResolutions), true}});
+            folder = server.Folder();
+            ASSERT_TRUE(server.Failure().empty()) << server.Failure();
+
+            // The site as the layout view shows it, and its print copy as addressee printing takes it.
+            cardtest::TCard<CAddressSite> card(236, 350);
+            SetPrinterPaper(kPostcardPaper, 0);
+            std::unique_ptr<CSiteView> copy(card.site->getPrintView());
+            auto* printed = dynamic_cast<CAddressSite*>(copy.get());
+            ASSERT_NE(printed, nullptr);
+            printed->setDocument(&inDoc);
+            UInt32 h = 0, v = 0;
+            printed->CountPanels(h, v);
+            ASSERT_EQ(h * v, static_cast<UInt32>(inDoc.GetSelectCount()));
+
+            pm::SetPrintDialog(&PrintToQueue);
+            SPrintViewParam param;
+            printView(*copy, param);
+            const std::string waited = server.WaitForJobs(kQueue, 1);
+            ASSERT_TRUE(waited.empty()) << waited;
+
+            const std::vector<std::string> outputs = server.Outputs();
+            ASSERT_EQ(outputs.size(), 1u);
+            std::filesystem::copy_file(outputs[0], mDir / "cards.pdf");
+            if (const char* dump = std::getenv("QM_DUMP_PICTURES"))
+                std::filesystem::copy_file(outputs[0], std::string(dump) + "/cups-cards.pdf",
+                                           std::filesystem::copy_options::overwrite_existing);
+            const std::string options = testing_support::ReadAll(server.OutputDir() + "/job-1.options");
+            EXPECT_NE(options.find("media=jpn_hagaki_100x148mm"), std::string::npos) << options;
+            EXPECT_NE(options.find("print-scaling=none"), std::string::npos) << options;
+
+            // The scheduler goes with the guard; nothing of it is left.
+            EXPECT_TRUE(server.Stop());
+        }
+        EXPECT_FALSE(print_test::ProcessesLeftIn(folder)) << "a process still runs in " << folder;
+    }
+    // The resolutions of the images of the document, as pdfimages lists them.
+    std::string ImageList() { return print_test::RunCommand("pdfimages -list '" + (mDir / "cards.pdf") + "' 2>/dev/null"); }
+
     testing_support::TempDir mDir;
 };
+
+#define QM_NEED_CUPS_AND_POPPLER()                                                                                 \
+    QM_NEED_TOOL(!PrivateCupsServer::Program().empty(), "cupsd is not installed (scripts/deps.sh: cups-daemon)"); \
+    QM_NEED_TOOL(!print_test::RunCommand("command -v pdfinfo pdftoppm pdfimages").empty(), "poppler-utils is not installed")
 
 // Three selected records of four, printed at the queue's best resolution: three postcard pages,
 // each with its record's postal code in the printed boxes, its name and address where the
 // vertical layout puts them and no ink anywhere else.
 TEST_F(CupsAddressee, ThreeCardsPrintToTheQueueWithTheAddressesInTheirPlaces)
 {
-    QM_NEED_TOOL(!PrivateCupsServer::Program().empty(), "cupsd is not installed (scripts/deps.sh: cups-daemon)");
-    QM_NEED_TOOL(!print_test::RunCommand("command -v pdfinfo pdftoppm pdfimages").empty(),
-                 "poppler-utils is not installed");
-    std::string folder;
-    {
-        PrivateCupsServer server({{kQueue, "はがきプリンタ", print_test::PdfPrinterPpd("Postcard PDF", {300, 600}), true}});
-        folder = server.Folder();
-        ASSERT_TRUE(server.Failure().empty()) << server.Failure();
+    QM_NEED_CUPS_AND_POPPLER();
+    CAddressDoc doc;
+    doc.AddData(Record("1000001", "青木　一郎", "東京都千代田区千代田1-1"));
+    doc.AddData(Record("9999999", "石田　二郎", "北海道札幌市中央区北一条西2-3"));
+    doc.AddData(Record("2310023", "上野　三郎", "神奈川県横浜市中区山下町4-5"));
+    doc.AddData(Record("5300001", "江藤　四郎", "大阪府大阪市北区梅田6-7"));
+    for (SInt32 i : {0, 2, 3}) doc.SetSelect(i, true);
+    ASSERT_EQ(doc.GetSelectCount(), 3);
+    PrintCards(doc, {300, 600});
+    if (HasFatalFailure()) return;
 
-        CAddressDoc doc;
-        doc.AddData(Record("1000001", "青木　一郎", "東京都千代田区千代田1-1"));
-        doc.AddData(Record("9999999", "石田　二郎", "北海道札幌市中央区北一条西2-3"));
-        doc.AddData(Record("2310023", "上野　三郎", "神奈川県横浜市中区山下町4-5"));
-        doc.AddData(Record("5300001", "江藤　四郎", "大阪府大阪市北区梅田6-7"));
-        for (SInt32 i : {0, 2, 3}) doc.SetSelect(i, true);
-        ASSERT_EQ(doc.GetSelectCount(), 3);
-
-        // The site as the layout view shows it, and its print copy as addressee printing takes it.
-        cardtest::TCard<CAddressSite> card(236, 350);
-        SetPrinterPaper(kPostcardPaper, 0);
-        std::unique_ptr<CSiteView> copy(card.site->getPrintView());
-        auto* printed = dynamic_cast<CAddressSite*>(copy.get());
-        ASSERT_NE(printed, nullptr);
-        printed->setDocument(&doc);
-        UInt32 h = 0, v = 0;
-        printed->CountPanels(h, v);
-        ASSERT_EQ(h * v, 3u);
-
-        pm::SetPrintDialog(&PrintToQueue);
-        SPrintViewParam param;
-        const auto started = std::chrono::steady_clock::now();
-        printView(*copy, param);
-        const std::string waited = server.WaitForJobs(kQueue, 1);
-        ASSERT_TRUE(waited.empty()) << waited;
-        std::printf("three cards printed through the queue in %.2f s\n",
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-
-        const std::vector<std::string> outputs = server.Outputs();
-        ASSERT_EQ(outputs.size(), 1u);
-        const std::string pdf = mDir / "cards.pdf";
-        std::filesystem::copy_file(outputs[0], pdf);
-        if (const char* dump = std::getenv("QM_DUMP_PICTURES"))
-            std::filesystem::copy_file(pdf, std::string(dump) + "/cups-cards.pdf",
-                                       std::filesystem::copy_options::overwrite_existing);
-        const std::string options = testing_support::ReadAll(server.OutputDir() + "/job-1.options");
-        EXPECT_NE(options.find("media=jpn_hagaki_100x148mm"), std::string::npos) << options;
-        EXPECT_NE(options.find("print-scaling=none"), std::string::npos) << options;
-
-        // The scheduler goes with the guard; nothing of it is left.
-        EXPECT_TRUE(server.Stop());
-    }
-    EXPECT_FALSE(print_test::ProcessesLeftIn(folder)) << "a process still runs in " << folder;
-
+    // Drawn at the queue's best resolution.
+    EXPECT_NE(ImageList().find(" 600   600 "), std::string::npos) << ImageList();
     const std::string pdf = mDir / "cards.pdf";
     const auto sizes = print_test::PdfPageSizes(pdf);
     ASSERT_EQ(sizes.size(), 3u);
@@ -172,9 +182,6 @@ TEST_F(CupsAddressee, ThreeCardsPrintToTheQueueWithTheAddressesInTheirPlaces)
         EXPECT_NEAR(s.width, 283.465, 0.01);
         EXPECT_NEAR(s.height, 419.528, 0.01);
     }
-    // Drawn at the queue's best resolution.
-    const std::string images = print_test::RunCommand("pdfimages -list '" + pdf + "' 2>/dev/null");
-    EXPECT_NE(images.find(" 600   600 "), std::string::npos) << images;
 
     const auto px = [](double mm) { return static_cast<int>(mm * 600 / 25.4 + 0.5); };
     const double boxLefts[7] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
@@ -233,6 +240,22 @@ TEST_F(CupsAddressee, ThreeCardsPrintToTheQueueWithTheAddressesInTheirPlaces)
     EXPECT_NE(pages[0], pages[1]);
     EXPECT_NE(pages[1], pages[2]);
     EXPECT_NE(pages[0], pages[2]);
+}
+
+// A queue that prints 1200 dpi gets the card drawn at 1200 dpi, at the postcard's size.
+TEST_F(CupsAddressee, AQueueOfTwelveHundredDpiGetsTheCardAtTwelveHundred)
+{
+    QM_NEED_CUPS_AND_POPPLER();
+    CAddressDoc doc;
+    doc.AddData(Record("1000001", "青木　一郎", "東京都千代田区千代田1-1"));
+    doc.SetSelect(0, true);
+    PrintCards(doc, {300, 600, 1200});
+    if (HasFatalFailure()) return;
+    const auto sizes = print_test::PdfPageSizes(mDir / "cards.pdf");
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 283.465, 0.01);
+    EXPECT_NEAR(sizes[0].height, 419.528, 0.01);
+    EXPECT_NE(ImageList().find(" 1200  1200 "), std::string::npos) << ImageList();
 }
 
 }  // namespace
