@@ -1,10 +1,10 @@
 #pragma once
-// A CUPS scheduler of the test's own: cupsd in the foreground as a child process, with its
-// configuration, spool, cache, state and logs in a temporary folder, listening on a socket in
-// that folder only. Its queues hand each job to a small backend that writes the document as it
-// came (job-<id>.pdf) and its options (job-<id>.options) into the output folder. This process's
-// CUPS client is pointed at the socket while the object lives; the scheduler's whole process
-// group is stopped when it goes, whatever ended the test.
+// A CUPS scheduler of the test's own: a copy of the installed cupsd, in the foreground as a
+// child process, with its configuration, spool, cache, state and logs in a temporary folder,
+// listening on a socket in that folder only. Its queues hand each job to a small backend that
+// writes the document as it came (job-<id>.pdf) and its options (job-<id>.options) into the
+// output folder. This process's CUPS client is pointed at the socket while the object lives; the
+// scheduler's whole process group is stopped when it goes, whatever ended the test.
 
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace print_test {
@@ -55,7 +57,15 @@ public:
         chmod(d.c_str(), 0755);
         chmod(OutputDir().c_str(), 0777);
         // The scheduler's helpers come from the installed ones; the backend is ours.
-        fs::create_directory_symlink("/usr/lib/cups/daemon", d + "/bin/daemon");
+        std::string serverBin = RunCommand("cups-config --serverbin 2>/dev/null");
+        while (!serverBin.empty() && std::isspace(static_cast<unsigned char>(serverBin.back()))) serverBin.pop_back();
+        if (serverBin.empty()) serverBin = "/usr/lib/cups";
+        fs::create_directory_symlink(serverBin + "/daemon", d + "/bin/daemon");
+        // A copy of the scheduler runs: a confinement profile for the system's print service
+        // (AppArmor), which lets it read only the system's own folders, is not for this one.
+        std::error_code copied;
+        fs::copy_file(Program(), d + "/bin/cupsd", copied);
+        chmod((d + "/bin/cupsd").c_str(), 0755);
         // Run as the scheduler's own user (0700), and as root when the scheduler is root.
         WriteFile(d + "/bin/backend/qmfile", kBackend, 0700);
         WriteFile(d + "/root/cups-files.conf",
@@ -182,7 +192,7 @@ private:
 
     void Start(size_t queues)
     {
-        const std::string program = Program();
+        const std::string program = mDir / "bin/cupsd";
         const std::string conf = mDir / "root/cupsd.conf", files = mDir / "root/cups-files.conf",
                           out = mDir / "log/cupsd.out";
         std::vector<std::string> args{program, "-f", "-c", conf, "-s", files};
