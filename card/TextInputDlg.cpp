@@ -7,6 +7,7 @@
 #include "card/CDOAutoText.h"
 #include "card/CStrsGrid.h"
 #include "platform/core/PascalString.h"
+#include "platform/framework/LBevelButton.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LGAColorSwatchControl.h"
 #include "platform/framework/LPopupButton.h"
@@ -98,7 +99,7 @@ TextInputDlg::TextInputDlg(CDOAutoText* inObject) : CTSMModalDialog(kViewID, LCo
         setOn('Outl', true);
     dynamic_cast<LGAColorSwatchControl&>(pane('TxCl')).SetSwatchColor(mObject->getColor());
     dynamic_cast<LGAColorSwatchControl&>(pane('BkCl')).SetSwatchColor(mObject->getBackColor());
-    pane('Sndr').SetValue(0);
+    dynamic_cast<LBevelButton&>(pane('Sndr')).SetCurrentMenuItem(0);
 
     dynamic_cast<CStrsGrid&>(pane('Gree')).AddListener(this);
     dynamic_cast<CStrsGrid&>(pane('Post')).AddListener(this);
@@ -155,7 +156,7 @@ bool TextInputDlg::ProcessMessage(SInt32 inMessage)
         }
         return false;
     case 'Sndr': {
-        const SInt32 n = pane('Sndr').GetValue();
+        const SInt32 n = dynamic_cast<LBevelButton&>(pane('Sndr')).GetCurrentMenuItem();
         if (n >= 1 && n <= 3) {
             MString text;
             SenderText(static_cast<SInt16>(n), text);

@@ -8,6 +8,7 @@
 #include "platform/framework/UTextTraits.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
+#include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Events.h"
 
 LGAColorSwatchControl::LGAColorSwatchControl(LStream* inStream) : LControlPane(inStream)
@@ -21,6 +22,19 @@ void LGAColorSwatchControl::SetSwatchColor(const RGBColor& inColor)
     mColor = inColor;
     Refresh();
     BroadcastValueMessage();
+}
+
+void LGAColorSwatchControl::HotSpotResult(SInt16)
+{
+    RGBColor chosen = mColor;
+    if (!GetColor(Point{-1, -1}, mTitle, &mColor, &chosen)) return;
+    if (chosen == mColor) BroadcastValueMessage();  // confirmed as it was: still told
+    else SetSwatchColor(chosen);
+}
+
+void LGAColorSwatchControl::BroadcastValueMessage()
+{
+    if (mValueMessage != msg_Nothing) BroadcastMessage(mValueMessage, &mColor);
 }
 
 void LGAColorSwatchControl::DrawSelf()

@@ -25,11 +25,18 @@ DialogItemIndex BuiltItems::AddShiftJIS(DialogItemType type, Rect box, std::stri
     return mList.Add(type, box, sjis);
 }
 
-StBuiltDialog::StBuiltDialog(const BuiltItems& items, const std::string& utf8Title, SInt16 width, SInt16 height)
+Point DefaultOrigin(SInt16 width, SInt16 height)
 {
     const Rect screen = GetMainScreenBounds();
     const SInt16 left = static_cast<SInt16>((screen.left + screen.right - width) / 2);
     const SInt16 top = static_cast<SInt16>(std::max<int>(screen.top + 40, (screen.top + screen.bottom - height) / 3));
+    return Point{top, left};
+}
+
+StBuiltDialog::StBuiltDialog(const BuiltItems& items, const std::string& utf8Title, SInt16 width, SInt16 height)
+{
+    const Point origin = DefaultOrigin(width, height);
+    const SInt16 left = origin.h, top = origin.v;
     const Rect bounds{top, left, static_cast<SInt16>(top + height), static_cast<SInt16>(left + width)};
     Handle list = items.Make();
     const std::string title = cp932::FromUTF8(utf8Title, true).substr(0, 255);

@@ -15,6 +15,9 @@ namespace dialogs {
 // The rectangle of an item from its top-left corner and size.
 Rect ItemBox(int top, int left, int height, int width);
 
+// Where a built dialog of that size opens: its content's top-left corner on the screen.
+Point DefaultOrigin(SInt16 width, SInt16 height);
+
 // Items numbered from 1 in the order added.
 class BuiltItems {
 public:

@@ -959,6 +959,13 @@ SInt32 MenuSelect(Point start)
 
 SInt32 PopUpMenuSelect(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpItem)
 {
+    return menus::PopUpMenuSelectFrom(m, top, left, popUpItem, Rect{});
+}
+
+namespace menus {
+
+SInt32 PopUpMenuSelectFrom(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpItem, const Rect& anchor)
+{
     if (!m || m->items.empty()) return 0;
     CalcMenuSize(m);
     SInt16 offset = 1;
@@ -981,7 +988,7 @@ SInt32 PopUpMenuSelect(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpItem)
     } restore{keep};
     windows::PresentScreen(true);
     Point p;
-    while (WaitMouseUp()) {
+    const auto follow = [&] {
         GetGlobalMouse(&p);
         if (wheel) {
             open.Wheel(wheel, p);
@@ -989,13 +996,36 @@ SInt32 PopUpMenuSelect(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpItem)
         }
         open.Track(p);
         windows::PresentScreen();
-    }
+    };
+    while (WaitMouseUp()) follow();
     GetGlobalMouse(&p);
     open.Hilite(open.ItemAt(p));
+    if (open.Hilited() < 0 && !EmptyRect(&anchor) && PtInRect(p, &anchor)) {
+        // Released on what opened it: the menu stays open until the next click; a click
+        // outside it or Escape closes it with nothing chosen.
+        EventRecord e;
+        for (;;) {
+            if (EscapePressed()) {
+                open.Hilite(-1);
+                break;
+            }
+            if (GetNextEvent(mDownMask, &e)) {
+                while (WaitMouseUp()) follow();
+                GetGlobalMouse(&p);
+                open.Hilite(open.ItemAt(p));
+                break;
+            }
+            follow();
+            events::Pump(true);
+            if (events::QuitRequested() || events::TerminationRequested()) {
+                open.Hilite(-1);
+                break;
+            }
+        }
+        FlushEvents(mUpMask, 0);
+    }
     return Result(m, open.Hilited());
 }
-
-namespace menus {
 
 Rect MenuBarRect() { return S().visible ? Rect{0, 0, kBarHeight, windows::ScreenPort()->portRect.right} : Rect{}; }
 

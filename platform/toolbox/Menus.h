@@ -94,6 +94,10 @@ UInt32 MenuEvent(const EventRecord* inEvent);
 SInt32 PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem);
 
 namespace menus {
+// PopUpMenuSelect for a control that opens its menu: released on `anchor` (global), the menu
+// stays open until the next click, which chooses the item under it or, outside the menu,
+// nothing; Escape closes it too. An empty anchor behaves as PopUpMenuSelect.
+SInt32 PopUpMenuSelectFrom(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem, const Rect& anchor);
 // The menu bar's rectangle on the screen (empty while hidden).
 Rect MenuBarRect();
 // Forgets every menu, for tests.

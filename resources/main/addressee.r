@@ -62,7 +62,7 @@ resource 'PPob' 4300 {
                 }
             }
             object 'capt' { int32 2 int16 90 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 200 int32 0 int32 -1 pstring "差出人の住所:" int16 128 }
-            object 'popb' { ostype 'Sndr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 196 int32 0 int32 -1 ostype 'Sndr' int32 0 int32 0 int32 3 int16 128 pstring "" int16 4301 int16 0 }
+            object 'bbut' { ostype 'Sndr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 196 int32 0 int32 -1 ostype 'Sndr' int32 0 int32 0 int32 0 int16 128 pstring "差出人を選ぶ" int16 1 int16 0 uint32 0 int16 0 int16 4301 }
             object 'capt' { int32 3 int16 180 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 14 int32 0 int32 -1 pstring "フォント" int16 128 }
             object 'popb' { ostype 'Font' int16 180 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 36 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 4300 int16 0 }
             object 'capt' { int32 4 int16 60 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 72 int32 0 int32 -1 pstring "大きさ" int16 128 }
@@ -87,9 +87,9 @@ resource 'PPob' 4300 {
                 }
             }
             object 'capt' { int32 8 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 194 int32 0 int32 -1 pstring "文字の色" int16 128 }
-            object 'cswt' { ostype 'TxCl' int16 40 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 450 int32 190 int32 0 int32 -1 ostype 'TxCl' int32 0 int32 0 int32 0 int16 128 pstring "" rgb 0 0 0 }
+            object 'cswt' { ostype 'TxCl' int16 40 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 450 int32 190 int32 0 int32 -1 ostype 'TxCl' int32 0 int32 0 int32 0 int16 128 pstring "文字の色を選んでください" rgb 0 0 0 }
             object 'capt' { int32 9 int16 90 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 224 int32 0 int32 -1 pstring "影・ふちの色" int16 128 }
-            object 'cswt' { ostype 'BkCl' int16 40 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 450 int32 220 int32 0 int32 -1 ostype 'BkCl' int32 0 int32 0 int32 0 int16 128 pstring "" rgb 0xFFFF 0xFFFF 0xFFFF }
+            object 'cswt' { ostype 'BkCl' int16 40 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 450 int32 220 int32 0 int32 -1 ostype 'BkCl' int32 0 int32 0 int32 0 int16 128 pstring "影・ふちの色を選んでください" rgb 0xFFFF 0xFFFF 0xFFFF }
             object 'capt' { int32 10 int16 255 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 254 int32 0 int32 -1 pstring "あいさつ（ダブルクリックで入れる）" int16 128 }
             object 'StrG' { ostype 'Gree' int16 255 int16 110 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 274 int32 0 int32 -1
                 int32 255 int32 110 int32 0 int32 0 int32 1 int32 1 bool false

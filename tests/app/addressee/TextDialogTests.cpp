@@ -18,8 +18,10 @@
 #include "platform/core/PascalString.h"
 #include "platform/framework/LException.h"
 #include "platform/resources/Resources.h"
+#include "platform/framework/LBevelButton.h"
 #include "platform/framework/LPopupButton.h"
 #include "platform/framework/LWindow.h"
+#include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Menus.h"
 #include "tests/app/startup/AppHarness.h"
 #include "tests/support/TestSupport.h"
@@ -127,6 +129,43 @@ TEST_F(TextDialogTest, SenderTextsAndPhraseGridsFollowTheirLists)
     }
     EXPECT_EQ(grid.GetRows(), n);
     EXPECT_THROW(TextInputDlg(nullptr), LException);
+}
+
+// The senders' bevel button pops up its menu and the swatches open the colour picker.
+TEST_F(TextDialogTest, TheSenderMenuAndTheColourPickerWorkWithTheMouse)
+{
+    CSenderDoc sender(2);
+    sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
+    sender.Write();
+    CDOAutoText text;
+    text.setText(MString("old"));
+    text.setColor(RGBColor{0, 0, 0});
+    text.setBackColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    TextInputDlg dialog(&text);
+    LPane* senders = dialog.GetDialogWindow()->FindPaneByID('Sndr');
+    ASSERT_NE(dynamic_cast<LBevelButton*>(senders), nullptr);
+    EXPECT_EQ(senders->GetValue(), 0);
+    Rect f;
+    senders->CalcLocalFrameRect(f);
+    Point second{static_cast<SInt16>(f.bottom + 1 + 18 + 9), static_cast<SInt16>(f.left + 30)};  // the menu's second item
+    senders->LocalToPortPoint(second);
+    senders->PortToGlobalPoint(second);
+    const auto picker = [](DialogItemIndex item) {
+        const Point p = colorpicker::ItemCentre(item);
+        return std::to_string(p.h) + " " + std::to_string(p.v);
+    };
+    const DialogItemIndex red = colorpicker::kFirstPatch + 2 * colorpicker::kPatchColumns;
+    std::string s = "wait 5\nclick " + At(dialog, 'Sndr') + "\nwait 3\nclick " + std::to_string(second.h) + " " +
+                    std::to_string(second.v) + "\nwait 3\n";
+    s += "click " + At(dialog, 'TxCl') + "\nwait 5\nclick " + picker(red) + "\nwait 3\nclick " + picker(ok) + "\nwait 5\n";
+    s += "click " + At(dialog, 'BkCl') + "\nwait 5\nclick " + picker(red) + "\nwait 3\nkey escape\nwait 5\n";
+    s += "click " + At(dialog, 'OK  ') + "\nwait 3\n";
+    Script(s);
+    EXPECT_EQ(dialog.DoDialog(), msg_OK);
+    EXPECT_EQ(senders->GetValue(), 2);
+    EXPECT_EQ(Text(text), SJ("鈴木　一郎"));
+    EXPECT_EQ(text.getColor(), (RGBColor{0xFFFF, 0, 0}));
+    EXPECT_EQ(text.getBackColor(), (RGBColor{0xFFFF, 0xFFFF, 0xFFFF}));  // the picker was cancelled
 }
 
 namespace {
