@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Panes/CColorApplyView.h"
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
 #include "app/CAddrBookView.h"
@@ -18,6 +19,7 @@
 #include "card/CDOPosition.h"
 #include "card/CDOSection.h"
 #include "card/CDOTel.h"
+#include "card/CDOZipCode.h"
 #include "card/CDOZipCode7.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/PrintUtils.h"
@@ -25,10 +27,13 @@
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LHandleStream.h"
+#include "platform/framework/LRadioGroupView.h"
 #include "platform/framework/UCursor.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
+#include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
+#include "platform/toolbox/Menus.h"
 
 namespace {
 
@@ -120,6 +125,31 @@ EAddressRectNo DefaultRectOf(const CDOAddrBase& inField)
     return s ? rect_SenderZip : rect_Zip;
 }
 
+// Nothing is drawn into the port while the view builds itself; the pen comes back in that port
+// whichever port is current by then.
+class StHiddenPen {
+public:
+    StHiddenPen()
+    {
+        GetPort(&mPort);
+        if (mPort) HidePen();
+    }
+    ~StHiddenPen()
+    {
+        if (mPort == nullptr) return;
+        GrafPtr now = nullptr;
+        GetPort(&now);
+        SetPort(mPort);
+        ShowPen();
+        SetPort(now);
+    }
+    StHiddenPen(const StHiddenPen&) = delete;
+    StHiddenPen& operator=(const StHiddenPen&) = delete;
+
+private:
+    GrafPtr mPort = nullptr;
+};
+
 }  // namespace
 
 CAddrLayoutView::CAddrLayoutView(LStream* inStream) : CAddrViewBase(inStream)
@@ -133,16 +163,39 @@ CAddrLayoutView::~CAddrLayoutView() = default;
 
 void CAddrLayoutView::FinishCreateSelf()
 {
+    StHiddenPen hiddenPen;
     mSite = dynamic_cast<CAddressSite*>(FindPaneByID('Site'));
     if (mSite == nullptr) Throw_(err_NilPointer);
     mSite->setDocument(mDocument);
     LoadDirection();
     LoadLayout();
+    changePostCard();
+    showChoices();
     if (CDOAddrBase* f = mSite->findField('oAdr')) {
         pstr::Copy(mFontName, f->getFontName());
         mStyle = f->getStyle();
     }
+    // The sender's font wins; its postal code keeps a font of its own, so it says nothing.
+    for (LPane* p : mSite->GetSubPanes())
+        if (auto* f = dynamic_cast<CDOAddrBase*>(p); f && f->isSender() && dynamic_cast<CDOZipCode*>(f) == nullptr) {
+            pstr::Copy(mFontName, f->getFontName());
+            mStyle = f->getStyle();
+            break;
+        }
     SwitchTarget(this);
+    if (auto* back = dynamic_cast<CColorApplyView*>(FindPaneByID('SBck'))) back->SetBackColor(GetSenderBackColor());
+}
+
+void CAddrLayoutView::showChoices()
+{
+    const auto choose = [this](PaneIDT inOn) {
+        if (LPane* radio = FindPaneByID(inOn)) {
+            if (auto* group = dynamic_cast<LRadioGroupView*>(radio->GetSuperView())) group->SetCurrentRadioID(inOn);
+            else radio->SetValue(1);
+        }
+    };
+    choose(mSite->isVertical() ? 'Vert' : 'Horz');
+    choose(senderIsVisible() ? kShowSenderCommand : kHideSenderCommand);
 }
 
 void CAddrLayoutView::currentRecord(SAddressData& outRecord) const
@@ -190,6 +243,8 @@ void CAddrLayoutView::buildDefaultLayout()
     mSite->deleteAllObject();
     mSite->createPrintableDrawer();
     pasteSender();
+    // A layout that opens shows nothing selected.
+    mSite->clearAllSelected(false);
 }
 
 void CAddrLayoutView::LoadLayout()
@@ -274,16 +329,30 @@ void CAddrLayoutView::changeFont(bool inSender)
 void CAddrLayoutView::changeDirection(bool inVertical)
 {
     if (inVertical == mSite->isVertical()) return;
+    const bool senderShown = senderIsVisible();
     if (!SaveLayout()) {
         MessageBoxRes(kLayoutStrings, kLayoutNotSaved, nullptr, kMBKindOK | kMBIconCaution);
+        showChoices();
         return;
     }
     mSite->setVertical(inVertical);
     LoadLayout();
     changeFont(false);
     changeFont(true);
+    // The sender block is shown or hidden in both layouts alike.
+    if (senderShown) pasteSender();
+    else deleteSender();
+    changePostCard();
     mSite->clearAllSelected(false);
+    showChoices();
     mSite->Refresh();
+}
+
+bool CAddrLayoutView::senderIsVisible() const
+{
+    for (LPane* p : mSite->GetSubPanes())
+        if (auto* f = dynamic_cast<CDOAddrBase*>(p); f && f->isSender() && f->GetVisibleState() != triState_Off) return true;
+    return false;
 }
 
 void CAddrLayoutView::pasteSender()
@@ -297,6 +366,7 @@ void CAddrLayoutView::pasteSender()
             if (!zip) {
                 field.setFontName(mFontName);
                 field.setVertical(mSite->isVertical());
+                field.setSelected(true);
             }
             CDMRect frame;
             mSite->getDefaultRect(f.rect, frame);
@@ -305,8 +375,39 @@ void CAddrLayoutView::pasteSender()
         SAddressData record;
         currentRecord(record);
         mSite->SetSenderData(record);
+        mSite->makePivots();
+    } else if (!senderIsVisible()) {
+        for (LPane* p : mSite->GetSubPanes())
+            if (auto* f = dynamic_cast<CDOAddrBase*>(p); f && f->isSender()) {
+                // Of the postal codes only the seven-digit one is shown.
+                if (dynamic_cast<CDOZipCode*>(f) != nullptr && dynamic_cast<CDOZipCode7*>(f) == nullptr) continue;
+                f->Show();
+            }
+        mSite->setModified(true);
     }
     changeFont(true);
+}
+
+void CAddrLayoutView::deleteSender()
+{
+    if (!senderIsVisible()) return;
+    mSite->clearPivots(true);
+    for (LPane* p : mSite->GetSubPanes())
+        if (auto* f = dynamic_cast<CDOAddrBase*>(p); f && f->isSender()) {
+            f->setSelected(false);
+            f->Hide();
+        }
+    mSite->setModified(true);
+    mSite->makePivots();
+}
+
+void CAddrLayoutView::changePostCard()
+{
+    if (senderIsVisible())
+        for (LPane* p : mSite->GetSubPanes())
+            if (auto* zip = dynamic_cast<CDOZipCode*>(p); zip && zip->isSender())
+                dynamic_cast<CDOZipCode7*>(zip) != nullptr ? zip->Show() : zip->Hide();
+    mSite->clearPivots(true);
 }
 
 void CAddrLayoutView::ResetLayout()
@@ -336,6 +437,14 @@ Boolean CAddrLayoutView::ObeyCommand(CommandT inCommand, void* ioParam)
     case 'Prev':
         if (SInt32 p = mDocument->GetPrevSelected(mCurrent); p >= 0) mCurrent = p;
         UpdateView(false);
+        return true;
+    case kShowSenderCommand:
+    case kHideSenderCommand:
+        if (inCommand == kShowSenderCommand) pasteSender();
+        else deleteSender();
+        changePostCard();
+        showChoices();
+        mSite->Refresh();
         return true;
     case 'Rset':
         mSite->SetOffset();
@@ -378,6 +487,16 @@ void CAddrLayoutView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled,
     switch (inCommand) {
     case 'Vert':
     case 'Horz':
+        outEnabled = true;
+        outUsesMark = true;
+        outMark = (inCommand == 'Vert') == static_cast<bool>(mSite->isVertical()) ? checkMark : noMark;
+        return;
+    case kShowSenderCommand:
+    case kHideSenderCommand:
+        outEnabled = true;
+        outUsesMark = true;
+        outMark = (inCommand == kShowSenderCommand) == senderIsVisible() ? checkMark : noMark;
+        return;
     case 'Swit':
     case 'Set1':
     case 'Set2':

@@ -16,6 +16,8 @@ public:
     static constexpr ResIDT kDirectionID = 128;
     static constexpr ResIDT kVerticalLayoutID = 128;
     static constexpr ResIDT kHorizontalLayoutID = 129;
+    static constexpr CommandT kShowSenderCommand = 'SdSh';
+    static constexpr CommandT kHideSenderCommand = 'SdHd';
 
     explicit CAddrLayoutView(LStream* inStream);
     // Saves nothing: leaving the view saves, where a failure can be said.
@@ -37,7 +39,13 @@ public:
     Boolean SaveLayout();
     void changeDirection(bool inVertical);
     void changeFont(bool inSender);
+    // The sender block: shown again (made at its default places the first time) or hidden; a
+    // hidden block stays in the layout and is saved with it.
     void pasteSender();
+    void deleteSender();
+    bool senderIsVisible() const;
+    // The sender's postal code is the seven-digit one; older layouts' five-digit one stays hidden.
+    void changePostCard();
     void ResetLayout();
 
 protected:
@@ -46,6 +54,8 @@ protected:
 private:
     void currentRecord(SAddressData& outRecord) const;
     void buildDefaultLayout();
+    // The writing-direction radio buttons and the sender block's show/hide ones follow the site.
+    void showChoices();
 
     CAddressSite* mSite = nullptr;
     Str255 mFontName{};

@@ -97,7 +97,8 @@ void CSiteView::selectArea(const Rect& inArea)
 {
     for (LPane* p : mSubPanes) {
         auto* obj = dynamic_cast<CDisplayObject*>(p);
-        if (obj == nullptr || !obj->IsEnabled()) continue;
+        // Hidden objects (a hidden sender block, deleted ones kept for undo) are never taken.
+        if (obj == nullptr || !obj->IsEnabled() || obj->GetVisibleState() == triState_Off) continue;
         Rect f;
         obj->CalcLocalFrameRect(f);
         obj->setSelected(f.left >= inArea.left && f.top >= inArea.top && f.right <= inArea.right && f.bottom <= inArea.bottom);

@@ -74,15 +74,30 @@ resource 'PPob' 3300 {
             object 'pbut' { ostype 'Next' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 410 int32 104 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "次の住所" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Next' bool true } } }
             object 'capt' { int32 11 int16 300 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 148 int32 0 int32 -1 pstring "書きかた" int16 137 }
-            object 'pbut' { ostype 'Vert' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 172 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "縦書き" bool false
-            children { object 'PCmd' { int32 0 bool true ostype 'Vert' bool true } } }
-            object 'pbut' { ostype 'Horz' int16 100 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 410 int32 172 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "横書き" bool false
-            children { object 'PCmd' { int32 0 bool true ostype 'Horz' bool true } } }
-            object 'pbut' { ostype 'Swit' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 216 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "レイアウトを元に戻す" bool false
+            object 'rgpv' {
+                int32 12 int16 220 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 170 int32 0 int32 -1 int32 220 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'Vert'
+                children {
+                    object 'rdbt' { ostype 'Vert' int16 96 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 int32 0 int32 1 int32 0 int32 1 int16 128 pstring "縦書き"
+                    children { object 'PCmd' { int32 0 bool true ostype 'Vert' bool false } } }
+                    object 'rdbt' { ostype 'Horz' int16 96 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 110 int32 2 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "横書き"
+                    children { object 'PCmd' { int32 0 bool true ostype 'Horz' bool false } } }
+                }
+            }
+            object 'capt' { int32 13 int16 300 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 204 int32 0 int32 -1 pstring "差出人の欄" int16 137 }
+            object 'rgpv' {
+                int32 14 int16 220 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 226 int32 0 int32 -1 int32 220 int32 24 int32 0 int32 0 int32 1 int32 1 bool false ostype 'SdSh'
+                children {
+                    object 'rdbt' { ostype 'SdSh' int16 96 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 2 int32 0 int32 -1 int32 0 int32 1 int32 0 int32 1 int16 128 pstring "表示する"
+                    children { object 'PCmd' { int32 0 bool true ostype 'SdSh' bool false } } }
+                    object 'rdbt' { ostype 'SdHd' int16 96 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 110 int32 2 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 1 int16 128 pstring "表示しない"
+                    children { object 'PCmd' { int32 0 bool true ostype 'SdHd' bool false } } }
+                }
+            }
+            object 'pbut' { ostype 'Swit' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 264 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "レイアウトを元に戻す" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Swit' bool true } } }
-            object 'pbut' { ostype 'Set1' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 256 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "文字の設定…" bool false
+            object 'pbut' { ostype 'Set1' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 300 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "文字の設定…" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Set1' bool true } } }
-            object 'pbut' { ostype 'Set2' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 288 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "印刷する項目…" bool false
+            object 'pbut' { ostype 'Set2' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 332 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "印刷する項目…" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Set2' bool true } } }
             object 'pbut' { ostype 'List' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 400 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }

@@ -109,4 +109,23 @@ resource 'MENU' 133 {
 resource 'Mcmd' 133 raw { int16 18 ostype 'Send' ostype 'Text' ostype 'Pict' ostype 'Ilst' int32 0 ostype 'Frnt' ostype 'Back' int32 0
     ostype 'ScUp' ostype 'ScDn' int32 0 ostype 'ExJg' ostype 'ExPt' int32 0 ostype 'TSrc' ostype 'TWAq' int32 0 ostype 'TLrt' }
 
-resource 'MBAR' 128 { menus 128 129 130 131 132 133 }
+# The addressee side (あて名面) of the address book.
+resource 'MENU' 134 {
+    title "あて名面"
+    item "前の住所" key "B"
+    item "次の住所" key "N"
+    separator
+    item "縦書き"
+    item "横書き"
+    separator
+    item "差出人を表示する"
+    item "差出人を表示しない"
+    separator
+    item "レイアウトを元に戻す"
+    item "文字の設定…"
+    item "印刷する項目…"
+}
+resource 'Mcmd' 134 raw { int16 12 ostype 'Prev' ostype 'Next' int32 0 ostype 'Vert' ostype 'Horz' int32 0
+    ostype 'SdSh' ostype 'SdHd' int32 0 ostype 'Swit' ostype 'Set1' ostype 'Set2' }
+
+resource 'MBAR' 128 { menus 128 129 130 131 132 133 134 }

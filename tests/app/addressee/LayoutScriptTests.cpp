@@ -18,7 +18,10 @@
 #include "card/RegisterDisplayObjects.h"
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
+#include "platform/core/PascalString.h"
+#include "platform/backend/headless/PNGFile.h"
 #include "platform/framework/LDataStream.h"
+#include "platform/framework/LHandleStream.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
@@ -74,6 +77,74 @@ std::string SiteData(SInt16 width, SInt16 height)
     return b;
 }
 
+// A site of the layout view's size in an offscreen world, for reading layouts back and writing
+// them beforehand.
+class StSite {
+public:
+    StSite()
+    {
+        RegisterAllDisplayObjects();
+        const Rect bounds{0, 0, 400, 300};
+        NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
+        mRoot = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{300, 400});
+        std::string data = SiteData(kSiteW, kSiteH);
+        LDataStream siteStream(data.data(), static_cast<SInt32>(data.size()));
+        LPane::SetDefaultView(mRoot.get());
+        site = new CAddressSite(&siteStream);
+        LPane::SetDefaultView(nullptr);
+        site->FinishCreate();
+        site->deleteAllObject();
+    }
+    ~StSite()
+    {
+        mRoot.reset();
+        DisposeGWorld(mWorld);
+        UnregisterAllDisplayObjects();
+    }
+    StSite(const StSite&) = delete;
+    StSite& operator=(const StSite&) = delete;
+
+    void Read(const std::string& inLayout)
+    {
+        LDataStream in(const_cast<char*>(inLayout.data()), static_cast<SInt32>(inLayout.size()));
+        CDispObjRegistrar::readObjects(*site, in, false);
+    }
+    // The objects in the stream form of a saved layout, with its closing word.
+    std::string Write()
+    {
+        LHandleStream out;
+        CDispObjRegistrar::writeObjects(*site, out, false);
+        out << static_cast<SInt16>(1);
+        Handle h = out.GetDataHandle();
+        return std::string(*h, static_cast<size_t>(out.GetLength()));
+    }
+    std::vector<CDOAddrBase*> Senders() const
+    {
+        std::vector<CDOAddrBase*> v;
+        for (LPane* p : site->GetSubPanes())
+            if (auto* f = dynamic_cast<CDOAddrBase*>(p); f && f->isSender()) v.push_back(f);
+        return v;
+    }
+
+    CAddressSite* site = nullptr;
+
+private:
+    GWorldPtr mWorld = nullptr;
+    std::unique_ptr<LGrafPortView> mRoot;
+};
+
+// The darkness (255 - brightness, summed) of a 16 x 16 square of a screenshot.
+long Darkness(const std::vector<UInt8>& xrgb, SInt32 width, int left, int top)
+{
+    long sum = 0;
+    for (int y = top; y < top + 16; ++y)
+        for (int x = left; x < left + 16; ++x) {
+            const UInt8* p = &xrgb[static_cast<size_t>((y * width + x) * 4)];
+            sum += 255 - (p[1] + p[2] + p[3]) / 3;
+        }
+    return sum;
+}
+
 class LayoutScriptTest : public ProgramScriptTest {
 protected:
     LayoutScriptTest() : ProgramScriptTest(std::string(QM_BINARY_DIR) + "/tests/app/addressee") {}
@@ -90,6 +161,32 @@ protected:
         UseResFile(saved);
         return bytes;
     }
+    void SaveRecords(int inCount)
+    {
+        CAddressDoc doc;
+        for (int k = 0; k < inCount; ++k) ASSERT_GE(doc.AddData(Record(k)), 0);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+    }
+    void PutResource(ResType inType, ResIDT inID, const std::string& inBytes)
+    {
+        ASSERT_EQ(CAddressFile::EnsureResourceFork(spec), noErr);
+        const ResFileRefNum saved = CurResFile();
+        const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+        ASSERT_NE(ref, kResFileNotOpened);
+        Handle h = NewHandle(static_cast<Size>(inBytes.size()));
+        std::memcpy(*h, inBytes.data(), inBytes.size());
+        AddResource(h, inType, inID, nullptr);
+        UpdateResFile(ref);
+        CloseResFile(ref);
+        UseResFile(saved);
+    }
+    // From the start menu to the addressee side of the first record.
+    static std::string OpenFirstRecord()
+    {
+        return "wait 90\n" + Click(kAddressBookButtonX, kAddressBookButtonY) + "wait 20\nkey 4 cmd\nwait 20\n" + RowClick(0) +
+               "key 6 cmd\nwait 30\n";
+    }
+
 };
 
 }  // namespace
@@ -195,4 +292,92 @@ TEST_F(LayoutScriptTest, ADamagedLayoutShowsTheDefaultAfterAMessage)
     ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
     EXPECT_EQ(Resource('LYOT', 128), damaged);
     EXPECT_TRUE(std::filesystem::exists(ShotDir() + "/layout-damaged-message.png"));
+}
+namespace {
+
+// The radio buttons of the view, in the screen's pixels: each button's top-left corner.
+constexpr int kRadioTop = kContentY + 170 + 2, kSenderRadioTop = kContentY + 226 + 2;
+constexpr int kFirstRadioX = kContentX + 300, kSecondRadioX = kContentX + 300 + 110;
+constexpr int kListX = kContentX + 300 + 105, kListY = kContentY + 400 + 12;
+
+}  // namespace
+
+// The sender block hidden in vertical writing is hidden in the horizontal layout too, and stays
+// hidden after leaving and coming back; both layouts keep the hidden objects.
+TEST_F(LayoutScriptTest, AHiddenSenderBlockStaysHiddenAcrossTheDirectionAndAReturn)
+{
+    SaveRecords(2);
+    std::string s = OpenFirstRecord();
+    s += Click(kSecondRadioX + 8, kSenderRadioTop + 10);  // 表示しない
+    s += Click(kSecondRadioX + 8, kRadioTop + 10);        // 横書き
+    s += "screenshot layout-hidden-horizontal.png\n";
+    s += Click(kListX, kListY) + "wait 20\n";
+    s += "key 6 cmd\nwait 30\n";
+    s += "screenshot layout-hidden-again.png\n";
+    s += Click(kBackButtonX, kBackButtonY) + "wait 30\n";
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+
+    EXPECT_EQ(Resource('LDIR', 128), std::string(1, '\0'));
+    for (ResIDT id : {128, 129}) {
+        const std::string layout = Resource('LYOT', id);
+        ASSERT_FALSE(layout.empty()) << id;
+        StSite reader;
+        reader.Read(layout);
+        const auto senders = reader.Senders();
+        EXPECT_EQ(senders.size(), 9u) << id;
+        for (CDOAddrBase* f : senders) EXPECT_EQ(f->GetVisibleState(), triState_Off) << id;
+        ASSERT_NE(reader.site->findField('oNam'), nullptr);
+        EXPECT_NE(reader.site->findField('oNam')->GetVisibleState(), triState_Off) << id;
+    }
+
+    // On the way back the buttons show horizontal writing and the hidden block; the band at
+    // the top has the address book's colour.
+    std::vector<UInt8> shot;
+    SInt32 w = 0, h = 0;
+    ASSERT_TRUE(headless::ReadPNG(ShotDir() + "/layout-hidden-again.png", &shot, &w, &h));
+    EXPECT_GT(Darkness(shot, w, kSecondRadioX, kRadioTop), Darkness(shot, w, kFirstRadioX, kRadioTop) + 2000);
+    EXPECT_GT(Darkness(shot, w, kSecondRadioX, kSenderRadioTop), Darkness(shot, w, kFirstRadioX, kSenderRadioTop) + 2000);
+    const UInt8* band = &shot[static_cast<size_t>(((kContentY + 5) * w + kContentX + 5) * 4)];
+    EXPECT_EQ((UInt32(band[1]) << 16) | (UInt32(band[2]) << 8) | band[3], 0xB10E11u);
+}
+
+// The fields take the font and style of the sender block over the address's: in the layout of
+// the other direction, made afresh, every field has the sender's.
+TEST_F(LayoutScriptTest, TheSendersFontWinsInTheOtherDirectionsFreshLayout)
+{
+    SaveRecords(2);
+    const PStr addressFont = SJP("IPAex明朝"), senderFont = SJP("IPAexゴシック");
+    {
+        StSite writer;
+        writer.site->createPrintableDrawer();
+        CDOAddrBase& address = writer.site->createField("CDOAddress");
+        address.SetPaneID('oAdr');
+        address.setFontName(addressFont);
+        address.setStyle(2);
+        address.setFrameByDeciMilli(CDMRect(790, 280, 930, 1180), false);
+        CDOAddrBase& sender = writer.site->createField("CDOName");
+        sender.SetPaneID(CDOAddrBase::kSenderID);
+        sender.setFontName(senderFont);
+        sender.setStyle(1);
+        sender.setFrameByDeciMilli(CDMRect(110, 880, 220, 1270), false);
+        PutResource('LYOT', 128, writer.Write());
+    }
+    std::string s = OpenFirstRecord();
+    s += Click(kSecondRadioX + 8, kRadioTop + 10);  // 横書き
+    s += Click(kListX, kListY) + "wait 20\n";
+    s += Click(kBackButtonX, kBackButtonY) + "wait 30\n";
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+
+    EXPECT_EQ(Resource('LDIR', 128), std::string(1, '\0'));
+    const std::string layout = Resource('LYOT', 129);
+    ASSERT_FALSE(layout.empty());
+    StSite reader;
+    reader.Read(layout);
+    for (PaneIDT id : {PaneIDT('oAdr'), PaneIDT('oNam'), PaneIDT('oCmp')}) {
+        CDOAddrBase* f = reader.site->findField(id);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(pstr::Equal(f->getFontName(), senderFont));
+        EXPECT_EQ(f->getStyle(), 1);
+    }
+    EXPECT_EQ(reader.Senders().size(), 9u);  // the fresh layout has the whole sender block
 }
