@@ -18,17 +18,10 @@ public:
     MessageT GetChangeMessage() const { return mChangeMessage; }
     void UserChangedText() override;
 
-    static void TSMTEPreUpdateProc(TEHandle inTextH, RefCon inRefCon);
-    static void TSMTEPostUpdateProc(TEHandle inTextH, SInt32 inFixLen, SInt32 inInputAreaStart,
-                                    SInt32 inInputAreaEnd, SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon);
 
 protected:
     SInt16 ByteTypeForCut(SInt16 inOffset) const override;
     SInt16 ByteTypeForDelete(SInt16 inOffset) const override;
 
     MessageT mChangeMessage = 0;
-
-private:
-    static TSMTEPreUpdateUPP sTSMTEPreUpdateProc;
-    static TSMTEPostUpdateUPP sTSMTEPostUpdateProc;
 };

@@ -4,9 +4,6 @@
 #include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
 
-TSMTEPreUpdateUPP CEditText::sTSMTEPreUpdateProc = nullptr;
-TSMTEPostUpdateUPP CEditText::sTSMTEPostUpdateProc = nullptr;
-
 CEditText::CEditText(LStream* inStream, UInt32 inImplementationID)
     : TInlineField<LEditText>(inStream, static_cast<ClassIDT>(inImplementationID))
 {
@@ -17,11 +14,7 @@ CEditText::CEditText(LStream* inStream, UInt32 inImplementationID)
 
 void CEditText::Init(bool inUseInputWindow)
 {
-    if (!sTSMTEPreUpdateProc) {
-        sTSMTEPreUpdateProc = NewTSMTEPreUpdateUPP(&CEditText::TSMTEPreUpdateProc);
-        sTSMTEPostUpdateProc = NewTSMTEPostUpdateUPP(&CEditText::TSMTEPostUpdateProc);
-    }
-    InitInlineInput(sTSMTEPreUpdateProc, sTSMTEPostUpdateProc, inUseInputWindow);
+    InitInlineInput(inUseInputWindow);
 }
 
 void CEditText::SelectAll()
@@ -69,16 +62,4 @@ void CEditText::DrawSelf()
     StClipRgnState saveClip;
     saveClip.ClipToIntersection(frame);
     TInlineField<LEditText>::DrawSelf();
-}
-
-void CEditText::TSMTEPreUpdateProc(TEHandle, RefCon inRefCon)
-{
-    if (auto* text = reinterpret_cast<TInlineText<LEditText>*>(inRefCon)) static_cast<CEditText*>(text)->InlinePreUpdate();
-}
-
-void CEditText::TSMTEPostUpdateProc(TEHandle, SInt32 inFixLen, SInt32 inInputAreaStart, SInt32 inInputAreaEnd,
-                                    SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon)
-{
-    if (auto* text = reinterpret_cast<TInlineText<LEditText>*>(inRefCon))
-        static_cast<CEditText*>(text)->InlinePostUpdate(inFixLen, inInputAreaStart, inInputAreaEnd, inPinStart, inPinEnd);
 }

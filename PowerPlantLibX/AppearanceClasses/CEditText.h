@@ -14,9 +14,6 @@ public:
     void SetSelection(ControlEditTextSelectionRec& inSelection) override;
     void SpendTime(const EventRecord& inMacEvent) override;
 
-    static void TSMTEPreUpdateProc(TEHandle inTextH, RefCon inRefCon);
-    static void TSMTEPostUpdateProc(TEHandle inTextH, SInt32 inFixLen, SInt32 inInputAreaStart,
-                                    SInt32 inInputAreaEnd, SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon);
 
 protected:
     Boolean HandleKeyPressAsControl(const EventRecord& inKeyEvent);
@@ -24,8 +21,4 @@ protected:
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void DrawSelf() override;
     Boolean SetsStatusOnHomeEnd() const override { return false; }
-
-private:
-    static TSMTEPreUpdateUPP sTSMTEPreUpdateProc;
-    static TSMTEPostUpdateUPP sTSMTEPostUpdateProc;
 };

@@ -18,16 +18,9 @@ public:
     void SetChangeMessage(MessageT inMessage) { mChangeMessage = inMessage; }
     void UserChangedText() override;
 
-    static void TSMTEPreUpdateProc(TEHandle inTextH, RefCon inRefCon);
-    static void TSMTEPostUpdateProc(TEHandle inTextH, SInt32 inFixLen, SInt32 inInputAreaStart,
-                                    SInt32 inInputAreaEnd, SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon);
 
 protected:
     void PreUpdateScroll() override { TESelView(mTextEditH); }
 
     MessageT mChangeMessage = 0;
-
-private:
-    static TSMTEPreUpdateUPP sTSMTEPreUpdateProc;
-    static TSMTEPostUpdateUPP sTSMTEPostUpdateProc;
 };

@@ -10,9 +10,6 @@
 #include "platform/qd/QuickDraw.h"
 #include "platform/toolbox/Events.h"
 
-TSMTEPreUpdateUPP CTextEditView::sTSMTEPreUpdateProc = nullptr;
-TSMTEPostUpdateUPP CTextEditView::sTSMTEPostUpdateProc = nullptr;
-
 namespace {
 // The smallest multiple of unit not below n (0 for 0); a unit of 0 takes n as it is.
 SInt32 RoundUp(SInt32 n, SInt32 unit)
@@ -34,11 +31,7 @@ CTextEditView::CTextEditView(LStream* inStream) : TInlineText<LTextEditView>(inS
 void CTextEditView::InitTextEditView()
 {
     mInputting = false;
-    if (!sTSMTEPreUpdateProc) {
-        sTSMTEPreUpdateProc = NewTSMTEPreUpdateUPP(&CTextEditView::TSMTEPreUpdateProc);
-        sTSMTEPostUpdateProc = NewTSMTEPostUpdateUPP(&CTextEditView::TSMTEPostUpdateProc);
-    }
-    InitInlineInput(sTSMTEPreUpdateProc, sTSMTEPostUpdateProc, !HasAttribute(textAttr_Editable));
+    InitInlineInput(!HasAttribute(textAttr_Editable));
     SPoint32 unit;
     GetScrollUnit(unit);
     if (unit.h & 1) ++unit.h;
@@ -238,18 +231,4 @@ void CTextEditView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
         return;
     }
     LTextEditView::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
-}
-
-void CTextEditView::TSMTEPreUpdateProc(TEHandle, RefCon inRefCon)
-{
-    if (auto* view = reinterpret_cast<TInlineText<LTextEditView>*>(inRefCon))
-        static_cast<CTextEditView*>(view)->InlinePreUpdate();
-}
-
-void CTextEditView::TSMTEPostUpdateProc(TEHandle, SInt32 inFixLen, SInt32 inInputAreaStart, SInt32 inInputAreaEnd,
-                                        SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon)
-{
-    if (auto* view = reinterpret_cast<TInlineText<LTextEditView>*>(inRefCon))
-        static_cast<CTextEditView*>(view)->InlinePostUpdate(inFixLen, inInputAreaStart, inInputAreaEnd, inPinStart,
-                                                            inPinEnd);
 }

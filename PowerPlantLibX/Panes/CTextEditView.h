@@ -35,9 +35,6 @@ public:
     void SpendTime(const EventRecord& inMacEvent) override;
     MessageT GetChangeMessage() const { return mChangeMessage; }
 
-    static void TSMTEPreUpdateProc(TEHandle inTextH, RefCon inRefCon);
-    static void TSMTEPostUpdateProc(TEHandle inTextH, SInt32 inFixLen, SInt32 inInputAreaStart,
-                                    SInt32 inInputAreaEnd, SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon);
 
 protected:
     void InitTextEditView();
@@ -50,8 +47,4 @@ protected:
     SInt32 mPinStart = -1;
     SInt32 mPinEnd = -1;
     MessageT mChangeMessage = 0;
-
-private:
-    static TSMTEPreUpdateUPP sTSMTEPreUpdateProc;
-    static TSMTEPostUpdateUPP sTSMTEPostUpdateProc;
 };

@@ -18,11 +18,26 @@ using ActionOf = std::conditional_t<std::is_base_of_v<LTextEditView, Base>, CTEV
 }  // namespace
 
 template <class Base>
-void TInlineText<Base>::InitInlineInput(TSMTEPreUpdateUPP inPreUpdate, TSMTEPostUpdateUPP inPostUpdate,
-                                        bool inUseWindow)
+void TInlineText<Base>::InitInlineInput(bool inUseWindow)
 {
-    mTSMTEDoc.Create(this, this->mTextEditH, inPreUpdate, inPostUpdate, reinterpret_cast<RefCon>(this));
+    static const TSMTEPreUpdateUPP sPreUpdate = NewTSMTEPreUpdateUPP(&TInlineText::PreUpdateHook);
+    static const TSMTEPostUpdateUPP sPostUpdate = NewTSMTEPostUpdateUPP(&TInlineText::PostUpdateHook);
+    mTSMTEDoc.Create(this, this->mTextEditH, sPreUpdate, sPostUpdate, reinterpret_cast<RefCon>(this));
     mTSMTEDoc.SetUseWindow(inUseWindow);
+}
+
+template <class Base>
+void TInlineText<Base>::PreUpdateHook(TEHandle, RefCon inRefCon)
+{
+    if (auto* text = reinterpret_cast<TInlineText*>(inRefCon)) text->InlinePreUpdate();
+}
+
+template <class Base>
+void TInlineText<Base>::PostUpdateHook(TEHandle, SInt32 inFixLen, SInt32 inAreaStart, SInt32 inAreaEnd,
+                                       SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon)
+{
+    if (auto* text = reinterpret_cast<TInlineText*>(inRefCon))
+        text->InlinePostUpdate(inFixLen, inAreaStart, inAreaEnd, inPinStart, inPinEnd);
 }
 
 template <class Base>

@@ -37,9 +37,9 @@ public:
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
 
 protected:
-    // Wires the document to this text with the class's hooks.
-    void InitInlineInput(TSMTEPreUpdateUPP inPreUpdate, TSMTEPostUpdateUPP inPostUpdate, bool inUseWindow);
-    // The bodies of the class hooks.
+    // Wires the document to this text through the update hooks.
+    void InitInlineInput(bool inUseWindow);
+    // What the hooks do.
     void InlinePreUpdate();
     void InlinePostUpdate(SInt32 inFixLen, SInt32 inAreaStart, SInt32 inAreaEnd, SInt32 inPinStart, SInt32 inPinEnd);
     // The status the key table uses.
@@ -64,6 +64,11 @@ protected:
     bool mInputting = false;
 
 private:
+    // The input method's hooks; their refCon is the text.
+    static void PreUpdateHook(TEHandle inTextH, RefCon inRefCon);
+    static void PostUpdateHook(TEHandle inTextH, SInt32 inFixLen, SInt32 inAreaStart, SInt32 inAreaEnd,
+                               SInt32 inPinStart, SInt32 inPinEnd, RefCon inRefCon);
+
     template <class F>
     void TellTyping(F inTell);
 };
