@@ -23,6 +23,8 @@ constexpr PaneIDT kMenuButton = 'Menu';
 constexpr PaneIDT kDeleteButton = 'Del ';
 constexpr PaneIDT kLayoutButton = 'Layo';
 constexpr PaneIDT kListPrintButton = 'LtPt';
+constexpr PaneIDT kCardButton = 'Card';
+constexpr PaneIDT kSenderButton = 'Sndr';
 constexpr PaneIDT kSenderBackground = 'SBck';
 constexpr SInt16 kDeleteQuestion = 1;
 constexpr SInt16 kNothingSelected = 3;
@@ -88,7 +90,8 @@ void CAddrListView::FinishCreateSelf()
     SwitchTarget(mTable);
     const bool picking = gTellomarMode != 0;
     SetPaneVisible(FindPaneByID(kDecisionButton), picking);
-    for (PaneIDT id : {kMenuButton, kDeleteButton, kLayoutButton, kListPrintButton})
+    // Picking addressees for an order leaves nothing but the choice and the decision.
+    for (PaneIDT id : {kMenuButton, kDeleteButton, kLayoutButton, kListPrintButton, kCardButton, kSenderButton})
         SetPaneVisible(FindPaneByID(id), !picking);
     TPane<LControl> popup(this, kSenderPopup, false);
     if (popup.Assigned()) popup->SetValue(gListExtractNo + 2);

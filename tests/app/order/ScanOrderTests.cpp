@@ -418,7 +418,8 @@ TEST_F(OrderTest, TheChosenAddresseesReachTheUploadProgramWithTheWholePackage)
     LPane* decision = Book().FindPaneByID('Dcsn');
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->IsVisible());
-    EXPECT_FALSE(Book().FindPaneByID('Del ')->IsVisible());
+    for (PaneIDT hidden : {'Del ', 'Menu', 'Layo', 'LtPt', 'Card', 'Sndr'})
+        EXPECT_FALSE(Book().FindPaneByID(hidden)->IsVisible()) << std::hex << hidden;
     // Where the order dialog shows its borderless choice.
     std::string borderless;
     {
@@ -491,8 +492,9 @@ TEST_F(OrderTest, CancellingTheOrderWritesNothingAndTheBookCanBeLeftForTheCard)
     EXPECT_FALSE(fs::exists(NetPrintFolder() + "/ZipFiles"));
     EXPECT_FALSE(fs::exists(mRecord.path() + "/run"));
     ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
-    // Back to the card: the book goes, the card view has the target and the picker mode is over.
-    Play(ClickOn(Book(), 'Card') + "wait 10\n");
+    // Back to the card through the menu (its button is hidden while picking): the book goes, the
+    // card view has the target and the picker mode is over.
+    Play("key 5 cmd\nwait 10\n");
     EXPECT_EQ(Card()->FindPaneByID(kNetPrintBookID), nullptr);
     EXPECT_EQ(LCommander::GetTarget(), Card());
     EXPECT_EQ(gTellomarMode, 0);
