@@ -131,6 +131,10 @@ void CAddrBookView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
     SInt16 mode = -1;
     switch (inCommand) {
     case cmd_LeaveBook:
+        // Always possible; the main window still marks its menu item for the screen shown.
+        LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+        outEnabled = true;
+        return;
     case cmd_ShowLoadReport:
         outEnabled = true;
         outUsesMark = false;

@@ -297,12 +297,14 @@ void CMainWindow::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
     case cmd_StartMenu:
     case cmd_NewYearsCard: {
         outEnabled = true;
-        // The item of the screen shown carries the check mark.
-        const SInt16 opens = inCommand == cmd_AddressBook ? kAddressBookViewID
-                           : inCommand == cmd_StartMenu   ? kStartMenuViewID
-                                                          : kDesignStartViewID;
+        // The item of the screen shown carries the check mark; the design is the screen the
+        // design-side start view leads to.
+        const ResIDT shown = mSwitcher ? mSwitcher->GetCurrentViewID() : 0;
+        const bool marked = inCommand == cmd_AddressBook ? shown == kAddressBookViewID
+                          : inCommand == cmd_StartMenu   ? shown == kStartMenuViewID
+                                                         : shown == kDesignStartViewID || shown == kCardDesignViewID;
         outUsesMark = true;
-        outMark = mSwitcher && mSwitcher->GetCurrentViewID() == opens ? checkMark : noMark;
+        outMark = marked ? checkMark : noMark;
         break;
     }
     case cmd_BlankDesign:

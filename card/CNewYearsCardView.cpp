@@ -242,7 +242,11 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     case cmd_ZoomUp:
     case cmd_ZoomDown: outEnabled = site != nullptr; break;
     case cmd_Redo: outEnabled = mUndoer->GetAction() != nullptr && mUndoer->GetAction()->CanRedo(); break;
-    case cmd_Menu: outEnabled = true; break;
+    case cmd_Menu:
+        // Always possible; the main window still marks its menu item for the screen shown.
+        LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+        outEnabled = true;
+        break;
     case cmd_Print:
     case cmd_Save:
     case cmd_SaveAs: outEnabled = site != nullptr; break;

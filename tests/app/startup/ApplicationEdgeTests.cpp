@@ -216,15 +216,18 @@ TEST_F(EdgeTest, TheViewMenuMarksTheScreenShownAndNamesTheScreensItOpens)
     };
     app.UpdateMenus();
     EXPECT_EQ(marks(), "v--");
-    for (auto [command, shown] : {std::pair{CommandT('NYCD'), "--v"}, std::pair{CommandT('Menu'), "v--"}}) {
+    // Only the item of the screen shown is marked, whichever view answers first: the design
+    // counts as its start view's screen, and every mode of the address book as the book's.
+    const std::pair<CommandT, const char*> steps[] = {
+        {'NYCD', "--v"}, {'Page', "--v"}, {'Menu', "v--"}, {'Addr', "-v-"}, {'Card', "-v-"},
+        {'Sndr', "-v-"}, {'List', "-v-"}, {'Menu', "v--"}, {'Addr', "-v-"}, {'NYCD', "--v"},
+    };
+    for (const auto& [command, shown] : steps) {
         Target().ProcessCommand(command, nullptr);
         app.UpdateMenus();
-        EXPECT_EQ(marks(), shown);
+        EXPECT_EQ(marks(), shown) << std::string(reinterpret_cast<const char*>(&command), 4) << " "
+                                  << app.GetMainWindow()->GetSwitcher()->GetCurrentViewID();
     }
-    // The address book's own fields answer first there; its item is marked all the same.
-    Target().ProcessCommand('Addr', nullptr);
-    app.UpdateMenus();
-    EXPECT_EQ(marks()[1], 'v');
 }
 
 // Pixels of strong colour in a rectangle of the screen.
