@@ -14,6 +14,7 @@
 #include "address/CAddressFile.h"
 #include "card/CAddressSite.h"
 #include "card/CDOAddrBase.h"
+#include "card/CDOZipCode7.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/RegisterDisplayObjects.h"
 #include "platform/core/Endian.h"
@@ -380,4 +381,36 @@ TEST_F(LayoutScriptTest, TheSendersFontWinsInTheOtherDirectionsFreshLayout)
         EXPECT_EQ(f->getStyle(), 1);
     }
     EXPECT_EQ(reader.Senders().size(), 9u);  // the fresh layout has the whole sender block
+}
+
+// An older layout's five-digit sender postal code is hidden on opening and stays hidden when the
+// block is hidden and shown again; the rest of the block comes back.
+TEST_F(LayoutScriptTest, ShowingTheSenderBlockAgainLeavesAnOlderFiveDigitCodeHidden)
+{
+    SaveRecords(2);
+    {
+        StSite writer;
+        writer.site->createPrintableDrawer();
+        for (const char* name : {"CDOName", "CDOZipCode7", "CDOZipCode"}) {
+            CDOAddrBase& f = writer.site->createField(name);
+            f.SetPaneID(CDOAddrBase::kSenderID);
+            f.setFrameByDeciMilli(CDMRect(60, 1300, 360, 1360), false);
+        }
+        PutResource('LYOT', 128, writer.Write());
+    }
+    std::string s = OpenFirstRecord();
+    s += Click(kSecondRadioX + 8, kSenderRadioTop + 10);  // 表示しない
+    s += Click(kFirstRadioX + 8, kSenderRadioTop + 10);   // 表示する
+    s += Click(kListX, kListY) + "wait 20\n";
+    s += Click(kBackButtonX, kBackButtonY) + "wait 30\n";
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+
+    StSite reader;
+    reader.Read(Resource('LYOT', 128));
+    const auto senders = reader.Senders();
+    ASSERT_EQ(senders.size(), 3u);
+    for (CDOAddrBase* f : senders) {
+        const bool fiveDigits = dynamic_cast<CDOZipCode*>(f) && !dynamic_cast<CDOZipCode7*>(f);
+        EXPECT_EQ(f->GetVisibleState() == triState_Off, fiveDigits) << typeid(*f).name();
+    }
 }
