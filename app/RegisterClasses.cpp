@@ -12,12 +12,13 @@
 #include "app/CAddrBookView.h"
 #include "app/CAddrListView.h"
 #include "app/CAddrCardView.h"
+#include "card/CAddressListPrintSite.h"
 #include "card/CAddressSite.h"
 #include "card/CDOAutoText.h"
 #include "card/CStrsGrid.h"
 #include "card/TextInputDlg.h"
 #include "app/CAddrLayoutView.h"
-#include "app/CAddrPlaceholderView.h"
+#include "app/CAddrListPrintView.h"
 #include "app/CAddressTable.h"
 #include "app/CMainWindow.h"
 #include "app/CSenderView.h"
@@ -56,9 +57,9 @@ void RegisterAllCustomClasses()
     RegisterClass_(CAddrBookView);
     RegisterClass_(CAddrListView);
     RegisterClass_(CAddressTable);
-    RegisterClass_(CAddrPlaceholderView);
     RegisterClass_(CAddrCardView);
     RegisterClass_(CAddrLayoutView);
+    RegisterClass_(CAddrListPrintView);
     RegisterClass_(CSenderView);
     RegisterClass_(CDrawSiteView);
     RegisterClass_(CPostCommandAttachment);
@@ -75,6 +76,7 @@ void RegisterAllCustomClasses()
     RegisterClass_(CSiteView);
     RegisterClass_(CPostcardSite);
     RegisterClass_(CAddressSite);
+    RegisterClass_(CAddressListPrintSite);
     RegisterClass_(CStrsGrid);
     RegisterClass_(CPathText);
     RegisterClass_(CScrollerView);
@@ -83,7 +85,4 @@ void RegisterAllCustomClasses()
     RegisterClass_(CNewYearsCardView);
     // View resources written for the framework's offscreen view get the program's.
     RegisterClass_(COffscreenView);
-    // Modes whose screens are not built yet show the placeholder.
-    for (ClassIDT id : {ClassIDT('AdPV'), ClassIDT('AdLP')})
-        if (!URegistrar::ClassIsRegistered(id)) TRegistrar<CAddrPlaceholderView>::Register(id);
 }

@@ -1,5 +1,5 @@
-# The address book's screens: the book with its modes, the address list and the modes still to
-# come (docs/view-resources.md). The main window's content is 640 x 440.
+# The address book's screens: the book with its modes and the screen of each mode
+# (docs/view-resources.md). The main window's content is 640 x 440.
 
 # The book: a switcher over the five mode views.
 resource 'PPob' 3000 {
@@ -111,9 +111,10 @@ resource 'STR#' 3300 {
     "あて名面のレイアウトを住所録ファイルに保存できませんでした。ディスクの空きを確かめてください。"
 }
 
-# 住所一覧の印刷 (until its screen is built).
+# 住所一覧の印刷: the selected records as a ruled list, the columns chosen with the check boxes,
+# the preview shaped like the paper (its area holds any paper upright or turned).
 resource 'PPob' 3400 {
-    object 'AdPh' {
+    object 'AdLP' {
         int32 3400 int16 640 int16 440 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 440 int32 0 int32 0 int32 1 int32 1 bool false int16 2000
         children {
         object 'CApV' { ostype 'SBck' int16 640 int16 64 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 int32 640 int32 64 int32 0 int32 0 int32 1 int32 1 bool false rgb 0xFFFF 0xFFFF 0xFFFF rgb 0xB1B1 0x0E0E 0x1111
@@ -124,11 +125,39 @@ resource 'PPob' 3400 {
                 object 'CBtn' { ostype 'Menu' int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 580 int32 16 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 32767 bool false ostype 'Menu' }
             }
         }
-            object 'capt' { int32 10 int16 520 int16 30 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 150 int32 0 int32 -1 pstring "この画面は準備中です。" int16 138 }
-            object 'capt' { int32 11 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 192 int32 0 int32 -1 pstring "選んだ住所を一覧表にして印刷する画面です。" int16 137 }
-            object 'capt' { int32 12 int16 520 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 60 int32 222 int32 0 int32 -1 pstring "一覧に戻って住所を選ぶか、スタートメニューに戻ってください。" int16 137 }
-            object 'pbut' { ostype 'List' int16 140 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 250 int32 280 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
+            object 'capt' { int32 10 int16 356 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 80 int32 0 int32 -1 pstring "選んだ住所を一覧表にして印刷します。" int16 137 }
+            object 'capt' { int32 11 int16 356 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 108 int32 0 int32 -1 pstring "印刷する項目" int16 137 }
+            object 'CApV' { ostype 'KBck' int16 356 int16 160 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 132 int32 0 int32 -1 int32 356 int32 160 int32 0 int32 0 int32 1 int32 1 bool false rgb 0x0000 0x0000 0x0000 rgb 0xDFDF 0xBFBF 0x7272
+            children {
+                object 'chbx' { ostype 'Ck01' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 12 int32 14 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "番号" }
+                object 'chbx' { ostype 'Ck02' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 12 int32 42 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "フリガナ" }
+                object 'chbx' { ostype 'Ck03' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 12 int32 70 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "名前" }
+                object 'chbx' { ostype 'Ck04' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 12 int32 98 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "敬称" }
+                object 'chbx' { ostype 'Ck14' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 12 int32 126 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "連名" }
+                object 'chbx' { ostype 'Ck15' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 116 int32 14 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "連名敬称" }
+                object 'chbx' { ostype 'Ck05' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 116 int32 42 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "郵便番号" }
+                object 'chbx' { ostype 'Ck06' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 116 int32 70 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "住所1" }
+                object 'chbx' { ostype 'Ck07' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 116 int32 98 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "住所2" }
+                object 'chbx' { ostype 'Ck08' int16 100 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 116 int32 126 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "会社名" }
+                object 'chbx' { ostype 'Ck09' int16 124 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 220 int32 14 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "役職" }
+                object 'chbx' { ostype 'Ck10' int16 124 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 220 int32 42 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "部署名" }
+                object 'chbx' { ostype 'Ck11' int16 124 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 220 int32 70 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "E-Mailアドレス" }
+                object 'chbx' { ostype 'Ck12' int16 124 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 220 int32 98 int32 0 int32 -1 ostype 'CkBx' int32 1 int32 0 int32 1 int16 128 pstring "Tel" }
+                object 'chbx' { ostype 'Ck13' int16 124 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 220 int32 126 int32 0 int32 -1 ostype 'CkBx' int32 0 int32 0 int32 1 int16 128 pstring "Fax" }
+            }
+        }
+            object 'pbut' { ostype 'PgSt' int16 120 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 312 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "ページ設定…" bool false
+            children { object 'PCmd' { int32 0 bool true int32 8 bool true } } }
+            object 'pbut' { ostype 'Prnt' int16 120 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 150 int32 312 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "印刷…" bool false
+            children { object 'PCmd' { int32 0 bool true int32 9 bool true } } }
+            object 'ALPS' { ostype 'Site' int16 232 int16 300 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 392 int32 84 int32 0 int32 -1 int32 232 int32 300 int32 0 int32 0 int32 1 int32 1 bool false }
+            object 'pbut' { ostype 'List' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 400 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }
         }
     }
+}
+
+# The list print's message: 1 printing with no column chosen.
+resource 'STR#' 3400 {
+    "印刷する項目がチェックされていません"
 }
