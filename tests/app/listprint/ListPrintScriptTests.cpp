@@ -11,7 +11,7 @@
 
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
-#include "platform/backend/headless/PNGFile.h"
+#include "tests/app/startup/ProgramScriptTest.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -52,63 +52,33 @@ std::string RenderPNG(const std::string& inPdf, int inPage, const std::string& i
     return inBase + ".png";
 }
 
-// The page against its reference in tests/fixtures/app (QM_UPDATE_REFERENCES=1 renews it).
-// Glyph edges may differ by a shade between font builds; rulings and texts may not.
-void ExpectLooksLikeReference(const std::string& inShot, const std::string& inName)
-{
-    const std::string refPath = testing_support::FixturePath("app/" + inName);
-    if (std::getenv("QM_UPDATE_REFERENCES"))
-        std::filesystem::copy_file(inShot, refPath, std::filesystem::copy_options::overwrite_existing);
-    std::vector<UInt8> shot, expected;
-    SInt32 w = 0, h = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(headless::ReadPNG(inShot, &shot, &w, &h)) << inShot;
-    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &rw, &rh)) << refPath;
-    ASSERT_EQ(w, rw);
-    ASSERT_EQ(h, rh);
-    SInt32 differing = 0;
-    for (size_t i = 0; i < shot.size(); i += 4)
-        for (int c = 1; c < 4; ++c)
-            if (std::abs(int(shot[i + c]) - int(expected[i + c])) > 64) {
-                ++differing;
-                break;
-            }
-    EXPECT_LE(differing, w * h / 500) << inShot << " differs from " << refPath;
-}
-
-class ListPrintScriptTest : public ::testing::Test {
+// The program on a book of forty records; the print dialog offers the PDF file printer first
+// and a file in HOME, and no print server is asked.
+class ListPrintScriptTest : public ProgramScriptTest {
 protected:
+    ListPrintScriptTest() : ProgramScriptTest(std::string(QM_BINARY_DIR) + "/tests/app/listprint") {}
     void SetUp() override
     {
-        std::filesystem::create_directories(dir / "data/Quellmarin");
-        std::filesystem::create_directories(dir / "config");
-        std::filesystem::create_directories(ShotDir());
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        ASSERT_EQ(CAddressFile::MakeSpec(spec, SJP("Quellmarin 住所録")), noErr);
+        ProgramScriptTest::SetUp();
+        if (const char* home = std::getenv("HOME")) mHome = home;
+        setenv("HOME", dir.path().c_str(), 1);
+        setenv("CUPS_SERVER", (dir / "no-cups.sock").c_str(), 1);
         CAddressDoc doc;
         for (int k = 0; k < kRecords; ++k) ASSERT_GE(doc.AddData(Record(k)), 0);
         ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
     }
     void TearDown() override
     {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
+        if (mHome.empty())
+            unsetenv("HOME");
+        else
+            setenv("HOME", mHome.c_str(), 1);
+        unsetenv("CUPS_SERVER");
+        ProgramScriptTest::TearDown();
     }
-    // Plays the script and ends the program from the start menu; the exit status. The print
-    // dialog offers the PDF file printer first and a file in HOME; no print server is asked.
-    int Play(const std::string& inScript)
-    {
-        const std::string script = dir / "script.txt";
-        testing_support::WriteAll(script, inScript + "key q cmd\nwait 20\nkey return\nwait 10\n");
-        const std::string command = "HOME='" + dir.path() + "' CUPS_SERVER='" + (dir / "no-cups.sock") +
-                                    "' timeout 120 '" + std::string(QM_PROGRAM) + "' --script='" + script +
-                                    "' --screenshot-dir='" + ShotDir() + "' >'" + (dir / "out.txt") + "' 2>&1";
-        return std::system(command.c_str());
-    }
-    static std::string ShotDir() { return std::string(QM_BINARY_DIR) + "/tests/app/listprint"; }
 
-    testing_support::TempDir dir;
-    FSSpec spec{};
+private:
+    std::string mHome;
 };
 
 }  // namespace
@@ -116,7 +86,8 @@ protected:
 TEST_F(ListPrintScriptTest, EveryRecordPrintsOnTwoA4PagesAsARuledList)
 {
     std::string s = "wait 90\n";
-    s += "click 287 306\nwait 30\n";  // the start menu's address book
+    s += "click " + std::to_string(program_script::kAddressBookButtonX) + " " +
+         std::to_string(program_script::kAddressBookButtonY) + "\nwait 30\n";
     s += "key 4 cmd\nwait 20\n";      // the list
     s += Click(382, 87);              // すべて選択
     s += Click(438, 406, 30);         // 住所一覧の印刷
@@ -138,7 +109,17 @@ TEST_F(ListPrintScriptTest, EveryRecordPrintsOnTwoA4PagesAsARuledList)
         EXPECT_NEAR(size.width, 595.276, 0.5);
         EXPECT_NEAR(size.height, 841.89, 0.5);
     }
-    const std::string page1 = RenderPNG(pdf, 1, ShotDir() + "/list-print-page1");
-    const std::string page2 = RenderPNG(pdf, 2, ShotDir() + "/list-print-page2");
-    ExpectLooksLikeReference(page1, "list-print-page1.png");
+    // The first page full of rulings and texts, as its reference shows them; on the second the
+    // nine records left, in its upper third.
+    program_script::ExpectShotLooksLike(RenderPNG(pdf, 1, ShotDir() + "/list-print-page1"), "list-print-page1.png");
+    RenderPNG(pdf, 2, ShotDir() + "/list-print-page2");
+    const print_test::GreyImage second = print_test::RenderPage(pdf, 2, 50, dir.path());
+    ASSERT_GT(second.height, 0);
+    int lowest = -1;
+    for (int y = 0; y < second.height; ++y)
+        for (int x = 0; x < second.width; ++x)
+            if (second.at(x, y) < 128) lowest = y;
+    EXPECT_GT(lowest, second.height / 6);
+    EXPECT_LT(lowest, second.height / 3);
+    program_script::ExpectShotLooksLike(ShotDir() + "/list-print-ticked.png", "list-print-ticked.png");
 }
