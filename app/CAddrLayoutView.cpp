@@ -1,6 +1,7 @@
 #include "app/CAddrLayoutView.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
@@ -41,6 +42,7 @@ constexpr ResIDT kLayoutStrings = 3300;
 constexpr SInt16 kDamagedLayout = 1;
 constexpr SInt16 kLayoutNotSaved = 2;
 constexpr SInt16 kDefaultFontList = 134;
+constexpr SInt16 kPrintCountQuestion = 7;
 
 // The address file's resource fork, open for as long as the object lives.
 class StAddressFork {
@@ -284,6 +286,7 @@ void CAddrLayoutView::LoadLayout()
     currentRecord(record);
     mSite->SetAddressData(record);
     mSite->setModified(false);
+    SetPrinterPaper(kPostcardPaper, 0);
     UCursor::SetArrow();
 }
 
@@ -423,9 +426,33 @@ void CAddrLayoutView::ResetLayout()
     mSite->Refresh();
 }
 
+void CAddrLayoutView::DoPrint()
+{
+    // The copy is printed, so the layout on screen never changes size or record.
+    std::unique_ptr<CSiteView> copy(mSite->getPrintView());
+    auto* site = dynamic_cast<CAddressSite*>(copy.get());
+    ThrowIfNil_(site);
+    site->Show();
+    site->setDocument(mDocument);
+    UInt32 across = 0, down = 0;
+    site->CountPanels(across, down);
+    const UInt32 cards = across * down;
+    Str255 pattern, question;
+    GetIndString(pattern, kAddressBookStrings, kPrintCountQuestion);
+    Format(question, pattern, static_cast<SInt32>(cards));
+    if (MessageBox(question, nullptr, kMBKindOKCancel | kMBIconCaution) != msg_OK) return;
+    // Without a card there is nothing to ask the printer for.
+    if (cards == 0) return;
+    SPrintViewParam param;
+    printView(*site, param);
+}
+
 Boolean CAddrLayoutView::ObeyCommand(CommandT inCommand, void* ioParam)
 {
     switch (inCommand) {
+    case cmd_Print:
+        DoPrint();
+        return true;
     case 'Vert':
     case 'Horz':
         changeDirection(inCommand == 'Vert');
@@ -485,6 +512,11 @@ void CAddrLayoutView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled,
                                         Str255 outName)
 {
     switch (inCommand) {
+    case cmd_Print:
+        // The menu's item stays off: the view's own print button sends the command.
+        outEnabled = false;
+        outUsesMark = false;
+        return;
     case 'Vert':
     case 'Horz':
         outEnabled = true;

@@ -47,6 +47,9 @@ public:
     // The sender's postal code is the seven-digit one; older layouts' five-digit one stays hidden.
     void changePostCard();
     void ResetLayout();
+    // The addressee side of every selected record, one card a page, after the user agreed to
+    // the number of cards.
+    void DoPrint();
 
 protected:
     void FinishCreateSelf() override;

@@ -17,14 +17,6 @@
 #include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
 
-namespace {
-
-constexpr ResType kOffsetType = 'Asvw';
-constexpr SInt16 kOffsetID = 26214;
-
-
-}  // namespace
-
 CAddressSite::CAddressSite(LStream* inStream) : CPostcardSite(inStream) {}
 
 CAddressSite::CAddressSite(const CAddressSite& inOriginal)
@@ -171,5 +163,6 @@ void CAddressSite::DrawSelf()
 void CAddressSite::SetOffset()
 {
     mOffset = 0;
-    CPreference::WriteData(&mOffset, 1, kOffsetType, kOffsetID);
+    CPreference prefs;
+    CPreference::WriteData(&mOffset, 1, kAddressSiteViewType, kAddressSiteViewID);
 }

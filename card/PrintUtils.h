@@ -56,3 +56,7 @@ void ConvertFrameAllObjects(LView& inView, const CRatio& inRatio, Boolean inRefr
 // The text as a length-prefixed string of at most 254 bytes. The text is taken as it is: it is
 // never read as a format.
 StringPtr Format(StringPtr outString, std::string_view inText);
+// A message of the resources with every ^0 replaced by the number. The text is never read as a
+// format of its own: other marks stay as they are, a text without ^0 is shown without the
+// number; the result is cut to 254 bytes between characters.
+StringPtr Format(StringPtr outString, ConstStr255Param inPattern, SInt32 inNumber);

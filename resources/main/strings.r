@@ -42,6 +42,7 @@ resource 'STR#' 1000 {
     "保存または書き出しができませんでした。ディスクの空きと書き込みの権限を確認してください。"
 }
 
+# The address book's messages; item 7 asks before the addressee sides print, ^0 their number.
 resource 'STR#' 3000 {
     "選択した住所を削除しますか？\r削除した住所は元に戻せません。"
     "Quellmarin 住所録"
@@ -49,7 +50,7 @@ resource 'STR#' 3000 {
     ""
     "氏名または会社名を入力してください。"
     "住所録の変更を保存しますか？"
-    "%d 枚のはがきを印刷します。よろしいですか？"
+    "^0枚のはがきにあて名面を印刷します。よろしいですか？"
     "住所録がいっぱいです。これ以上は追加できません。"
 }
 

@@ -75,3 +75,36 @@ TEST(PrinterPaper, PostcardPaperInEitherOrientationIsReadAgainAfterItIsSet)
     Format(out, longText);
     EXPECT_EQ(out[0], 254);
 }
+
+// The number goes where the message's ^0 is and nowhere else: a message is never read as a
+// format, a '^' that is the second byte of a double-byte character is no mark, and a long
+// result is cut between characters.
+TEST(PrintUtils, MessagesTakeTheirNumberAtTheMarkOnly)
+{
+    struct Case {
+        std::string pattern;
+        SInt32 number;
+        std::string expected;
+    } cases[] = {
+        {"^0 cards", 3, "3 cards"},
+        {"^0 of ^0", 12, "12 of 12"},
+        {"%d %s %n cards", 3, "%d %s %n cards"},
+        {"no mark", 3, "no mark"},
+        {"^1 ^ ^", 3, "^1 ^ ^"},
+        {"ends ^", 0, "ends ^"},
+        {"\x81^0", 5, "\x81^0"},  // the double-byte character 0x815E, then '0'
+        {"", 7, ""},
+    };
+    for (const Case& c : cases) {
+        Str255 pattern, out;
+        Format(pattern, c.pattern);
+        Format(out, pattern, c.number);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), c.expected) << c.pattern;
+    }
+    // 255 bytes once the number is in, the last a double-byte character: it goes as a whole.
+    Str255 pattern, out;
+    Format(pattern, std::string(250, 'x') + "^0\x82\xA0");
+    Format(out, pattern, 123);
+    EXPECT_EQ(out[0], 253);
+    EXPECT_EQ(out[253], '3');
+}

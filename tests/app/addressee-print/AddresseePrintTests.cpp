@@ -1,0 +1,232 @@
+// Printing the addressee side from the address book, end to end: records chosen in the list,
+// the print button of あて名面, the count question, the print dialog, the PDF read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "address/CAddressDoc.h"
+#include "address/CAddressFile.h"
+#include "platform/qd/Fonts.h"
+#include "platform/qd/GWorld.h"
+#include "platform/qd/QuickDraw.h"
+#include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::PStr;
+using testing_support::SJP;
+
+namespace {
+
+SAddressData Record(int k)
+{
+    static const char* const kNames[] = {"青木　一郎", "石田　二郎", "上野　三郎", "江藤　四郎", "大野　五郎"};
+    SAddressData r;
+    r.SetField(kAddrName, SJP(kNames[k % 5]));
+    r.SetField(kAddrHonorific, SJP("様"));
+    r.SetField(kAddrZip, PStr("1234567"));
+    r.SetField(kAddrAddress1, SJP("東京都千代田区丸の内" + std::to_string(k + 1) + "-2-3"));
+    return r;
+}
+
+constexpr int kContentX = 192, kContentY = 108;
+constexpr int kAddressBookButtonX = 287, kAddressBookButtonY = 306;
+constexpr int kBodyTop = 216 + 17;
+
+int RowHeight()
+{
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    GWorldPtr world = nullptr;
+    const Rect bounds{0, 0, 1, 1};
+    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
+    SetGWorld(world, nullptr);
+    TextFont(16384);
+    TextSize(13);
+    FontInfo info{};
+    GetFontInfo(&info);
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
+    return info.ascent + info.descent + info.leading;
+}
+
+std::string RowClick(int inRow, const char* inMods = "")
+{
+    const int y = kBodyTop + inRow * RowHeight() + RowHeight() / 2;
+    return "click 400 " + std::to_string(y) + " " + inMods + "\nwait 3\n";
+}
+
+std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
+
+class AddresseePrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir / "data/Quellmarin");
+        std::filesystem::create_directories(dir / "config");
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ASSERT_EQ(CAddressFile::MakeSpec(spec, SJP("Quellmarin 住所録")), noErr);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    void SaveRecords(int inCount)
+    {
+        CAddressDoc doc;
+        for (int k = 0; k < inCount; ++k) ASSERT_GE(doc.AddData(Record(k)), 0);
+        ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
+    }
+    int Play(const std::string& inScript)
+    {
+        const std::string script = dir / "script.txt";
+        testing_support::WriteAll(script, inScript + "key q cmd\nwait 20\nkey return\nwait 10\n");
+        const std::string command = "timeout 300 '" + std::string(QM_PROGRAM) + "' --script='" + script +
+                                    "' --screenshot-dir='" + ShotDir() + "' >'" + (dir / "out.txt") + "' 2>&1";
+        return std::system(command.c_str());
+    }
+    static std::string ShotDir() { return std::string(QM_BINARY_DIR) + "/tests/app/addressee-print"; }
+
+    testing_support::TempDir dir;
+    FSSpec spec{};
+};
+
+}  // namespace
+
+namespace {
+
+// Where things are: the layout view's print button, the count question's OK, the print
+// dialog's PDF printer, file path and print button.
+constexpr int kPrintButtonX = kContentX + 300 + 105, kPrintButtonY = kContentY + 344 + 12;
+constexpr int kQuestionOKX = 651, kQuestionOKY = 315;
+constexpr int kPdfPrinterX = 330, kPdfPrinterY = 220;
+constexpr int kPathFieldX = 700, kPathFieldY = 351;
+constexpr int kDialogPrintX = 680, kDialogPrintY = 389;
+
+// From the start menu to あて名面 with the first inCount records of the list selected.
+std::string ToLayoutWithRecords(int inCount)
+{
+    std::string s = "wait 90\n" + Click(kAddressBookButtonX, kAddressBookButtonY) + "wait 20\n";
+    s += "key 4 cmd\nwait 20\n";
+    s += RowClick(0);
+    if (inCount > 1) s += RowClick(inCount - 1, "shift");
+    s += "key 6 cmd\nwait 30\n";
+    return s;
+}
+
+// The print dialog: the PDF printer, the file's path typed over the one offered, then 印刷.
+std::string PrintToFile(const std::string& inPath)
+{
+    std::string s = Click(kPdfPrinterX, kPdfPrinterY);
+    s += Click(kPathFieldX, kPathFieldY) + "key end\nkey backspace repeat 100\nwait 5\n";
+    s += "type \"" + inPath + "\"\nwait 5\n";
+    s += "screenshot print-dialog-filled.png\n";
+    s += Click(kDialogPrintX, kDialogPrintY);
+    return s;
+}
+
+// A printed page read at 600 dpi: positions in millimetres on the card.
+class PrintedCard {
+public:
+    explicit PrintedCard(print_test::GreyImage inImage) : mImage(std::move(inImage)) {}
+    static int Px(double mm) { return static_cast<int>(mm * 600 / 25.4 + 0.5); }
+    bool Valid() const { return mImage.width > 0; }
+    bool Dark(int x, int y) const { return mImage.at(x, y) < 128; }
+    // Dark pixels inside the rectangle given in millimetres (left, top, right, bottom).
+    int Ink(double left, double top, double right, double bottom) const
+    {
+        int n = 0;
+        for (int y = std::max(0, Px(top)); y < std::min(mImage.height, Px(bottom)); ++y)
+            for (int x = std::max(0, Px(left)); x < std::min(mImage.width, Px(right)); ++x)
+                if (Dark(x, y)) ++n;
+        return n;
+    }
+    int width() const { return mImage.width; }
+    int height() const { return mImage.height; }
+
+private:
+    print_test::GreyImage mImage;
+};
+
+// The seven digits of the postal code, each inside its printed box.
+void ExpectDigitsInTheirBoxes(const PrintedCard& inCard, int inPage)
+{
+    const double lefts[7] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
+    const auto px = &PrintedCard::Px;
+    std::vector<std::pair<int, int>> runs;
+    int inkTop = inCard.height(), inkBottom = 0;
+    bool inRun = false;
+    for (int x = px(40.0); x < px(96.0); ++x) {
+        bool dark = false;
+        for (int y = px(10.0); y < px(23.0); ++y)
+            if (inCard.Dark(x, y)) {
+                dark = true;
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        if (dark && !inRun) runs.push_back({x, x});
+        if (dark) runs.back().second = x;
+        inRun = dark;
+    }
+    ASSERT_EQ(runs.size(), 7u) << "page " << inPage;
+    EXPECT_GE(inkTop, px(12.0)) << "page " << inPage;
+    EXPECT_LE(inkBottom, px(20.0)) << "page " << inPage;
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_GE(runs[i].first, px(lefts[i])) << "page " << inPage << " digit " << i + 1;
+        EXPECT_LE(runs[i].second, px(lefts[i] + 5.7)) << "page " << inPage << " digit " << i + 1;
+    }
+}
+
+}  // namespace
+
+// Three records selected, printed through the view's print button: three postcard pages, the
+// postal code in the printed boxes, the address in its column, nothing anywhere else.
+TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
+{
+    SaveRecords(5);
+    std::filesystem::create_directories(ShotDir());
+    const std::string pdf = dir / "cards.pdf";
+    std::string s = ToLayoutWithRecords(3);
+    s += Click(kPrintButtonX, kPrintButtonY) + "wait 10\nscreenshot print-question.png\n";
+    s += Click(kQuestionOKX, kQuestionOKY) + "wait 20\n";
+    s += PrintToFile(pdf) + "wait 60\n";
+    s += "screenshot print-after.png\n";
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+
+    const auto sizes = print_test::PdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 3u) << testing_support::ReadAll(dir / "out.txt");
+    for (const auto& size : sizes) {
+        EXPECT_NEAR(size.width, 283.465, 0.01);
+        EXPECT_NEAR(size.height, 419.528, 0.01);
+    }
+    std::vector<int> addressInk;
+    for (int page = 1; page <= 3; ++page) {
+        const PrintedCard card(print_test::RenderPage(pdf, page, 600, dir.path()));
+        ASSERT_TRUE(card.Valid());
+        EXPECT_NEAR(card.width(), 2362, 1);
+        EXPECT_NEAR(card.height(), 3496, 1);
+        ExpectDigitsInTheirBoxes(card, page);
+        // The address: two columns at the right, 79 to 93 mm across, 28 to 118 mm down.
+        const int address = card.Ink(79.0, 28.0, 93.0, 118.0);
+        EXPECT_GT(address, 2000) << "page " << page;
+        addressInk.push_back(address);
+        // Right of the name and left of the address, below the postal code: nothing.
+        EXPECT_EQ(card.Ink(58.5, 25.0, 78.5, 140.0), 0) << "page " << page;
+        // The name in the middle (with the 10 mm it may take above its frame).
+        EXPECT_GT(card.Ink(42.0, 34.0, 58.0, 129.0), 2000) << "page " << page;
+        // Nothing on the card's left half outside the sender block (whose sender is empty).
+        EXPECT_EQ(card.Ink(0.0, 0.0, 41.5, 148.0), 0) << "page " << page;
+        EXPECT_EQ(card.Ink(93.5, 0.0, 100.0, 148.0), 0) << "page " << page;
+    }
+    // Each page its own record: the addresses' house numbers differ (一, 二, 三).
+    ASSERT_EQ(addressInk.size(), 3u);
+    EXPECT_NE(addressInk[0], addressInk[1]);
+    EXPECT_NE(addressInk[1], addressInk[2]);
+}
+
