@@ -99,7 +99,7 @@ resource 'PPob' 3300 {
             children { object 'PCmd' { int32 0 bool true ostype 'Set1' bool true } } }
             object 'pbut' { ostype 'Set2' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 332 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "印刷する項目…" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Set2' bool true } } }
-            object 'pbut' { ostype 'Prnt' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 344 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "あて名面を印刷…" bool false
+            object 'pbut' { ostype 'Prnt' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 364 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "あて名面を印刷…" bool false
             children { object 'PCmd' { int32 0 bool true int32 9 bool true } } }
             object 'pbut' { ostype 'List' int16 210 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 300 int32 400 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所の一覧に戻る" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'List' bool true } } }

@@ -103,7 +103,7 @@ namespace {
 
 // Where things are: the layout view's print button, the count question's OK, the print
 // dialog's PDF printer, file path and print button.
-constexpr int kPrintButtonX = kContentX + 300 + 105, kPrintButtonY = kContentY + 344 + 12;
+constexpr int kPrintButtonX = kContentX + 300 + 105, kPrintButtonY = kContentY + 364 + 12;
 constexpr int kQuestionOKX = 651, kQuestionOKY = 315;
 constexpr int kPdfPrinterX = 330, kPdfPrinterY = 220;
 constexpr int kPathFieldX = 700, kPathFieldY = 351;
