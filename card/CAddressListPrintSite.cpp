@@ -60,6 +60,39 @@ SColumnState& Columns()
     return state;
 }
 
+// The widest texts of the last fit at the measuring size, and what they were measured from.
+struct SMeasures {
+    bool valid = false;
+    UInt64 key = 0;
+    std::string widest[CAddressListPrintSite::kColumnCount];
+    SInt32 width[CAddressListPrintSite::kColumnCount]{};
+};
+
+SMeasures& Measures()
+{
+    static SMeasures measures;
+    return measures;
+}
+
+// FNV-1a over the port's font and face, the columns and the selected records' texts in them.
+class Fingerprint {
+public:
+    void Add(const void* inBytes, size_t inLength)
+    {
+        const auto* p = static_cast<const UInt8*>(inBytes);
+        for (size_t i = 0; i < inLength; ++i) mHash = (mHash ^ p[i]) * 0x100000001B3ull;
+    }
+    template <class T>
+    void AddValue(T inValue)
+    {
+        Add(&inValue, sizeof inValue);
+    }
+    UInt64 Value() const { return mHash; }
+
+private:
+    UInt64 mHash = 0xCBF29CE484222325ull;
+};
+
 struct SText {
     const char* bytes = "";
     SInt16 length = 0;
@@ -74,6 +107,29 @@ SInt32 Width(const SText& inText) { return inText.length > 0 ? TextWidth(inText.
 SInt16 Clamp16(SInt32 inValue)
 {
     return static_cast<SInt16>(std::clamp<SInt32>(inValue, -32768, 32767));
+}
+
+UInt64 MeasureKey(CAddressDoc* inDoc, const SColumnState& inColumns)
+{
+    Fingerprint f;
+    CGrafPtr port = nullptr;
+    GetPort(reinterpret_cast<GrafPtr*>(&port));
+    f.AddValue(port != nullptr ? GetPortTextFont(port) : SInt16(0));
+    f.AddValue(port != nullptr ? GetPortTextFace(port) : Style(0));
+    f.AddValue(inColumns.count);
+    f.Add(inColumns.fields, sizeof(SInt16) * static_cast<size_t>(inColumns.count));
+    if (inDoc == nullptr) return f.Value();
+    SAddressData record;
+    for (SInt32 at = inDoc->GetFirstSelected(); at >= 0; at = inDoc->GetNextSelected(at)) {
+        inDoc->GetData(at, record);
+        for (SInt16 i = 0; i < inColumns.count; ++i)
+            if (inColumns.fields[i] != CAddressListPrintSite::kNumberField) {
+                ConstStringPtr text = record.Field(inColumns.fields[i]);
+                f.Add(text, size_t(text[0]) + 1);
+            }
+        f.AddValue(SInt8(-1));
+    }
+    return f.Value();
 }
 
 }  // namespace
@@ -159,35 +215,44 @@ Boolean CAddressListPrintSite::fitLayout(SLayout& outLayout)
     const SInt32 pageWidth = SInt32(page.right) - page.left;
     const SInt32 pageHeight = SInt32(page.bottom) - page.top;
 
-    // The widest text of each column at the measuring size, each field measured once.
+    // The widest text of each column at the measuring size. Every page of a printout fits
+    // again over the same texts: they are measured once while they, the columns and the font
+    // stay the same.
     TextSize(kMeasureSize);
-    std::string widest[kColumnCount];
-    SInt32 width[kColumnCount];
-    for (SInt16 i = 0; i < c.count; ++i) {
-        widest[i] = c.headers[i];
-        width[i] = Width(TextOf(c.headers[i]));
-    }
-    if (CAddressDoc* doc = getDocument()) {
-        const SInt32 numberWidth = Width(TextOf(kNumberSample));
-        for (SInt16 i = 0; i < c.count; ++i)
-            if (c.fields[i] == kNumberField && numberWidth > width[i]) {
-                width[i] = numberWidth;
-                widest[i] = kNumberSample;
-            }
-        SAddressData record;
-        for (SInt32 at = doc->GetFirstSelected(); at >= 0; at = doc->GetNextSelected(at)) {
-            doc->GetData(at, record);
-            for (SInt16 i = 0; i < c.count; ++i) {
-                if (c.fields[i] == kNumberField) continue;
-                const SText text = TextOf(record.Field(c.fields[i]));
-                const SInt32 w = Width(text);
-                if (w > width[i]) {
-                    width[i] = w;
-                    widest[i].assign(text.bytes, static_cast<size_t>(text.length));
+    SMeasures& m = Measures();
+    const UInt64 key = MeasureKey(getDocument(), c);
+    if (!m.valid || m.key != key) {
+        m.valid = false;
+        for (SInt16 i = 0; i < c.count; ++i) {
+            m.widest[i] = c.headers[i];
+            m.width[i] = Width(TextOf(c.headers[i]));
+        }
+        if (CAddressDoc* doc = getDocument()) {
+            const SInt32 numberWidth = Width(TextOf(kNumberSample));
+            for (SInt16 i = 0; i < c.count; ++i)
+                if (c.fields[i] == kNumberField && numberWidth > m.width[i]) {
+                    m.width[i] = numberWidth;
+                    m.widest[i] = kNumberSample;
+                }
+            SAddressData record;
+            for (SInt32 at = doc->GetFirstSelected(); at >= 0; at = doc->GetNextSelected(at)) {
+                doc->GetData(at, record);
+                for (SInt16 i = 0; i < c.count; ++i) {
+                    if (c.fields[i] == kNumberField) continue;
+                    const SText text = TextOf(record.Field(c.fields[i]));
+                    const SInt32 w = Width(text);
+                    if (w > m.width[i]) {
+                        m.width[i] = w;
+                        m.widest[i].assign(text.bytes, static_cast<size_t>(text.length));
+                    }
                 }
             }
         }
+        m.key = key;
+        m.valid = true;
     }
+    const std::string* widest = m.widest;
+    const SInt32* width = m.width;
     SInt32 sum = 0;
     for (SInt16 i = 0; i < c.count; ++i) sum += width[i];
     if (sum == 0) return false;

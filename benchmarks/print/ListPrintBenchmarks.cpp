@@ -1,6 +1,7 @@
 // The address list of a full book printed to a PDF file on A4, in the application as it runs:
 // 999 selected records from the list-print mode's Print, through the print routine at the PDF
-// printer's best resolution.
+// printer's best resolution. Beside it the site's own share: counting and drawing every page of
+// that list into an A4 page image at 600 dpi, and into the preview's size.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,11 @@
 #include "app/CAddrListPrintView.h"
 #include "app/CApplication.h"
 #include "card/CAddressListPrintSite.h"
+#include "card/RegisterDisplayObjects.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/framework/LGrafPortView.h"
+#include "platform/qd/GWorld.h"
+#include "benchmarks/support/SiteData.h"
 #include "card/PrintUtils.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Ticks.h"
@@ -110,5 +116,50 @@ void BM_AddressListOf999RecordsOnA4ToPdf(benchmark::State& state)
     ClearPageRect();
 }
 BENCHMARK(BM_AddressListOf999RecordsOnA4ToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AddressListPagesOf999RecordsDrawn(benchmark::State& state)
+{
+    CAddressDoc doc;
+    doc.SetRecordLimit(999);
+    for (int k = 0; k < 999; ++k) doc.AddData(Record(k));
+    for (SInt32 i = 0; i < doc.GetDataCount(); ++i) doc.SetSelect(i, true);
+    // The columns the list-print view starts with.
+    SInt32 flags[CAddressListPrintSite::kColumnCount] = {1, 0, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0};
+    CAddressListPrintSite::setPrintFields(flags);
+    const SInt16 kWidth = static_cast<SInt16>(state.range(0)), kHeight = static_cast<SInt16>(state.range(1));
+    RegisterAllDisplayObjects();
+    SetPaperAndPageRect(Rect{0, 0, 842, 595}, Rect{0, 0, 842, 595});
+    GWorldPtr world = nullptr;
+    const Rect bounds{0, 0, kHeight, kWidth};
+    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
+    {
+        LGrafPortView root(reinterpret_cast<GrafPtr>(world), SDimension16{kWidth, kHeight});
+        std::string data = bench_support::SiteData('Site', kWidth, kHeight);
+        LDataStream stream(data.data(), static_cast<SInt32>(data.size()));
+        LPane::SetDefaultView(&root);
+        auto* site = new CAddressListPrintSite(&stream);
+        LPane::SetDefaultView(nullptr);
+        site->FinishCreate();
+        site->setDocument(&doc);
+        auto printing = site->ChangePrinting(true);
+        UInt32 pages = 0;
+        for (auto _ : state) {
+            UInt32 h = 0;
+            site->FocusDraw();
+            site->CountPanels(h, pages);
+            for (UInt32 p = 1; p <= pages; ++p) {
+                site->ScrollToPanel(PanelSpec{1, p, p});
+                root.Draw(nullptr);
+            }
+        }
+        state.counters["pages"] = static_cast<double>(pages);
+    }
+    DisposeGWorld(world);
+    UnregisterAllDisplayObjects();
+    ClearPaperRect();
+    ClearPageRect();
+}
+// A4 at 600 dpi, and the list-print view's preview of it.
+BENCHMARK(BM_AddressListPagesOf999RecordsDrawn)->Args({4961, 7016})->Args({226, 320})->Unit(benchmark::kMillisecond);
 
 }  // namespace

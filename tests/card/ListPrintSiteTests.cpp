@@ -221,6 +221,14 @@ TEST_F(ListPrintSite, AColumnIsAsWideAsItsWidestTextOrItsHeader)
     EXPECT_EQ(CAddressListPrintSite::getColumnWidth(2), WidthAt(size, SJ("東京都千代田区丸の内3-2-3")));
     // The last column's boundary is the whole width left after a line height per ruling gap.
     EXPECT_EQ(CAddressListPrintSite::columnBoundary(layout, 2), 600 - 4 * layout.lineHeight);
+
+    // A record changed since the last fit is measured again.
+    SAddressData longer = Record(1);
+    longer.SetField(kAddrAddress1, SJP("北海道札幌市中央区北一条西二丁目三番地四号"));
+    doc.SetData(1, longer);
+    const SInt16 again = page.Layout().size;
+    EXPECT_EQ(CAddressListPrintSite::getColumnWidth(2), WidthAt(again, SJ("北海道札幌市中央区北一条西二丁目三番地四号")));
+    EXPECT_LT(again, size);
 }
 
 TEST_F(ListPrintSite, TheFittedSizeFillsNineTenthsAndNeverGoesBelowOne)
