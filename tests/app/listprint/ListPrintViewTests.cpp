@@ -180,6 +180,21 @@ TEST_F(ListPrintViewTest, TheSelectedRecordsPrintOnOnePageAndTheCopyGoes)
     EXPECT_FALSE(enabled);
 }
 
+TEST_F(ListPrintViewTest, APrintThatFailsIsThrownAndLeavesThePreviewAsItWas)
+{
+    // A folder that cannot be written: the document fails at its end.
+    gPrintPath = dir / "missing-folder/list.pdf";
+    EXPECT_ANY_THROW(view->DoPrint());
+    EXPECT_EQ(gPrintDialogs, 1);
+    EXPECT_FALSE(std::filesystem::exists(gPrintPath));
+    EXPECT_FALSE(view->GetSite()->isPrintingSite());
+    EXPECT_EQ(view->GetSite()->GetSuperView(), view);
+    // The next print is a whole one.
+    gPrintPath = dir / "list.pdf";
+    view->DoPrint();
+    EXPECT_EQ(print_test::PdfPageSizes(gPrintPath).size(), 1u);
+}
+
 TEST_F(ListPrintViewTest, PageSetupTurnsThePreviewLandscapeAndBack)
 {
     const Rect area = view->GetPreviewArea();
