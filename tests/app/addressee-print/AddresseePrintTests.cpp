@@ -10,9 +10,7 @@
 
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
-#include "platform/qd/Fonts.h"
-#include "platform/qd/GWorld.h"
-#include "platform/qd/QuickDraw.h"
+#include "tests/app/startup/ProgramScriptTest.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -32,50 +30,31 @@ SAddressData Record(int k)
     return r;
 }
 
+// Where things are on the 1024 x 768 screen: the main window's content starts at (192, 108).
 constexpr int kContentX = 192, kContentY = 108;
-constexpr int kAddressBookButtonX = 287, kAddressBookButtonY = 306;
-constexpr int kBodyTop = 216 + 17;
-
-int RowHeight()
-{
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    GWorldPtr world = nullptr;
-    const Rect bounds{0, 0, 1, 1};
-    NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
-    SetGWorld(world, nullptr);
-    TextFont(16384);
-    TextSize(13);
-    FontInfo info{};
-    GetFontInfo(&info);
-    SetGWorld(savedPort, savedDevice);
-    DisposeGWorld(world);
-    return info.ascent + info.descent + info.leading;
-}
-
-std::string RowClick(int inRow, const char* inMods = "")
-{
-    const int y = kBodyTop + inRow * RowHeight() + RowHeight() / 2;
-    return "click 400 " + std::to_string(y) + " " + inMods + "\nwait 3\n";
-}
 
 std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
 
-class AddresseePrintTest : public ::testing::Test {
+// The program on a book of records; the print dialog offers the PDF file printer first and a
+// file in HOME, and no print server is asked.
+class AddresseePrintTest : public ProgramScriptTest {
 protected:
+    AddresseePrintTest() : ProgramScriptTest(std::string(QM_BINARY_DIR) + "/tests/app/addressee-print") {}
     void SetUp() override
     {
-        std::filesystem::create_directories(dir / "data/Quellmarin");
-        std::filesystem::create_directories(dir / "config");
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        ASSERT_EQ(CAddressFile::MakeSpec(spec, SJP("Quellmarin 住所録")), noErr);
+        ProgramScriptTest::SetUp();
+        if (const char* home = std::getenv("HOME")) mHome = home;
+        setenv("HOME", dir.path().c_str(), 1);
+        setenv("CUPS_SERVER", (dir / "no-cups.sock").c_str(), 1);
     }
     void TearDown() override
     {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
+        if (mHome.empty())
+            unsetenv("HOME");
+        else
+            setenv("HOME", mHome.c_str(), 1);
+        unsetenv("CUPS_SERVER");
+        ProgramScriptTest::TearDown();
     }
     void SaveRecords(int inCount)
     {
@@ -83,23 +62,10 @@ protected:
         for (int k = 0; k < inCount; ++k) ASSERT_GE(doc.AddData(Record(k)), 0);
         ASSERT_EQ(CAddressFile::Save(doc, spec), noErr);
     }
-    int Play(const std::string& inScript)
-    {
-        const std::string script = dir / "script.txt";
-        testing_support::WriteAll(script, inScript + "key q cmd\nwait 20\nkey return\nwait 10\n");
-        const std::string command = "timeout 300 '" + std::string(QM_PROGRAM) + "' --script='" + script +
-                                    "' --screenshot-dir='" + ShotDir() + "' >'" + (dir / "out.txt") + "' 2>&1";
-        return std::system(command.c_str());
-    }
-    static std::string ShotDir() { return std::string(QM_BINARY_DIR) + "/tests/app/addressee-print"; }
 
-    testing_support::TempDir dir;
-    FSSpec spec{};
+private:
+    std::string mHome;
 };
-
-}  // namespace
-
-namespace {
 
 // Where things are: the layout view's print button, the count question's OK, the print
 // dialog's PDF printer, file path and print button.
@@ -112,6 +78,7 @@ constexpr int kDialogPrintX = 680, kDialogPrintY = 389;
 // From the start menu to あて名面 with the first inCount records of the list selected.
 std::string ToLayoutWithRecords(int inCount)
 {
+    using namespace program_script;
     std::string s = "wait 90\n" + Click(kAddressBookButtonX, kAddressBookButtonY) + "wait 20\n";
     s += "key 4 cmd\nwait 20\n";
     s += RowClick(0);
@@ -190,7 +157,6 @@ void ExpectDigitsInTheirBoxes(const PrintedCard& inCard, int inPage)
 TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
 {
     SaveRecords(5);
-    std::filesystem::create_directories(ShotDir());
     const std::string pdf = dir / "cards.pdf";
     std::string s = ToLayoutWithRecords(3);
     s += Click(kPrintButtonX, kPrintButtonY) + "wait 10\nscreenshot print-question.png\n";
@@ -198,6 +164,8 @@ TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
     s += PrintToFile(pdf) + "wait 60\n";
     s += "screenshot print-after.png\n";
     ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+    const Rect question{190, 300, 343, 723};
+    program_script::ExpectShotLooksLike(ShotDir() + "/print-question.png", "addressee-print-question.png", &question);
 
     const auto sizes = print_test::PdfPageSizes(pdf);
     ASSERT_EQ(sizes.size(), 3u) << testing_support::ReadAll(dir / "out.txt");
