@@ -52,7 +52,10 @@ void CPostcardSite::PrintSubPanes(const PanelSpec& inPanel)
     const std::vector<LPane*> subs = GetSubPanes();
     Rect frame;
     CalcLocalFrameRect(frame);
-    {
+    // A side without pictures (the addressee side) has no bands to fill, erase and scan.
+    const bool pictures = std::any_of(subs.begin(), subs.end(),
+                                      [](LPane* sub) { return sub->IsVisible() && layerOf(sub) == kPictureLayer; });
+    if (pictures) {
         // Pass one: the pictures, a band at a time, so a full page of bitmaps never needs a
         // page-sized image and white bands are never sent.
         CPrintPage page(*this, frame, true, 32, false);

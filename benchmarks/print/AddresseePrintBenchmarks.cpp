@@ -1,0 +1,228 @@
+// The addressee side of selected records printed as the layout view prints it: the print copy
+// of the address site, one panel per record laid out, drawn on the 600 dpi page and put into a
+// PDF file; and the peak memory of a run of 10 against one of 100 cards.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "address/CAddressDoc.h"
+#include "address/CPreference.h"
+#include "address/CSenderDoc.h"
+#include "card/CAddressSite.h"
+#include "card/CDOAddrBase.h"
+#include "card/PrintUtils.h"
+#include "card/RegisterDisplayObjects.h"
+#include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/framework/LDataStream.h"
+#include "platform/framework/LGrafPortView.h"
+#include "platform/framework/UFrameworkClasses.h"
+#include "platform/print/Printing.h"
+#include "platform/qd/GWorld.h"
+#include "platform/resources/Resources.h"
+#include "benchmarks/support/SiteData.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::PStr;
+using testing_support::SJP;
+
+namespace {
+
+SAddressData Record(int k)
+{
+    static const char* const kFamily[] = {"山田", "青木", "石川", "伊藤", "上田", "遠藤", "太田", "岡田"};
+    static const char* const kGiven[] = {"健太郎", "花子", "誠", "恵美", "浩二"};
+    SAddressData r;
+    r.SetField(kAddrName, SJP(std::string(kFamily[k % 8]) + "　" + kGiven[k % 5]));
+    r.SetField(kAddrHonorific, SJP("様"));
+    r.SetField(kAddrJointName, SJP(k % 4 == 1 ? "花子" : ""));
+    r.SetField(kAddrZip, PStr(std::to_string(1000000 + k * 7919 % 9000000)));
+    r.SetField(kAddrAddress1, SJP("東京都千代田区丸の内" + std::to_string(1 + k % 9) + "-2-3"));
+    r.SetField(kAddrAddress2, SJP(k % 2 ? "丸の内ビル" + std::to_string(1 + k % 30) + "階" : ""));
+    r.SetField(kAddrCompany, SJP(k % 3 == 0 ? "株式会社青葉商事" : ""));
+    r.SetField(kAddrDepartment, SJP(k % 3 == 0 ? "営業部" : ""));
+    r.SetField(kAddrJobTitle, SJP(k % 6 == 0 ? "部長" : ""));
+    r.sender = 0;
+    return r;
+}
+
+std::string gPdfPath;
+
+bool PrintToFile(pm::PrintChoice& ioChoice, UInt32, UInt32)
+{
+    ioChoice.printerID = "file";
+    ioChoice.toFile = true;
+    ioChoice.filePath = gPdfPath;
+    return true;
+}
+
+// The layout view's site with the default layout and the sender block, on a book whose first
+// records are selected; the program's resources and a sender in private preferences.
+class Book {
+public:
+    explicit Book(int inRecords)
+    {
+        static const bool sReady = [] {
+            FSSpec spec;
+            files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
+            UseResFile(FSpOpenResFile(&spec, fsRdPerm));
+            RegisterFrameworkClasses();
+            static testing_support::TempDir config;
+            setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+            Str255 name;
+            pstr::Assign(name, "Quellmarin Prefs");
+            CPreference::SetFileName(name);
+            CSenderDoc sender(1);
+            sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
+            sender.SetField(CSenderDoc::kZip, PStr("2310023"));
+            sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
+            sender.SetField(CSenderDoc::kTel, PStr("045-111-2222"));
+            sender.Write();
+            pm::SetUseCups(false);
+            return true;
+        }();
+        (void)sReady;
+        RegisterAllDisplayObjects();
+        const SInt16 width = 236, height = 350;
+        const Rect bounds{0, 0, height, width};
+        NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
+        mRoot = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{width, height});
+        std::string data = bench_support::SiteData('Site', width, height);
+        LDataStream s(data.data(), static_cast<SInt32>(data.size()));
+        LPane::SetDefaultView(mRoot.get());
+        site = new CAddressSite(&s);
+        LPane::SetDefaultView(nullptr);
+        site->FinishCreate();
+        const struct {
+            const char* cls;
+            EAddressRectNo rect;
+        } sender[] = {{"CDOAddress", rect_SenderAddress}, {"CDOCompany", rect_SenderCompany},
+                      {"CDOPosition", rect_SenderPosition}, {"CDOSection", rect_SenderSection},
+                      {"CDOName", rect_SenderName}, {"CDOZipCode7", rect_SenderZip},
+                      {"CDOEmail", rect_SenderEmail}, {"CDOTel", rect_SenderTel}, {"CDOFax", rect_SenderFax}};
+        for (const auto& f : sender) {
+            CDOAddrBase& field = site->createField(f.cls);
+            field.SetPaneID(CDOAddrBase::kSenderID);
+            if (std::strcmp(f.cls, "CDOZipCode7") != 0) field.setVertical(true);
+            CDMRect frame;
+            site->getDefaultRect(f.rect, frame);
+            field.setFrameByDeciMilli(frame, false);
+        }
+        for (int k = 0; k < inRecords; ++k) doc.AddData(Record(k));
+        site->setDocument(&doc);
+        site->SetAddressData(Record(0));
+        SetPrinterPaper(kPostcardPaper, 0);
+    }
+    ~Book()
+    {
+        mRoot.reset();
+        DisposeGWorld(mWorld);
+        UnregisterAllDisplayObjects();
+    }
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    void Select(int inCount)
+    {
+        for (SInt32 i = 0; i < doc.GetDataCount(); ++i) doc.SetSelect(i, i < inCount);
+    }
+    // What あて名面を印刷 does once the user agreed: the print copy printed to the PDF file.
+    void Print()
+    {
+        std::unique_ptr<CSiteView> copy(site->getPrintView());
+        copy->Show();
+        static_cast<CAddressSite*>(copy.get())->setDocument(&doc);
+        pm::SetPrintDialog(&PrintToFile);
+        SPrintViewParam param;
+        printView(*copy, param);
+        pm::SetPrintDialog(nullptr);
+    }
+
+    CAddressDoc doc;
+    CAddressSite* site = nullptr;
+
+private:
+    GWorldPtr mWorld = nullptr;
+    std::unique_ptr<LGrafPortView> mRoot;
+};
+
+// The process's peak resident size in kB.
+long PeakRSSkB()
+{
+    long kb = -1;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+        std::fclose(f);
+    }
+    return kb;
+}
+
+// Each run in a process of its own, forked once the book is ready and before anything has been
+// printed, so that no run's memory hides another's: the growth of the peak while the cards print.
+void BM_AddresseePrintPeakRSS(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    testing_support::TempDir out;
+    gPdfPath = out / "cards.pdf";
+    Book book(100);
+    book.Select(cards);
+    double peakMB = 0, growthMB = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            const long before = PeakRSSkB();
+            book.Print();
+            const long result[2] = {before, PeakRSSkB()};
+            (void)!write(fds[1], result, sizeof result);
+            _exit(0);
+        }
+        close(fds[1]);
+        long result[2] = {0, 0};
+        const bool got = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the printing process failed");
+            return;
+        }
+        peakMB = static_cast<double>(result[1]) / 1024.0;
+        growthMB = static_cast<double>(result[1] - result[0]) / 1024.0;
+    }
+    state.counters["peak_MB"] = peakMB;
+    state.counters["growth_MB"] = growthMB;
+}
+BENCHMARK(BM_AddresseePrintPeakRSS)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AddresseeCardsToPdf(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    testing_support::TempDir out;
+    gPdfPath = out / "cards.pdf";
+    Book book(cards);
+    book.Select(cards);
+    for (auto _ : state) book.Print();
+    state.SetItemsProcessed(state.iterations() * cards);
+    state.counters["cards/s"] = benchmark::Counter(static_cast<double>(state.iterations() * cards), benchmark::Counter::kIsRate);
+    state.counters["pdf_kB"] = static_cast<double>(std::filesystem::file_size(gPdfPath)) / 1024.0;
+}
+BENCHMARK(BM_AddresseeCardsToPdf)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
