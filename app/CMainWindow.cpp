@@ -146,6 +146,12 @@ Boolean CMainWindow::LeaveCardDesignView()
 Boolean CMainWindow::OpenFile(const FSSpec& inSpec)
 {
     if (!LeaveCardDesignView()) return false;
+    LoadCardFile(inSpec);
+    return true;
+}
+
+void CMainWindow::LoadCardFile(const FSSpec& inSpec)
+{
     LFileStream file(inSpec);
     file.OpenDataFork(fsRdPerm);
     const SInt16 previous = mSwitcher ? mSwitcher->GetCurrentViewID() : 0;
@@ -159,7 +165,6 @@ Boolean CMainWindow::OpenFile(const FSSpec& inSpec)
         if (previous != 0 && previous != kCardDesignViewID) SwitchView(previous);
         ShowDamagedCardFile(inSpec);
     }
-    return true;
 }
 
 void CMainWindow::ChooseAndOpenFile()
@@ -205,11 +210,7 @@ void CMainWindow::ChooseAndOpenFile()
     NavDisposeReply(&reply);
     if (got == userCanceledErr) return;
     ThrowIfOSErr_(got);
-
-    LFileStream file(chosen);
-    file.OpenDataFork(fsRdPerm);
-    SwitchView(kCardDesignViewID);
-    if (CardDesignView(*mSwitcher) == nullptr) Throw_(err_AssertFailed);
+    LoadCardFile(chosen);
 }
 
 void CMainWindow::StartBlankDesign()
@@ -290,7 +291,9 @@ void CMainWindow::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
 {
     switch (inCommand) {
     case cmd_Open:
-        outEnabled = mSwitcher && mSwitcher->GetCurrentViewID() == kStartMenuViewID;
+        // The start menu and the design-side start view offer a saved design.
+        outEnabled = mSwitcher && (mSwitcher->GetCurrentViewID() == kStartMenuViewID ||
+                                   mSwitcher->GetCurrentViewID() == kDesignStartViewID);
         outUsesMark = false;
         break;
     case cmd_AddressBook:

@@ -53,6 +53,8 @@ protected:
 private:
     Boolean LeaveCardDesignView();
     void ChooseAndOpenFile();
+    // Reads the card file into the card design view, once the view shown may be left.
+    void LoadCardFile(const FSSpec& inSpec);
     void StartSampleDesign();
     void StartBlankDesign();
 

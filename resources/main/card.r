@@ -27,9 +27,9 @@ resource 'PPob' 2100 {
             object 'capt' { int32 21 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 235 int32 302 int32 0 int32 -1 pstring "サンプルから作る" int16 132 }
             object 'capt' { int32 31 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 235 int32 326 int32 0 int32 -1 pstring "見本の絵柄から始めます" int16 133 }
             object 'capt' { ostype 'sFil' int16 10 int16 10 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 0 int32 0 int32 0 int32 -1 pstring "初日の出" int16 128 }
-            object 'CBtn' { int32 12 int16 120 int16 96 bool true bool false uint8 0 uint8 0 uint8 0 uint8 0 int32 460 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2021 int16 2022 int16 2023 bool false int32 3 }
+            object 'CBtn' { int32 12 int16 120 int16 96 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 460 int32 196 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2021 int16 2022 int16 2023 bool false int32 3 }
             object 'capt' { int32 22 int16 170 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 302 int32 0 int32 -1 pstring "デザインを開く" int16 132 }
-            object 'capt' { int32 32 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 326 int32 0 int32 -1 pstring "スタートメニューから開けます" int16 133 }
+            object 'capt' { int32 32 int16 170 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 435 int32 326 int32 0 int32 -1 pstring "保存したデザインを開きます" int16 133 }
             object 'CBtn' { int32 10 int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 380 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 2041 bool false ostype 'Menu' }
             object 'capt' { int32 11 int16 200 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 80 int32 386 int32 0 int32 -1 pstring "スタートメニューに戻る" int16 128 }
         }

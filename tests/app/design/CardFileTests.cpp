@@ -167,6 +167,50 @@ TEST_F(CardFileTest, EveryObjectKindSavedFromTheMenuReadsBackObjectForObject)
     EXPECT_EQ(testing_support::ReadAll(path), bytes);
 }
 
+TEST_F(CardFileTest, TheMenuAndTheDesignStartViewOpenASavedDesignThroughTheChooser)
+{
+    // The chooser of Open starts on the desktop: a folder of the test's own.
+    const std::string folder = mDir / "Desktop";
+    std::filesystem::create_directory(folder);
+    setenv("XDG_DESKTOP_DIR", folder.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("XDG_DESKTOP_DIR"); }
+    } unset;
+    nav::SetStartFolder(folder);
+    CNewYearsCardView& card = NewDesign();
+    Run("key s cmd\nwait 5\ntype \"design.qmcd\"\nkey return\nwait 5\n");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/design.qmcd"));
+    const std::vector<std::string> saved = Objects(*card.GetSite());
+    const SInt16 orientation = card.GetOrientation();
+
+    // The start view's デザインを開く button, then Command-O on the start menu; each time the one
+    // file in the chooser.
+    MessageRecorder recorder;
+    for (bool fromStartView : {true, false}) {
+        Run(fromStartView ? "key 1 cmd\nwait 5\nkey 3 cmd\nwait 5\n" : "key 1 cmd\nwait 5\n");
+        std::string open = "key o cmd\n";
+        if (fromStartView) {
+            ASSERT_EQ(window->GetSwitcher()->GetCurrentViewID(), kDesignStartViewID);
+            LPane* button = window->FindPaneByID(12);
+            ASSERT_NE(button, nullptr);
+            Rect frame;
+            button->CalcPortFrameRect(frame);
+            Point centre{static_cast<SInt16>((frame.top + frame.bottom) / 2),
+                         static_cast<SInt16>((frame.left + frame.right) / 2)};
+            button->PortToGlobalPoint(centre);
+            open = "click " + std::to_string(centre.h) + " " + std::to_string(centre.v) + "\n";
+        }
+        Run(open + "wait 5\nkey down\nkey return\nwait 5\n");
+        CNewYearsCardView* again = Card();
+        ASSERT_NE(again, nullptr) << fromStartView;
+        ASSERT_NE(again->GetSite(), nullptr);
+        EXPECT_EQ(again->GetOrientation(), orientation);
+        EXPECT_EQ(Objects(*again->GetSite()), saved) << fromStartView;
+        EXPECT_FALSE(again->GetSite()->isModified());
+    }
+    EXPECT_TRUE(recorder.texts.empty()) << recorder.texts.front();
+}
+
 TEST_F(CardFileTest, AVersionOneFileGetsPostcardPaperAndItsObjectsScaledUp)
 {
     CNewYearsCardView& card = NewDesign();
