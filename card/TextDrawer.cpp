@@ -9,6 +9,9 @@
 
 namespace {
 
+// Room left on each side of a vertical block, in pixels.
+constexpr SInt16 kVerticalInkMargin = 1;
+
 UInt16 PortTateShift()
 {
     GrafPtr port = nullptr;
@@ -99,6 +102,7 @@ Point TextDrawer::getFitSize()
     mSpec.charAlign = savedAlign;
     mFitSize.v = static_cast<SInt16>(bounds.bottom - bounds.top);
     mFitSize.h = static_cast<SInt16>(bounds.right - bounds.left);
+    if (mSpec.vertical) mFitSize.h = static_cast<SInt16>(mFitSize.h + 2 * kVerticalInkMargin);
     return mFitSize;
 }
 
@@ -107,12 +111,14 @@ void TextDrawer::drawTextBlock(const Rect& inBox)
     StClipRgnState clip;
     clip.ClipToIntersection(inBox);
     Rect r = inBox;
+    // The columns keep off the frame's sides: a glyph's ink may pass its column's width.
+    if (mSpec.vertical) r.right = static_cast<SInt16>(r.right - kVerticalInkMargin);
     const SInt16 savedLineSpace = mSpec.lineSpace;
     const SInt32 lines = mLines.count();
     if (mSpec.blockAlign != STextSpec::align_Start && lines > 0) {
         const Point fit = getFitSize();
-        const SInt32 w = r.right - r.left;
-        const SInt32 h = r.bottom - r.top;
+        const SInt32 w = inBox.right - inBox.left;
+        const SInt32 h = inBox.bottom - inBox.top;
         const SInt32 align = mSpec.blockAlign;
         if (align == STextSpec::align_End) {
             if (mSpec.vertical)

@@ -257,7 +257,9 @@ const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
     auto it = f->glyphs.find(key);
     if (it != f->glyphs.end()) return &it->second;
     Glyph g;
-    if (SetSize(f, px) && FT_Load_Glyph(f->face, gid, FT_LOAD_NO_BITMAP) == 0) {
+    // The fonts' own instructions lose mincho's hairline horizontals at screen sizes; the
+    // auto-hinter keeps every stroke.
+    if (SetSize(f, px) && FT_Load_Glyph(f->face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_FORCE_AUTOHINT) == 0) {
         FT_GlyphSlot slot = f->face->glyph;
         g.advance = static_cast<SInt32>((slot->linearHoriAdvance + 0x8000) >> 16);
         if (italic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {

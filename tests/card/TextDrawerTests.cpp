@@ -195,10 +195,38 @@ TEST(TextLayout, FitSizeIgnoresEmptyOuterLinesAndIsKeptPerSize)
 
     MStringList vertical = Lines(SJ("謹賀") + "\r" + SJ("新年です"));
     TextDrawer v(vertical, CRatio(1, 1), Vertical());
-    EXPECT_EQ(v.getFitSize().h, 2 * fi.widMax);
+    // Vertical columns keep a pixel off each side of the block.
+    EXPECT_EQ(v.getFitSize().h, 2 * fi.widMax + 2);
     EXPECT_EQ(v.getFitSize().v, 4 * (fi.ascent + fi.descent));
     TextSize(10);
-    EXPECT_EQ(v.getFitSize().h, 20);  // measured again for the new size
+    EXPECT_EQ(v.getFitSize().h, 22);  // measured again for the new size
+}
+
+// Full-width glyphs whose strokes reach the edges of their cell, in a box just as wide as the
+// block needs: no ink is lost to the box's sides, at screen sizes as at large ones.
+TEST(VerticalText, GlyphsInABoxAsWideAsTheirBlockKeepTheirInkInside)
+{
+    World w(120, 400);
+    for (SInt16 size : {9, 10, 12, 14, 16, 20, 24, 40}) {
+        EraseRect(&(**w.pm()).bounds);
+        TextSize(size);
+        MStringList lines = Lines(SJ("田国圃画"));
+        TextDrawer d(lines, CRatio(1, 1), Vertical());
+        const Point fit = d.getFitSize();
+        const Rect box{10, 20, static_cast<SInt16>(10 + fit.v), static_cast<SInt16>(20 + fit.h)};
+        d.drawTextBlock(box);
+        // Drawn without a clip, where would the ink be?
+        World free(120, 400);
+        TextSize(size);
+        TextDrawer(lines, CRatio(1, 1), Vertical()).drawTextBlock(Rect{10, 20, static_cast<SInt16>(10 + fit.v), 100});
+        Rect inBox, unclipped;
+        double ch = 0, cv = 0;
+        ASSERT_TRUE(w.ink(Rect{0, 0, 400, 120}, inBox, ch, cv)) << size;
+        ASSERT_TRUE(free.ink(Rect{0, 0, 400, 120}, unclipped, ch, cv)) << size;
+        EXPECT_GT(inBox.left, box.left) << size;
+        EXPECT_LT(inBox.right, box.right) << size;
+        EXPECT_EQ(unclipped.right - unclipped.left, inBox.right - inBox.left) << size << ": ink cut off";
+    }
 }
 
 TEST(TextLayout, LinesArePlacedAsTheAlignmentsSay)

@@ -154,7 +154,8 @@ TEST(TextDrawing, DrawsAtThePenInTheForeColourAndAdvancesThePen)
     for (SInt16 y = 0; y < 20; ++y)
         for (SInt16 x = 0; x < 60; ++x) {
             UInt32 v = w.rgb(x, y);
-            if (v == 0xFF0000) ++inked;
+            // Stems in the fore colour, give or take the last shade of their edge.
+            if ((v >> 16) >= 0xE0 && ((v >> 8) & 0xFF) <= 0x30 && (v & 0xFF) <= 0x30) ++inked;
             if (v != 0xFFFFFF && (x < 2 || x >= 27 || y > 17)) ++outside;
         }
     EXPECT_GT(inked, 20);
@@ -173,6 +174,33 @@ TEST(TextDrawing, DrawsAtThePenInTheForeColourAndAdvancesThePen)
     Draw(SJ("謹賀"));
     ShowPen();
     EXPECT_EQ(w.bytes(), before);
+}
+
+// Mincho's hairline horizontals are a fraction of a pixel at screen sizes: each of the three
+// strokes of 田 still shows as a dark row across the glyph.
+TEST(TextDrawing, HairlineStrokesOfMinchoSurviveAtScreenSizes)
+{
+    for (SInt16 size = 9; size <= 16; ++size) {
+        World w(32, 40, 40);
+        TextFont(FontNamed("IPAex明朝"));
+        TextSize(size);
+        MoveTo(4, 30);
+        Draw(SJ("田"));
+        SInt32 left = 40, right = 0;
+        for (SInt16 y = 0; y < 40; ++y)
+            for (SInt16 x = 0; x < 40; ++x)
+                if (w.rgb(x, y) != 0xFFFFFF) left = std::min<SInt32>(left, x), right = std::max<SInt32>(right, x + 1);
+        SInt32 strokes = 0;
+        bool inStroke = false;
+        for (SInt16 y = 0; y < 40; ++y) {
+            SInt32 dark = 0;
+            for (SInt32 x = left; x < right; ++x) dark += (w.rgb(static_cast<SInt16>(x), y) & 0xFF) < 0xA0;
+            const bool row = dark * 10 >= (right - left) * 6;
+            strokes += row && !inStroke;
+            inStroke = row;
+        }
+        EXPECT_EQ(strokes, 3) << size << " px";
+    }
 }
 
 TEST(TextDrawing, JapaneseTextInMinchoMatchesTheReferenceImages)
