@@ -28,24 +28,6 @@ CPostcardSite::~CPostcardSite() = default;
 
 void CPostcardSite::FinishCreateSelf() { createPrintableDrawer(); }
 
-void CPostcardSite::Draw(RgnHandle inSuperDrawRgnH)
-{
-    if (!isPrintingSite()) {
-        CSiteView::Draw(inSuperDrawRgnH);
-        return;
-    }
-    if (!IsVisible() || !FocusDraw()) return;
-    {
-        Rect frame;
-        CalcLocalFrameRect(frame);
-        StClipRgnState clip;
-        ClipRect(&frame);
-        if (ExecuteAttachments(msg_DrawOrPrint, &frame)) PrintPanelSelf(PanelSpec{});
-    }
-    PrintSubPanes(PanelSpec{});
-    FocusDraw();
-}
-
 void CPostcardSite::PrintSubPanes(const PanelSpec& inPanel)
 {
     constexpr SInt16 kPictureLayer = 1;
@@ -69,11 +51,14 @@ void CPostcardSite::PrintSubPanes(const PanelSpec& inPanel)
                 page.CloseBand();
             }
         } while (page.NextBand());
+        // A band that cannot be sent fails the page here, not silently in the destructor.
+        page.ClosePage();
     }
-    // Pass two: everything else straight on the printer, over the pictures.
+    // Pass two: everything else straight on the printer, over the pictures; the page frame
+    // draws nothing while printing.
     FocusDraw();
     for (LPane* sub : subs)
-        if (sub->IsVisible() && layerOf(sub) != kPictureLayer) sub->Draw(nullptr);
+        if (layerOf(sub) != kPictureLayer) sub->SuperPrintPanel(inPanel, mPrintRgnH);
 }
 
 void CPostcardSite::createPrintableDrawer()

@@ -27,10 +27,9 @@ public:
 
     static SInt16 layerOf(const LPane* inPane);
 
-    // While printing: the pictures in bands through an offscreen image, the rest straight on
-    // the printer over them.
-    void Draw(RgnHandle inSuperDrawRgnH) override;
-    void PrintSubPanes(const PanelSpec& inPanel);
+    // Printing: the pictures (layer 1) in bands through an offscreen image, the rest straight
+    // on the printer over them.
+    void PrintSubPanes(const PanelSpec& inPanel) override;
 
 protected:
     void FinishCreateSelf() override;

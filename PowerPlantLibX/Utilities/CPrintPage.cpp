@@ -3,7 +3,11 @@
 #include "PowerPlantLibX/Headers/UGWorldGuards.h"
 #include "PowerPlantLibX/Utilities/UPictUtils.h"
 #include "platform/core/MacErrors.h"
+#include <exception>
+#include <new>
+
 #include "platform/framework/LException.h"
+#include "platform/framework/UPrinting.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/Pictures.h"
 #include "platform/qd/QuickDraw.h"
@@ -64,10 +68,20 @@ void CPrintPage::MakeBandImage()
 
 CPrintPage::~CPrintPage()
 {
+    // Unwinding: the page has failed already, the open band goes with it.
+    if (std::uncaught_exceptions() > mUncaught) {
+        EndDrawing();
+        mBandOpen = false;
+        return;
+    }
     try {
         ClosePage();
+    } catch (const LException& e) {
+        UPrinting::NotePageFailure(e.GetErrorCode());
+    } catch (const std::bad_alloc&) {
+        UPrinting::NotePageFailure(memFullErr);
     } catch (...) {
-        // A destructor cannot report; the band that failed is lost.
+        UPrinting::NotePageFailure(kPMGeneralError);
     }
 }
 

@@ -2,6 +2,8 @@
 // One printed page of a view rendered through an offscreen image in bands: strips from top to
 // bottom, split into columns when a row of the page would be too long for one image. Bands that
 // stay white are never sent to the printer, and the band image stays small whatever the page.
+// A band still open when the page goes is sent then; should that fail, the print job's page
+// fails (UPrinting::NotePageFailure), as a destructor cannot throw.
 //
 //   CPrintPage page(view, pageRect, true, 32, false);
 //   do {
@@ -11,6 +13,8 @@
 //           page.CloseBand();
 //       }
 //   } while (page.NextBand());
+
+#include <exception>
 
 #include "PowerPlantLibX/Utilities/CRegion.h"
 #include "platform/framework/LGWorld.h"
@@ -82,4 +86,5 @@ private:
     bool mPageReturned = false;
     SInt32 mSentBands = 0;
     SInt32 mSkippedBands = 0;
+    int mUncaught = std::uncaught_exceptions();
 };

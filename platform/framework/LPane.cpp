@@ -1,6 +1,7 @@
 #include "platform/framework/LPane.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Ticks.h"
 #include "platform/framework/FrameworkGeometry.h"
@@ -386,12 +387,12 @@ Boolean LPane::FocusExposed(Boolean inAlwaysFocus)
     return exposed;
 }
 
-void LPane::Draw(RgnHandle inSuperDrawRgnH)
+Boolean LPane::FocusForDrawing(RgnHandle inSuperRgnH, std::optional<StClipRgnState>& outClip)
 {
     Rect exposed;
-    if (!IsVisible() || !CalcRevealedExposedRect(exposed)) return;
-    if (inSuperDrawRgnH && !RectInRgn(&exposed, inSuperDrawRgnH)) return;
-    if (!FocusDraw()) return;
+    if (!IsVisible() || !CalcRevealedExposedRect(exposed)) return false;
+    if (inSuperRgnH && !RectInRgn(&exposed, inSuperRgnH)) return false;
+    if (!FocusDraw()) return false;
     Rect frame, portFrame;
     CalcLocalFrameRect(frame);
     CalcPortFrameRect(portFrame);
@@ -399,11 +400,11 @@ void LPane::Draw(RgnHandle inSuperDrawRgnH)
     const Rect drawn = framework::Offset(exposed, frame.left - portFrame.left, frame.top - portFrame.top);
     // Only the part being updated is drawn, so that drawing which toggles pixels (XOR,
     // inverting) is never done twice over pixels that were not erased.
-    StClipRgnState clip;
-    clip.ClipToIntersection(drawn);
-    if (inSuperDrawRgnH && mSuperView) {
+    outClip.emplace();
+    outClip->ClipToIntersection(drawn);
+    if (inSuperRgnH && mSuperView) {
         StRegion local;
-        CopyRgn(inSuperDrawRgnH, local);
+        CopyRgn(inSuperRgnH, local);
         const Point origin = mSuperView->GetPortOrigin();
         OffsetRgn(local, origin.h, origin.v);
         StRegion current;
@@ -411,7 +412,25 @@ void LPane::Draw(RgnHandle inSuperDrawRgnH)
         SectRgn(current, local, current);
         SetClip(current);
     }
+    return true;
+}
+
+void LPane::Draw(RgnHandle inSuperDrawRgnH)
+{
+    std::optional<StClipRgnState> clip;
+    if (!FocusForDrawing(inSuperDrawRgnH, clip)) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
     if (ExecuteAttachments(msg_DrawOrPrint, &frame)) DrawSelf();
+}
+
+void LPane::SuperPrintPanel(const PanelSpec& inSuperPanel, RgnHandle inSuperPrintRgnH)
+{
+    std::optional<StClipRgnState> clip;
+    if (!FocusForDrawing(inSuperPrintRgnH, clip)) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    if (ExecuteAttachments(msg_DrawOrPrint, &frame)) PrintPanelSelf(inSuperPanel);
 }
 
 void LPane::PrintPanelSelf(const PanelSpec&) { DrawSelf(); }

@@ -5,6 +5,8 @@
 // Coordinates: "port" coordinates are the window's; a pane's "local" coordinates are its super
 // view's image coordinates (a view's are its own image coordinates); "global" ones the screen's.
 
+#include <optional>
+
 #include "platform/framework/FrameworkTypes.h"
 #include "platform/framework/LAttachable.h"
 #include "platform/qd/QDTypes.h"
@@ -13,6 +15,7 @@
 
 class LStream;
 class LView;
+class StClipRgnState;
 
 struct SPaneInfo {
     PaneIDT paneID = 0;
@@ -162,8 +165,13 @@ protected:
     virtual void DrawSelf() {}
 
 public:
-    // Draws the pane's own content for a printed page into the current port, as focused by
-    // its super view; panes that print differently from how they draw override it.
+    // Printing a page: the pane prints when it is visible and meets inSuperPrintRgnH (the
+    // super view's print region, port coordinates; null: everywhere), focused and clipped as
+    // for drawing, if its attachments allow (msg_DrawOrPrint), through PrintPanelSelf. Failures
+    // are thrown to the print job.
+    virtual void SuperPrintPanel(const PanelSpec& inSuperPanel, RgnHandle inSuperPrintRgnH);
+    // Draws the pane's own content for a printed page into the current port, as focused;
+    // panes that print differently from how they draw override it.
     virtual void PrintPanelSelf(const PanelSpec& inPanel);
 
 protected:
@@ -177,6 +185,9 @@ protected:
     virtual void DeactivateSelf() {}
     virtual void UpdateClickCount(const SMouseDownEvent& inMouseDown);
     void InitPane(const SPaneInfo& inPaneInfo);
+    // Focuses and clips to the exposed part within inSuperRgnH (port coordinates, null:
+    // everywhere), the clip saved in outClip; false when nothing of the pane shows there.
+    Boolean FocusForDrawing(RgnHandle inSuperRgnH, std::optional<StClipRgnState>& outClip);
 
     PaneIDT mPaneID = 0;
     SDimension16 mFrameSize{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/framework/LPlaceHolder.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/StSavers.h"
 #include "platform/framework/UReanimator.h"
@@ -36,35 +37,53 @@ void CollectViews(LView* inView, std::vector<LView*>& outViews)
         }
     }
 }
+
+// The view in the first occupied placeholder.
+LView* FindOccupant(LView* inView)
+{
+    for (LPane* sub : inView->GetSubPanes()) {
+        if (auto* holder = dynamic_cast<LPlaceHolder*>(sub))
+            if (auto* occupant = dynamic_cast<LView*>(holder->GetOccupant())) return occupant;
+        if (auto* view = dynamic_cast<LView*>(sub))
+            if (LView* found = FindOccupant(view)) return found;
+    }
+    return nullptr;
+}
 }  // namespace
+
+LView* LPrintout::FindPrintedView() { return FindOccupant(this); }
 
 UInt32 LPrintout::CountPages()
 {
+    // A view put in to be printed that has nothing to print (no panels) makes no pages.
+    if (LView* printed = FindPrintedView()) {
+        UInt32 h = 1, v = 1;
+        printed->CountPanels(h, v);
+        if (UInt64{h} * v == 0) return 0;
+    }
     std::vector<LView*> views;
     CollectViews(this, views);
-    UInt32 pages = 1;
+    UInt64 pages = 1;
     for (LView* view : views) {
         UInt32 h = 1, v = 1;
         view->CountPanels(h, v);
-        pages = std::max(pages, h * v);
+        pages = std::max(pages, UInt64{h} * v);
     }
-    return pages;
+    return static_cast<UInt32>(std::min<UInt64>(pages, 0xFFFFFFFFu));
 }
 
 Boolean LPrintout::DrawPage(GrafPtr inPort, UInt32 inPage)
 {
     if (inPort == nullptr || inPage < 1 || inPage > CountPages()) return false;
     SetMacPort(inPort);
-    std::vector<LView*> views;
-    CollectViews(this, views);
-    for (LView* view : views) {
-        UInt32 h = 1, v = 1;
-        view->CountPanels(h, v);
-        const UInt32 index = std::min(inPage, h * v) - 1;
-        view->ScrollToPanel(PanelSpec{index % h + 1, index / h + 1, inPage});
-    }
     StGrafPortSaver savePort(inPort);
-    Draw(nullptr);
+    OutOfFocus(nullptr);
+    try {
+        SuperPrintPanel(PanelSpec{1, 1, inPage}, nullptr);
+    } catch (...) {
+        OutOfFocus(nullptr);
+        throw;
+    }
     OutOfFocus(nullptr);
     return true;
 }

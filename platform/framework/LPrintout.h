@@ -15,10 +15,14 @@ public:
     LPrintout(SInt16 inWidth, SInt16 inHeight);
 
     UInt32 GetAttributes() const { return mAttributes; }
-    // The panels of the views that print (their CountPanels), at least one.
+    // The pages: the most panels any view of the printout has (CountPanels), at least one; none
+    // when the view put in a placeholder to be printed has no panels.
     virtual UInt32 CountPages();
-    // Draws page inPage (1-based) into inPort: every view scrolls to its panel first.
+    // Prints page inPage (1-based) into inPort through the printing hooks (SuperPrintPanel):
+    // every view prints its panel for the page (LView::PanelForPage). Failures are thrown.
     virtual Boolean DrawPage(GrafPtr inPort, UInt32 inPage);
+    // The view in the first occupied placeholder, or null.
+    LView* FindPrintedView();
 
 private:
     UInt32 mAttributes = 0;

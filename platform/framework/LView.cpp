@@ -257,6 +257,46 @@ Boolean LView::ScrollToPanel(const PanelSpec& inPanel)
     return true;
 }
 
+PanelSpec LView::PanelForPage(UInt32 inPage)
+{
+    UInt32 horiz = 1, vert = 1;
+    CountPanels(horiz, vert);
+    const UInt64 panels = UInt64{horiz} * vert;
+    if (panels == 0 || inPage == 0) return PanelSpec{1, 1, inPage};
+    const UInt32 index = static_cast<UInt32>(std::min<UInt64>(inPage, panels) - 1);
+    return PanelSpec{index % horiz + 1, index / horiz + 1, inPage};
+}
+
+void LView::SuperPrintPanel(const PanelSpec& inSuperPanel, RgnHandle inSuperPrintRgnH)
+{
+    if (!IsVisible() || framework::IsEmptyRect(mRevealedRect)) return;
+    if (inSuperPrintRgnH && !RectInRgn(&mRevealedRect, inSuperPrintRgnH)) return;
+    const PanelSpec panel = PanelForPage(inSuperPanel.pageNumber);
+    if (!ScrollToPanel(panel) || !FocusDraw()) return;
+
+    StRegion printRgn(mRevealedRect);
+    if (inSuperPrintRgnH) SectRgn(printRgn, inSuperPrintRgnH, printRgn);
+    if (EmptyRgn(printRgn)) return;
+    {
+        StRegion localRgn;
+        CopyRgn(printRgn, localRgn);
+        OffsetRgn(localRgn, mPortOrigin.h, mPortOrigin.v);
+        StClipRgnState clip(localRgn);
+        Rect frame;
+        CalcLocalFrameRect(frame);
+        if (ExecuteAttachments(msg_DrawOrPrint, &frame)) PrintPanelSelf(panel);
+    }
+    StValueChanger<RgnHandle> region(mPrintRgnH, printRgn);
+    PrintSubPanes(panel);
+    FocusDraw();
+}
+
+void LView::PrintSubPanes(const PanelSpec& inPanel)
+{
+    const std::vector<LPane*> subs = mSubPanes;
+    for (LPane* sub : subs) sub->SuperPrintPanel(inPanel, mPrintRgnH);
+}
+
 // ---- coordinates
 
 void LView::PortToLocalPoint(Point& ioPoint) const

@@ -62,6 +62,15 @@ public:
     // Printing in panels of the frame's size.
     virtual void CountPanels(UInt32& outHorizPanels, UInt32& outVertPanels);
     virtual Boolean ScrollToPanel(const PanelSpec& inPanel);
+    // The panel the view prints on page inPage: the page's own, or its last one when it has
+    // fewer panels than the job has pages (a one-panel view prints on every page).
+    PanelSpec PanelForPage(UInt32 inPage);
+    // A view prints when it is visible, meets the super view's print region and has a panel
+    // for the page (ScrollToPanel): clipped to what it reveals there, itself (attachments,
+    // PrintPanelSelf), then its sub-panes (PrintSubPanes) within that region.
+    void SuperPrintPanel(const PanelSpec& inSuperPanel, RgnHandle inSuperPrintRgnH) override;
+    // Each sub-pane's SuperPrintPanel in drawing order, with the view's print region.
+    virtual void PrintSubPanes(const PanelSpec& inPanel);
 
     // Sub-panes, drawn first to last; the last is in front.
     virtual void AddSubPane(LPane* inSub);
@@ -122,6 +131,8 @@ protected:
     Rect mRevealedRect{};
     Boolean mReconcileOverhang = false;
     std::vector<LPane*> mSubPanes;
+    // While the view prints: the part of the page it prints on, port coordinates.
+    RgnHandle mPrintRgnH = nullptr;
 
     static LView* sInFocusView;
 

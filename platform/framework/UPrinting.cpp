@@ -5,24 +5,15 @@
 #include "platform/framework/LException.h"
 #include "platform/framework/LPlaceHolder.h"
 #include "platform/framework/LPrintout.h"
+#include "platform/framework/StPrintStatus.h"
 #include "platform/framework/StSavers.h"
 
 LPrintSpec UPrinting::sAppPrintSpec;
+OSStatus UPrinting::sPageFailure = noErr;
 
 namespace {
 
 constexpr UInt32 kFitToPage = 0x0001;
-
-LView* FindOccupant(LView* inView)
-{
-    for (LPane* sub : inView->GetSubPanes()) {
-        if (auto* holder = dynamic_cast<LPlaceHolder*>(sub))
-            if (auto* occupant = dynamic_cast<LView*>(holder->GetOccupant())) return occupant;
-        if (auto* view = dynamic_cast<LView*>(sub))
-            if (LView* found = FindOccupant(view)) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -43,12 +34,21 @@ Boolean UPrinting::AskPrintJob(LPrintSpec& inSpec)
     return accepted;
 }
 
-LView* UPrinting::FindPrintedView(LPrintout& inPrintout)
+LView* UPrinting::FindPrintedView(LPrintout& inPrintout) { return inPrintout.FindPrintedView(); }
+
+void UPrinting::NotePageFailure(OSStatus inError)
 {
-    return FindOccupant(&inPrintout);
+    if (sPageFailure == noErr) sPageFailure = inError;
 }
 
-void UPrinting::DoPrintJob(LPrintout& inPrintout, LPrintSpec& inSpec)
+OSStatus UPrinting::TakePageFailure()
+{
+    const OSStatus failed = sPageFailure;
+    sPageFailure = noErr;
+    return failed;
+}
+
+Boolean UPrinting::DoPrintJob(LPrintout& inPrintout, LPrintSpec& inSpec)
 {
     StPrintSession session(inSpec);
     PMPrintSession pmSession = inSpec.GetPrintSession();
@@ -63,46 +63,55 @@ void UPrinting::DoPrintJob(LPrintout& inPrintout, LPrintSpec& inSpec)
         inPrintout.ResizeImageTo(page.right - page.left, page.bottom - page.top, false);
     }
 
-    LView* printed = FindPrintedView(inPrintout);
-    UInt32 horiz = 1, vert = 1;
-    if (printed) printed->CountPanels(horiz, vert);
-    const UInt64 pages = printed ? UInt64{horiz} * vert : inPrintout.CountPages();
+    const UInt64 pages = inPrintout.CountPages();
     UInt32 first = 1, last = kPMPrintAllPages, copies = 1;
     inSpec.GetPrintJobParams(first, last, copies);
     first = std::max<UInt32>(first, 1);
     const UInt64 lastPage = std::min<UInt64>(last, pages);
-    if (pages == 0 || first > lastPage) return;  // nothing to print is no failure
+    if (pages == 0 || first > lastPage) return true;  // nothing to print is no failure
 
+    StPrintStatus status(static_cast<UInt32>(lastPage - first + 1));
+    sPageFailure = noErr;
     ThrowIfOSStatus_(PMSessionBeginDocument(pmSession, settings, format));
+    Boolean cancelled = false;
     try {
         for (UInt64 page = first; page <= lastPage; ++page) {
+            // The user's cancel stops the job between pages.
+            if (status.TakeEvents()) {
+                cancelled = true;
+                break;
+            }
+            status.ShowPage(static_cast<UInt32>(page - first + 1));
             ThrowIfOSStatus_(PMSessionBeginPage(pmSession, format, nullptr));
             CGrafPtr port = nullptr;
             ThrowIfOSStatus_(PMSessionGetGraphicsContext(pmSession, &port));
             {
                 StGrafPortSaver savePort(port);
-                inPrintout.SetMacPort(port);
-                if (printed) {
-                    const PanelSpec panel{static_cast<UInt32>((page - 1) % horiz + 1),
-                                          static_cast<UInt32>((page - 1) / horiz + 1), static_cast<UInt32>(page)};
-                    printed->ScrollToPanel(panel);
-                    LView::OutOfFocus(nullptr);
-                    inPrintout.Draw(nullptr);
-                } else {
-                    inPrintout.DrawPage(port, static_cast<UInt32>(page));
-                }
+                inPrintout.DrawPage(port, static_cast<UInt32>(page));
                 inPrintout.SetMacPort(nullptr);
                 LView::OutOfFocus(nullptr);
             }
+            // What a destructor could not throw fails the page all the same.
+            if (const OSStatus failed = TakePageFailure(); failed != noErr) Throw_(failed);
             ThrowIfOSStatus_(PMSessionEndPage(pmSession));
         }
+        // A cancel while the last page printed still drops the document.
+        if (!cancelled && status.TakeEvents()) cancelled = true;
     } catch (...) {
         inPrintout.SetMacPort(nullptr);
         LView::OutOfFocus(nullptr);
+        sPageFailure = noErr;
         if (PMSessionError(pmSession) == noErr) PMSessionSetError(pmSession, kPMGeneralError);
         PMSessionEndPage(pmSession);
         PMSessionEndDocument(pmSession);
         throw;
     }
+    if (cancelled) {
+        // Nothing of a cancelled job reaches the file or the printer, and it is no failure.
+        PMSessionSetError(pmSession, kPMCancel);
+        PMSessionEndDocument(pmSession);
+        return false;
+    }
     ThrowIfOSStatus_(PMSessionEndDocument(pmSession));
+    return true;
 }

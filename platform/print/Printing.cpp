@@ -237,9 +237,27 @@ OSStatus PMRelease(void* object)
 
 // ---- sessions ----
 
+namespace {
+
+// Pages finished by the document being drawn, or by the last one: what a script's
+// `waitfor printed N` waits for.
+SInt32 gPagesPrinted = 0;
+
+void InstallPrintedProbe()
+{
+    static const bool installed = [] {
+        toolbox::SetScriptProbe("printed", [] { return gPagesPrinted; });
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
 OSStatus PMCreateSession(PMPrintSession* outSession)
 {
     if (outSession == nullptr) return kPMInvalidParameter;
+    InstallPrintedProbe();
     *outSession = nullptr;
     pm::PrinterDescription d;
     if (!pm::FindPrinter(pm::DefaultPrinterID(), d)) d = pm::Printers().front();
@@ -809,6 +827,7 @@ OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings
     session->job.orientation = format->orientation;
     session->pages = 0;
     session->inDocument = true;
+    gPagesPrinted = 0;
     return noErr;
 }
 
@@ -858,7 +877,7 @@ OSStatus PMSessionEndPage(PMPrintSession session)
         err = session->writer->AddPage(session->pageWidthPts, session->pageHeightPts, img.left, img.top,
                                        img.right - img.left, img.bottom - img.top, pm);
         UnlockPixels(pm);
-        if (err == noErr) ++session->pages;
+        if (err == noErr) gPagesPrinted = static_cast<SInt32>(++session->pages);
         else session->error = err;
     }
     session->DropPage();

@@ -3,6 +3,7 @@
 // the headless screen with scripted input. Everything above (events, windows, menus) is the
 // same code for both.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,5 +92,11 @@ public:
 Backend* CurrentBackend();
 // Installs a back end (not owned). Installing null removes it.
 void SetBackend(Backend* backend);
+
+// Numbers a script can wait for (`waitfor NAME N`), each installed by the manager that keeps it
+// (the Printing Manager's "printed"). An empty function removes one.
+void SetScriptProbe(const std::string& name, std::function<SInt32()> probe);
+// False when nothing is installed under the name.
+bool ReadScriptProbe(const std::string& name, SInt32* outValue);
 
 }  // namespace toolbox

@@ -7,7 +7,9 @@
 #include "PowerPlantLibX/Utilities/CPrintPage.h"
 #include "PowerPlantLibX/Utilities/CPrintSession.h"
 #include "platform/framework/LException.h"
+#include "platform/core/MacMemory.h"
 #include "platform/framework/LView.h"
+#include "platform/framework/UPrinting.h"
 #include "platform/print/Printing.h"
 #include "tests/platform/qd/QDTestSupport.h"
 
@@ -116,6 +118,49 @@ TEST_F(BandedRendering, WhiteBandsAreSkippedAndDrawingLandsInPlace)
         EXPECT_EQ(Pixel(350, 1045), 0xFFFFFFu) << asPicture;
         EXPECT_EQ(Pixel(150, 2000), 0xFFFFFFu) << asPicture;
     }
+}
+
+TEST_F(BandedRendering, ABandThatFailsInTheDestructorFailsThePrintedPage)
+{
+    UPrinting::TakePageFailure();
+    // The band left open is sent as the page goes; one of the allocations on the way (the
+    // picture it becomes) fails.
+    OSStatus noted = noErr;
+    for (SInt32 n = 1; n <= 64 && noted == noErr; ++n) {
+        printer->BeginDrawing();
+        {
+            CPrintPage page(view, Rect{0, 0, 100, 100}, true, 32, true);
+            CRegion region;
+            ASSERT_TRUE(page.OpenBand(region));
+            page.BeginDrawing();
+            const Rect black{10, 10, 20, 20};
+            PaintRect(&black);
+            page.EndDrawing();
+            memtest::FailAllocationAfter(n);
+        }
+        memtest::FailAllocationAfter(0);
+        printer->EndDrawing();
+        noted = UPrinting::TakePageFailure();
+    }
+    EXPECT_EQ(noted, memFullErr);
+    EXPECT_EQ(UPrinting::TakePageFailure(), noErr);
+
+    // Unwinding from a failure already thrown, the open band is dropped and nothing is noted.
+    SetUp();
+    printer->BeginDrawing();
+    try {
+        CPrintPage page(view, Rect{0, 0, 100, 100}, true, 32, true);
+        CRegion region;
+        ASSERT_TRUE(page.OpenBand(region));
+        page.BeginDrawing();
+        const Rect black{10, 10, 20, 20};
+        PaintRect(&black);
+        Throw_(err_AssertFailed);
+    } catch (const LException&) {
+    }
+    printer->EndDrawing();
+    EXPECT_EQ(UPrinting::TakePageFailure(), noErr);
+    EXPECT_EQ(Pixel(15, 15), 0xFFFFFFu);
 }
 
 TEST(PrintPageWhite, AlphaIsNotLookedAtButOnePixelCounts)

@@ -129,6 +129,10 @@ bool ToCoord(const std::string& w, SInt16* v)
     return true;
 }
 
+// A minute: long enough for any page, short enough that a script waiting for what never comes
+// ends.
+constexpr UInt32 kDefaultWaitForTicks = 3600;
+
 class Parser {
 public:
     Parser(std::vector<ScriptStep>* steps, ScriptError* error) : mSteps(steps), mError(error) {}
@@ -155,6 +159,7 @@ public:
         if (cmd == "cancel") return Cancel();
         if (cmd == "wheel") return Wheel();
         if (cmd == "wait") return Wait();
+        if (cmd == "waitfor") return WaitFor();
         if (cmd == "screenshot") return Screenshot();
         if (cmd == "quit") return Simple(toolbox::RawEvent::Quit);
         if (cmd == "suspend") return Simple(toolbox::RawEvent::Suspend);
@@ -447,6 +452,34 @@ private:
         s.kind = ScriptStep::Wait;
         s.ticks = static_cast<UInt32>(n);
         s.line = mLine;
+        mSteps->push_back(s);
+        return true;
+    }
+
+    // waitfor window "TITLE" [timeout TICKS] | waitfor printed N [timeout TICKS]
+    bool WaitFor()
+    {
+        ScriptStep s;
+        s.kind = ScriptStep::WaitFor;
+        s.ticks = kDefaultWaitForTicks;
+        s.line = mLine;
+        std::size_t at = 2;
+        if (mWords.size() >= 2 && !mQuoted[0] && mWords[0] == "window" && mQuoted[1]) {
+            s.condition = "window";
+            s.text = mWords[1];
+        } else if (mWords.size() >= 2 && !mQuoted[0] && mWords[0] == "printed" && ToInt(mWords[1], &s.count) &&
+                   s.count >= 0) {
+            s.condition = mWords[0];
+        } else {
+            return Fail("waitfor window \"TITLE\" or waitfor printed N expected");
+        }
+        if (mWords.size() == at + 2 && mWords[at] == "timeout") {
+            SInt32 n;
+            if (!ToInt(mWords[at + 1], &n) || n < 0) return Fail("timeout TICKS expected");
+            s.ticks = static_cast<UInt32>(n);
+        } else if (mWords.size() != at) {
+            return Fail("unexpected \"" + mWords[at] + "\"");
+        }
         mSteps->push_back(s);
         return true;
     }

@@ -11,9 +11,14 @@ namespace headless {
 
 // One step the back end plays: an input event, a pause, or a screenshot.
 struct ScriptStep {
-    enum Kind : UInt8 { Input, Wait, Screenshot, HoldModifiers } kind = Input;
+    enum Kind : UInt8 { Input, Wait, Screenshot, HoldModifiers, WaitFor } kind = Input;
     toolbox::RawEvent event;  // Input (its modifiers are the held ones plus its own)
-    UInt32 ticks = 0;          // Wait
+    UInt32 ticks = 0;          // Wait; WaitFor: how long at most
+    // WaitFor: "window" (a shown window titled `text`) or a probe's name (its value reaches
+    // `count`).
+    std::string condition;
+    std::string text;
+    SInt32 count = 0;
     std::string path;          // Screenshot
     UInt16 modifiers = 0;      // Input: extra modifiers; HoldModifiers: the new held set
     bool useCurrentMouse = false;  // Input at wherever the mouse is

@@ -1,9 +1,12 @@
 #include "platform/backend/headless/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Ticks.h"
+#include "platform/text/CP932.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Windows.h"
 
 namespace headless {
 
@@ -15,7 +18,35 @@ void ScriptPlayer::SetScript(std::vector<ScriptStep> steps)
     mFinished = mSteps.empty();
 }
 
-bool ScriptPlayer::Waiting() const { return mWaitStarted && static_cast<SInt32>(TickCount() - mWaitUntil) < 0; }
+namespace {
+
+bool WindowShown(const std::string& utf8Title)
+{
+    const std::string title = cp932::FromUTF8(utf8Title);
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w)) {
+        if (!IsWindowVisible(w)) continue;
+        Str255 t;
+        GetWTitle(w, t);
+        if (title == std::string(reinterpret_cast<const char*>(t + 1), t[0])) return true;
+    }
+    return false;
+}
+
+bool ConditionMet(const ScriptStep& s)
+{
+    if (s.condition == "window") return WindowShown(s.text);
+    SInt32 value = 0;
+    return toolbox::ReadScriptProbe(s.condition, &value) && value >= s.count;
+}
+
+}  // namespace
+
+bool ScriptPlayer::Waiting() const
+{
+    if (!mWaitStarted || static_cast<SInt32>(TickCount() - mWaitUntil) >= 0) return false;
+    const ScriptStep& s = mSteps[mNext];
+    return s.kind != ScriptStep::WaitFor || !ConditionMet(s);
+}
 
 bool ScriptPlayer::HasInputReady() const { return mNext < mSteps.size() && !Waiting(); }
 
@@ -44,6 +75,18 @@ void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWri
                 mWaitUntil = TickCount() + s.ticks;
             }
             if (Waiting()) return;
+            mWaitStarted = false;
+            ++mNext;
+            continue;
+        case ScriptStep::WaitFor:
+            if (!mWaitStarted) {
+                mWaitStarted = true;
+                mWaitUntil = TickCount() + s.ticks;
+            }
+            if (Waiting()) return;
+            if (!ConditionMet(s))
+                std::fprintf(stderr, "script line %d: waitfor %s gave up after %u ticks\n", static_cast<int>(s.line),
+                             s.condition.c_str(), static_cast<unsigned>(s.ticks));
             mWaitStarted = false;
             ++mNext;
             continue;

@@ -95,6 +95,11 @@ TEST(EventScript, ErrorsNameTheLine)
         {"move 99999 1", 1},
         {"\n\nfly 1 2", 3},
         {"drag 0 0 1 1 steps 0", 1},
+        {"waitfor printed", 1},
+        {"waitfor window Title", 1},  // the title is quoted
+        {"waitfor printed 2 timeout", 1},
+        {"waitfor printed 2 soon", 1},
+        {"waitfor nothing 2", 1},
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;
@@ -131,6 +136,33 @@ TEST_F(Player, OneInputAPumpAndWaitsHoldTheScript)
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[2].where, (Point{8, 7}));
     EXPECT_TRUE(screen.Exhausted());
+}
+
+TEST_F(Player, WaitForHoldsTheScriptUntilItsConditionOrItsTimeout)
+{
+    SInt32 printed = 0;
+    toolbox::SetScriptProbe("printed", [&printed] { return printed; });
+    ASSERT_TRUE(screen.RunScriptText("waitfor printed 2\nkey escape\nwaitfor printed 9 timeout 30\nkey a\n", nullptr));
+    std::vector<RawEvent> out;
+    screen.Pump(out);
+    printed = 1;
+    screen.Pump(out);
+    EXPECT_TRUE(out.empty());
+    screen.Wait(600);
+    EXPECT_EQ(TickCount(), 600u) << "a condition is not a time: the back end waits as long as asked";
+    printed = 2;
+    screen.Pump(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].charCode, kEscapeCharCode);
+    screen.Pump(out);  // the key's release
+    screen.Pump(out);
+    EXPECT_EQ(out.size(), 2u);
+    // Never met: the script goes on after the timeout.
+    screen.Wait(60);
+    screen.Pump(out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].charCode, 'a');
+    toolbox::SetScriptProbe("printed", nullptr);
 }
 
 TEST_F(Player, ScreenshotWritesThePresentedScreen)

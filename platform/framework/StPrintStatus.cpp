@@ -1,0 +1,102 @@
+#include "platform/framework/StPrintStatus.h"
+
+#include <string>
+
+#include "platform/framework/LPeriodical.h"
+#include "platform/framework/LView.h"
+#include "platform/framework/LWindow.h"
+#include "platform/framework/StDialogHandler.h"
+#include "platform/resources/Resources.h"
+#include "platform/toolbox/Backend.h"
+#include "platform/toolbox/Events.h"
+
+namespace {
+
+// Enough for a click, a key and the updates they cause; a script hands over one step a turn.
+constexpr int kMostEventsATurn = 16;
+
+}  // namespace
+
+class StPrintStatus::Handler : public StDialogHandler {
+public:
+    explicit Handler(LCommander* inSuper) : StDialogHandler(kWindowID, inSuper) {}
+
+    // One event, if one is waiting: answers whether there was one.
+    Boolean TakeOne(MessageT& outMessage)
+    {
+        mMessage = msg_Nothing;
+        EventRecord event;
+        // Apple events (a quit among them) are left for the event loop after the job.
+        const Boolean got = WaitNextEventIn(static_cast<EventMask>(everyEvent & ~highLevelEventMask), &event, 0,
+                                            [](Point) { return true; });
+        if (got && ExecuteAttachments(msg_Event, &event)) DispatchEvent(event);
+        LPeriodical::DevoteTimeToRepeaters(event);
+        outMessage = mMessage;
+        return got;
+    }
+};
+
+StPrintStatus::StPrintStatus(UInt32 inPageCount) : mPageCount(inPageCount)
+{
+    // Without a screen there is nobody to tell; without the resource the job goes without it.
+    if (toolbox::CurrentBackend() == nullptr || GetResource('PPob', kWindowID) == nullptr) return;
+    mOldTarget = LCommander::GetTarget();
+    mHandler = std::make_unique<Handler>(LCommander::GetTopCommander());
+    LWindow* window = mHandler->GetDialog();
+    if (window == nullptr) {
+        mHandler.reset();
+        return;
+    }
+    ShowPage(1);
+    window->Show();
+    window->UpdatePort();
+}
+
+StPrintStatus::~StPrintStatus()
+{
+    if (mHandler == nullptr) return;
+    mHandler.reset();
+    // Nothing but this window took events during the job, so the old target is still there.
+    if (mOldTarget) LCommander::SwitchTarget(mOldTarget);
+}
+
+LWindow* StPrintStatus::GetWindow() const { return mHandler ? mHandler->GetDialog() : nullptr; }
+
+void StPrintStatus::ShowPage(UInt32 inIndex)
+{
+    LWindow* window = GetWindow();
+    if (window == nullptr) return;
+    LPane* format = window->FindPaneByID(kProgressFormat);
+    LPane* line = window->FindPaneByID(kProgressCaption);
+    if (format == nullptr || line == nullptr) return;
+    Str255 pattern;
+    format->GetDescriptor(pattern);
+    std::string text(reinterpret_cast<const char*>(pattern + 1), pattern[0]);
+    const auto replace = [&text](const char* key, UInt32 value) {
+        const auto at = text.find(key);
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
+    };
+    replace("^1", mPageCount);
+    replace("^2", inIndex);
+    if (text.size() > 255) text.resize(255);
+    Str255 shown;
+    shown[0] = static_cast<UInt8>(text.size());
+    text.copy(reinterpret_cast<char*>(shown + 1), text.size());
+    line->SetDescriptor(shown);
+    window->UpdatePort();
+    LView::OutOfFocus(nullptr);
+}
+
+Boolean StPrintStatus::TakeEvents()
+{
+    if (GetWindow() == nullptr) return mCancelled;
+    for (int i = 0; i < kMostEventsATurn && !mCancelled; ++i) {
+        MessageT message = msg_Nothing;
+        const Boolean got = mHandler->TakeOne(message);
+        // The system asking the program to end stops the job as the button would.
+        if (message == msg_Cancel || events::TerminationRequested() || GetWindow() == nullptr) mCancelled = true;
+        if (!got) break;
+    }
+    LView::OutOfFocus(nullptr);
+    return mCancelled;
+}
