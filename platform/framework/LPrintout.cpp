@@ -65,6 +65,7 @@ UInt32 LPrintout::CountPages()
     CollectViews(this, views);
     UInt64 pages = 1;
     for (LView* view : views) {
+        if (!view->IsVisible()) continue;  // a hidden view prints nothing
         UInt32 h = 1, v = 1;
         view->CountPanels(h, v);
         pages = std::max(pages, UInt64{h} * v);

@@ -15,7 +15,7 @@ public:
     LPrintout(SInt16 inWidth, SInt16 inHeight);
 
     UInt32 GetAttributes() const { return mAttributes; }
-    // The pages: the most panels any view of the printout has (CountPanels), at least one; none
+    // The pages: the most panels any shown view of the printout has (CountPanels), at least one; none
     // when the view put in a placeholder to be printed has no panels.
     virtual UInt32 CountPages();
     // Prints page inPage (1-based) into inPort through the printing hooks (SuperPrintPanel):

@@ -1,6 +1,7 @@
 // Card files from the card design view: saving through the menu and the save dialog, opening
 // through the main window, older versions, and damaged files refused with their name.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -342,6 +343,37 @@ TEST_F(CardFileTest, TheDesignPrintsToPdfAtTheCardsSizeWithItsPicture)
     SDimension16 after;
     card.GetSite()->GetFrameSize(after);
     EXPECT_EQ(after.width, site.width);
+    EXPECT_FALSE(card.GetSite()->isPrintingSite());
+}
+
+TEST_F(CardFileTest, ACancelledPrintLeavesTheOldFileAndAFailedOneIsReported)
+{
+    CNewYearsCardView& card = NewDesign();
+    pm::SetUseCups(false);
+    pm::SetPrintDialog(&PrintToFile);
+    gPrintPath = mDir / "design.pdf";
+    testing_support::WriteAll(gPrintPath, "old");
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(mDir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = files();
+
+    // Escape in the printing status window: nothing written, nothing to report.
+    Script("waitfor window \"印刷中\"\nkey escape\n");
+    EXPECT_NO_THROW(card.ObeyCommand(cmd_Print, nullptr));
+    EXPECT_TRUE(screen.Exhausted());
+    EXPECT_EQ(testing_support::ReadAll(gPrintPath), "old");
+    EXPECT_EQ(files(), before);
+
+    // A folder that is not there: the failure reaches the event loop, which reports it.
+    gPrintPath = mDir / "gone/design.pdf";
+    EXPECT_THROW(card.ObeyCommand(cmd_Print, nullptr), LException);
+    EXPECT_EQ(files(), before);
+    pm::SetPrintDialog(nullptr);
+    pm::SetUseCups(true);
     EXPECT_FALSE(card.GetSite()->isPrintingSite());
 }
 

@@ -266,6 +266,10 @@ TEST_F(PrintJob, EveryViewOfTheTreePrintsItsPanelThroughTheHooksClippedToWhatSho
     edge->PutInside(beside);
     edge->PlaceInSuperImageAt(80, 80, false);
     beside->PlaceInSuperImageAt(180, 300, false);
+    // A hidden view prints nothing and makes no pages.
+    auto* hiddenView = new PanelsView(79, 6);
+    hiddenView->PutInside(printout);
+    hiddenView->Hide();
 
     EXPECT_EQ(printout->CountPages(), 4u);
     spec.SetPrintJobParams(1, kPMPrintAllPages, 1);
@@ -274,6 +278,7 @@ TEST_F(PrintJob, EveryViewOfTheTreePrintsItsPanelThroughTheHooksClippedToWhatSho
     EXPECT_EQ(beside->panels, (std::vector<UInt32>{1, 2, 3, 4}));
     EXPECT_EQ(visible->printed, 1) << "on the first panel only: the others show the rest of the image";
     EXPECT_EQ(hidden->printed, 0);
+    EXPECT_TRUE(hiddenView->panels.empty());
     EXPECT_EQ(occupant.drawn + beside->drawn, 0);
 
     ASSERT_EQ(print_test::PdfPageSizes(pdf).size(), 4u);
