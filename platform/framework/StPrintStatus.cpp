@@ -9,11 +9,13 @@
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Windows.h"
 
 namespace {
 
-// Enough for a click, a key and the updates they cause; a script hands over one step a turn.
+// Enough for a click, a key and the updates they cause; a script hands over one step a read.
 constexpr int kMostEventsATurn = 16;
+constexpr EventMask kInputMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
 
 }  // namespace
 
@@ -21,18 +23,44 @@ class StPrintStatus::Handler : public StDialogHandler {
 public:
     explicit Handler(LCommander* inSuper) : StDialogHandler(kWindowID, inSuper) {}
 
-    // One event, if one is waiting: answers whether there was one.
+    // One event for the job, if one is waiting: answers whether there was one. Input for the
+    // window (a click in it, Escape, Command-period) is taken wherever it is in the queue; any
+    // other input stays queued, in its order, for the event loop after the job.
     Boolean TakeOne(MessageT& outMessage)
     {
         mMessage = msg_Nothing;
         EventRecord event;
-        // Apple events (a quit among them) are left for the event loop after the job.
-        const Boolean got = WaitNextEventIn(static_cast<EventMask>(everyEvent & ~highLevelEventMask), &event, 0,
-                                            [](Point) { return true; });
+        // Apple events (a quit among them) are left for the event loop after the job too.
+        Boolean got = WaitNextEventIn(updateMask | activMask | osMask, &event, 0, {});
+        if (!got)
+            got = events::TakeQueued(kInputMask, [this](const EventRecord& e) { return IsForWindow(e); }, &event);
         if (got && ExecuteAttachments(msg_Event, &event)) DispatchEvent(event);
         LPeriodical::DevoteTimeToRepeaters(event);
         outMessage = mMessage;
         return got;
+    }
+
+private:
+    Boolean IsForWindow(const EventRecord& inEvent) const
+    {
+        LWindow* window = GetDialog();
+        if (window == nullptr) return false;
+        switch (inEvent.what) {
+        case keyDown:
+        case autoKey:
+        case keyUp: {
+            const UInt8 ch = static_cast<UInt8>(inEvent.message & charCodeMask);
+            return ch == kEscapeCharCode || ((inEvent.modifiers & cmdKey) && ch == '.');
+        }
+        case mouseDown:
+        case mouseUp: {
+            WindowPtr hit = nullptr;
+            FindWindow(inEvent.where, &hit);
+            return hit == window->GetMacWindow();
+        }
+        default:
+            return false;
+        }
     }
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 // The window that shows how far a print job has got ("N 枚中 M 枚目…") and stops it: its
 // Cancel button, Escape and Command-period cancel, and the job ends after the page being
-// printed. Between pages the job hands the waiting events to it (updates of the other windows
-// too); clicks in other windows and the menus are refused as by any modal dialog, and Apple
-// events (a quit) wait until the job is over. Built from 'PPob' kWindowID when there is a
-// screen and the resource exists; otherwise nothing shows and nothing can be cancelled.
+// printed. Between pages the job hands it the events waiting: updates and activations of every
+// window and the window's own input; other input and Apple events stay queued, in their order,
+// for the event loop after the job. Built from 'PPob' kWindowID when there is a screen and the
+// resource exists; otherwise nothing shows and nothing can be cancelled.
 
 #include <memory>
 

@@ -214,13 +214,14 @@ void Take(const toolbox::RawEvent& raw)
 
 bool Matches(EventMask mask, EventKind what) { return what < 16 ? (mask & (1u << what)) != 0 : false; }
 
-// The queue's events of the mask, oldest first; answers the first.
-bool FromQueue(EventMask mask, EventRecord& out, bool remove)
+// The queue's events of the mask (and, when given, the test), oldest first; answers the first.
+bool FromQueue(EventMask mask, EventRecord& out, bool remove,
+               const std::function<bool(const EventRecord&)>* which = nullptr)
 {
     auto& s = S();
     std::size_t downsBefore = 0;
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-        if (Matches(mask, it->what)) {
+        if (Matches(mask, it->what) && (which == nullptr || (*which)(*it))) {
             out = *it;
             if (remove) {
                 const bool down = it->what == mouseDown;
@@ -283,6 +284,12 @@ void TakeRaw(const toolbox::RawEvent& raw) { Take(raw); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 bool QuitRequested() { return S().quit; }
 SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size()); }
+
+bool TakeQueued(EventMask mask, const std::function<bool(const EventRecord&)>& which, EventRecord* outEvent)
+{
+    EventRecord scratch;
+    return FromQueue(mask, outEvent ? *outEvent : scratch, true, &which);
+}
 void ClearQuitRequest() { S().quit = false; }
 
 void InstallTerminationSignals()

@@ -176,6 +176,10 @@ void SetPresenter(std::function<void()> presenter);
 
 // Input events waiting in the queue (mouse and keys), not yet taken by the program.
 SInt32 PendingInputCount();
+// Takes the oldest queued event of the mask that `which` accepts, leaving the others in their
+// order (a modal loop that must not take the input meant for after it); nothing is read from
+// the back end.
+bool TakeQueued(EventMask mask, const std::function<bool(const EventRecord&)>& which, EventRecord* outEvent);
 
 // The window system asked to quit (its window was closed). A Quit Application event is sent to
 // the program as well, so its usual quit path runs; toolbox modal loops see the request and end.

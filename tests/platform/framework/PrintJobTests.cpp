@@ -237,6 +237,25 @@ TEST_F(PrintJob, ACancelStopsAfterTheCurrentPageAndLeavesNoFile)
     }
 }
 
+TEST_F(PrintJob, OtherInputWaitsForTheEndOfTheJobAndEscapeStillCancels)
+{
+    PanelsView view(77, 8);
+    holder->InstallOccupant(&view, 0);
+    Script("waitfor printed 1\nkey a\nkey q cmd\nkey escape\n");
+    spec.SetPrintJobParams(1, kPMPrintAllPages, 1);
+    EXPECT_FALSE(UPrinting::DoPrintJob(*printout, spec));
+    EXPECT_LT(view.panels.size(), 8u);
+    EXPECT_EQ(OldFile(), "old");
+    // The keys typed while the job ran are there for the event loop, in their order.
+    EventRecord e;
+    ASSERT_TRUE(GetNextEvent(keyDownMask, &e));
+    EXPECT_EQ(e.message & charCodeMask, UInt32{'a'});
+    ASSERT_TRUE(GetNextEvent(keyDownMask, &e));
+    EXPECT_EQ(e.message & charCodeMask, UInt32{'q'});
+    EXPECT_TRUE(e.modifiers & cmdKey);
+    EXPECT_FALSE(GetNextEvent(keyDownMask, &e));
+}
+
 TEST_F(PrintJob, WithoutTheWindowResourceTheJobPrintsAsBefore)
 {
     CloseResFile(mStatusRes);
