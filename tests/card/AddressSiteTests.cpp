@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +22,12 @@
 #include "card/CDOZipCode7.h"
 #include "card/CDirtyKeeper.h"
 #include "card/CDispObjRegistrar.h"
-#include "platform/backend/headless/PNGFile.h"
 #include "platform/framework/LHandleStream.h"
 #include "platform/files/FileSystem.h"
 #include "platform/resources/Resources.h"
 #include "platform/core/PascalString.h"
 #include "platform/qd/PNGWriter.h"
+#include "tests/platform/qd/ReferenceImage.h"
 
 using testing_support::PStr;
 using testing_support::SJ;
@@ -315,30 +314,13 @@ TEST_F(AddressSide, PostalCodeDigitsLandInTheirPrintedBoxes)
 
 namespace {
 
-// The picture against its reference in tests/fixtures/card (QM_UPDATE_REFERENCES=1 renews it).
-// Glyph edges may differ by a shade between font builds; shapes and texts may not.
+// The picture against its reference in tests/fixtures/card.
 void ExpectLooksLikeReference(const AddrCard& inCard, const std::string& inName)
 {
     testing_support::TempDir dir;
     const std::string shot = dir / inName;
     inCard.WritePNG(shot);
-    const std::string refPath = testing_support::FixturePath("card/" + inName);
-    if (std::getenv("QM_UPDATE_REFERENCES"))
-        std::filesystem::copy_file(shot, refPath, std::filesystem::copy_options::overwrite_existing);
-    std::vector<UInt8> got, expected;
-    SInt32 w = 0, h = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(headless::ReadPNG(shot, &got, &w, &h)) << shot;
-    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &rw, &rh)) << refPath;
-    ASSERT_EQ(w, rw);
-    ASSERT_EQ(h, rh);
-    SInt32 differing = 0;
-    for (size_t i = 0; i < got.size(); i += 4)
-        for (int c = 1; c < 4; ++c)
-            if (std::abs(int(got[i + c]) - int(expected[i + c])) > 64) {
-                ++differing;
-                break;
-            }
-    EXPECT_LE(differing, w * h / 500) << inName;
+    qdtest::ExpectPictureLooksLike(shot, "card/" + inName);
 }
 
 }  // namespace

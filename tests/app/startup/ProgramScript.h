@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/PNGFile.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/QuickDraw.h"
+#include "tests/platform/qd/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
 namespace program_script {
@@ -49,33 +48,10 @@ inline std::string RowClick(int inRow, const char* inMods = "")
     return "click 400 " + std::to_string(y) + " " + inMods + "\nwait 3\n";
 }
 
-// The screenshot against its reference in tests/fixtures/app (QM_UPDATE_REFERENCES=1 renews it),
-// within area only when one is given. Glyph edges may differ by a shade between font builds;
-// shapes, colours and texts may not.
+// The screenshot against its reference in tests/fixtures/app, within area when one is given.
 inline void ExpectShotLooksLike(const std::string& inShot, const std::string& inName, const Rect* inArea = nullptr)
 {
-    const std::string refPath = testing_support::FixturePath("app/" + inName);
-    if (std::getenv("QM_UPDATE_REFERENCES"))
-        std::filesystem::copy_file(inShot, refPath, std::filesystem::copy_options::overwrite_existing);
-    std::vector<UInt8> shot, expected;
-    SInt32 w = 0, h = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(headless::ReadPNG(inShot, &shot, &w, &h)) << inShot;
-    ASSERT_TRUE(headless::ReadPNG(refPath, &expected, &rw, &rh)) << refPath;
-    ASSERT_EQ(w, rw);
-    ASSERT_EQ(h, rh);
-    const Rect area = inArea ? *inArea : Rect{0, 0, static_cast<SInt16>(h), static_cast<SInt16>(w)};
-    SInt32 differing = 0;
-    for (SInt32 v = area.top; v < area.bottom; ++v)
-        for (SInt32 x = area.left; x < area.right; ++x) {
-            const size_t i = (static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-            for (int c = 1; c < 4; ++c)
-                if (std::abs(int(shot[i + c]) - int(expected[i + c])) > 64) {
-                    ++differing;
-                    break;
-                }
-        }
-    EXPECT_LE(differing, (area.right - area.left) * (area.bottom - area.top) / 500)
-        << inShot << " differs from " << refPath;
+    qdtest::ExpectPictureLooksLike(inShot, "app/" + inName, inArea);
 }
 
 }  // namespace program_script

@@ -51,4 +51,34 @@ inline void ExpectMatchesReference(PixMapHandle pm, const std::string& fixture)
     EXPECT_LE(bad, expect.size() / 500) << fixture << ": " << bad << " channel values differ";
 }
 
+// A picture file against the fixture, within area when one is given: at most one pixel in 500
+// may differ by more than a quarter of a channel's range (glyph edges may differ by a shade
+// between font builds; shapes, colours and texts may not). QM_UPDATE_REFERENCES=1 makes the
+// picture the reference.
+inline void ExpectPictureLooksLike(const std::string& inPicture, const std::string& inFixture,
+                                   const Rect* inArea = nullptr)
+{
+    const std::string ref = testing_support::FixturePath(inFixture);
+    if (std::getenv("QM_UPDATE_REFERENCES")) testing_support::WriteAll(ref, testing_support::ReadAll(inPicture));
+    UInt32 w = 0, h = 0, rw = 0, rh = 0;
+    std::vector<UInt8> got, expected;
+    ASSERT_TRUE(ReadPNG(inPicture, w, h, got)) << inPicture;
+    ASSERT_TRUE(ReadPNG(ref, rw, rh, expected)) << ref;
+    ASSERT_EQ(w, rw);
+    ASSERT_EQ(h, rh);
+    const Rect area = inArea ? *inArea : Rect{0, 0, static_cast<SInt16>(h), static_cast<SInt16>(w)};
+    SInt32 differing = 0;
+    for (SInt32 v = area.top; v < area.bottom; ++v)
+        for (SInt32 x = area.left; x < area.right; ++x) {
+            const size_t i = (static_cast<size_t>(v) * w + static_cast<size_t>(x)) * 3;
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(got[i + c]) - int(expected[i + c])) > 64) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_LE(differing, (area.right - area.left) * (area.bottom - area.top) / 500)
+        << inPicture << " differs from " << ref;
+}
+
 }  // namespace qdtest
