@@ -2,7 +2,6 @@
 // moving, resizing, layers, deleting, undo and redo, driven by event scripts on the headless
 // screen.
 
-#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
 #include "tests/app/startup/AppHarness.h"
+#include "tests/platform/qd/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -115,8 +115,8 @@ protected:
         if (std::getenv("QM_UPDATE_REFERENCES")) testing_support::WriteAll(ref, testing_support::ReadAll(shot));
         UInt32 w = 0, h = 0, rw = 0, rh = 0;
         std::vector<UInt8> actual, expect;
-        ASSERT_TRUE(ReadPNG(shot, w, h, actual));
-        ASSERT_TRUE(ReadPNG(ref, rw, rh, expect)) << ref;
+        ASSERT_TRUE(qdtest::ReadPNG(shot, w, h, actual));
+        ASSERT_TRUE(qdtest::ReadPNG(ref, rw, rh, expect)) << ref;
         ASSERT_EQ(w, rw);
         ASSERT_EQ(h, rh);
         Rect revealed;
@@ -130,18 +130,6 @@ protected:
                 if (std::abs(int(actual[i]) - int(expect[i])) > 24) ++bad;
             }
         EXPECT_LE(bad, all / 500) << name << ": " << bad << " channel values differ";
-    }
-    static bool ReadPNG(const std::string& path, UInt32& w, UInt32& h, std::vector<UInt8>& rgb)
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        image.format = PNG_FORMAT_RGB;
-        rgb.resize(PNG_IMAGE_SIZE(image));
-        const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-        w = image.width;
-        h = image.height;
-        return ok;
     }
     Point PortToScreen(Point p)
     {
