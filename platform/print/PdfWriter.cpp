@@ -1,91 +1,224 @@
-#include <cairo-pdf.h>
-#include <cairo.h>
+// PDF 1.4 of pixel pages: per page one image of the part that is not white, grey when every
+// pixel of it is, compressed in strips on several threads into one Flate stream. Objects are
+// written as they are made; the page tree and the cross-reference table come at the end.
+
+#include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
+#include "platform/core/MacErrors.h"
+#include "platform/print/Parallel.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace pm::backend {
 
+namespace {
+
+// Pixels are the bytes x, R, G, B; white is all four 0xFF in a fresh page. Read as a native
+// word so the loops below stay simple enough for the compiler to widen.
+inline UInt32 Load32(const UInt8* p)
+{
+    UInt32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+constexpr bool kBigHost = std::endian::native == std::endian::big;
+constexpr UInt32 kXMask = kBigHost ? 0xFF000000u : 0x000000FFu;
+inline bool RGBWhite(UInt32 v) { return (v | kXMask) == 0xFFFFFFFFu; }
+// Zero when R = G = B.
+inline UInt32 NotGrey(UInt32 v)
+{
+    const UInt32 rgb = kBigHost ? (v & 0x00FFFFFFu) : (v >> 8);
+    return rgb ^ ((rgb & 0xFF) * 0x010101u);
+}
+
+struct Scan {
+    SInt32 left, top, right, bottom;   // the pixels that are not white
+    SInt32 touchedTop, touchedBottom;  // rows with any byte that is not 0xFF
+    bool grey = true;
+};
+
+Scan ScanRows(const UInt8* base, SInt32 rowBytes, SInt32 width, SInt32 y0, SInt32 y1)
+{
+    Scan s{width, y1, 0, y0, y1, y0, true};
+    for (SInt32 y = y0; y < y1; ++y) {
+        const UInt8* row = base + static_cast<std::ptrdiff_t>(y) * rowBytes;
+        // Most of a page is white: skip it two pixels at a time.
+        SInt32 x = 0;
+        while (x + 2 <= width) {
+            UInt64 v;
+            std::memcpy(&v, row + x * 4, 8);
+            if (v != ~UInt64{0}) break;
+            x += 2;
+        }
+        if (x < width && Load32(row + x * 4) == 0xFFFFFFFFu) ++x;
+        if (x >= width) continue;
+        s.touchedTop = std::min(s.touchedTop, y);
+        s.touchedBottom = y + 1;
+        SInt32 first = x;
+        while (first < width && RGBWhite(Load32(row + first * 4))) ++first;
+        if (first >= width) continue;
+        SInt32 last = width - 1;
+        while (RGBWhite(Load32(row + last * 4))) --last;
+        if (s.grey) {
+            // White between the ink is grey too.
+            UInt32 notGrey = 0;
+            for (SInt32 i = first; i <= last; ++i) notGrey |= NotGrey(Load32(row + i * 4));
+            s.grey = notGrey == 0;
+        }
+        s.left = std::min(s.left, first);
+        s.right = std::max(s.right, last + 1);
+        s.top = std::min(s.top, y);
+        s.bottom = y + 1;
+    }
+    return s;
+}
+
+Scan ScanPage(const UInt8* base, SInt32 rowBytes, SInt32 width, SInt32 height)
+{
+    constexpr SInt32 kBand = 256;
+    const size_t bands = static_cast<size_t>((height + kBand - 1) / kBand);
+    std::vector<Scan> parts(bands);
+    ParallelFor(bands, [&](unsigned, size_t b) {
+        const SInt32 y0 = static_cast<SInt32>(b) * kBand;
+        parts[b] = ScanRows(base, rowBytes, width, y0, std::min(height, y0 + kBand));
+    });
+    Scan all{width, height, 0, 0, height, 0, true};
+    for (const Scan& p : parts) {
+        if (p.touchedBottom > p.touchedTop) {
+            all.touchedTop = std::min(all.touchedTop, p.touchedTop);
+            all.touchedBottom = std::max(all.touchedBottom, p.touchedBottom);
+        }
+        if (p.right <= p.left) continue;
+        all.left = std::min(all.left, p.left);
+        all.right = std::max(all.right, p.right);
+        all.top = std::min(all.top, p.top);
+        all.bottom = std::max(all.bottom, p.bottom);
+        all.grey = all.grey && p.grey;
+    }
+    if (all.right <= all.left) all.left = all.top = all.right = all.bottom = 0;
+    if (all.touchedBottom <= all.touchedTop) all.touchedTop = all.touchedBottom = 0;
+    return all;
+}
+
+// One strip of rows of the image, compressed as raw deflate blocks ending on a byte boundary,
+// so the strips put one after the other are one deflate stream.
+struct Strip {
+    std::vector<unsigned char> bytes;
+    uLong adler = 1;
+    uLong length = 0;
+    bool failed = false;
+};
+
+// A deflater per thread, reset between strips.
+class Deflater {
+public:
+    Deflater() = default;
+    ~Deflater()
+    {
+        if (mReady) deflateEnd(&mZ);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    bool Compress(const unsigned char* data, size_t size, bool last, std::vector<unsigned char>& out)
+    {
+        if (!mReady) {
+            mZ = z_stream{};
+            // Fastest level: page images are mostly runs of white.
+            if (deflateInit2(&mZ, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+            mReady = true;
+        } else if (deflateReset(&mZ) != Z_OK) {
+            return false;
+        }
+        out.resize(deflateBound(&mZ, static_cast<uLong>(size)) + 16);
+        mZ.next_in = const_cast<unsigned char*>(data);
+        mZ.avail_in = static_cast<uInt>(size);
+        mZ.next_out = out.data();
+        mZ.avail_out = static_cast<uInt>(out.size());
+        const int status = deflate(&mZ, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (last ? status != Z_STREAM_END : status != Z_OK || mZ.avail_in != 0) return false;
+        out.resize(out.size() - mZ.avail_out);
+        return true;
+    }
+
+private:
+    z_stream mZ{};
+    bool mReady = false;
+};
+
+// A number as PDF writes it: fixed, at most six decimals, no exponent, no locale.
+std::string Num(double v)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    if (ec != std::errc{}) return "0";
+    std::string s(buf, end);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace
+
 struct PdfWriter::Impl {
     Sink sink;
     bool writeFailed = false;
     bool finished = false;
-    cairo_surface_t* surface = nullptr;
-    bool pages = false;
+    SInt64 written = 0;
+    std::vector<SInt64> offsets{0, 0, 0};  // by object number; 1 the catalog, 2 the page tree
+    std::vector<UInt32> pages;             // the page objects
 
-    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length)
+    bool Put(const void* data, size_t size)
     {
-        auto* self = static_cast<Impl*>(closure);
-        if (self->writeFailed || !self->sink(data, length)) {
-            self->writeFailed = true;
-            return CAIRO_STATUS_WRITE_ERROR;
+        if (writeFailed) return false;
+        if (size > 0 && !sink(static_cast<const unsigned char*>(data), size)) {
+            writeFailed = true;
+            return false;
         }
-        return CAIRO_STATUS_SUCCESS;
+        written += static_cast<SInt64>(size);
+        return true;
     }
+    bool Put(const std::string& s) { return Put(s.data(), s.size()); }
 
-    void Close()
+    UInt32 NewObject()
     {
-        if (surface) {
-            cairo_surface_finish(surface);
-            cairo_surface_destroy(surface);
-            surface = nullptr;
-        }
-        finished = true;
+        offsets.push_back(0);
+        return static_cast<UInt32>(offsets.size() - 1);
+    }
+    bool Begin(UInt32 object)
+    {
+        offsets[object] = written;
+        return Put(std::to_string(object) + " 0 obj\n");
     }
 };
 
 PdfWriter::PdfWriter(Sink sink) : mImpl(std::make_unique<Impl>())
 {
     mImpl->sink = std::move(sink);
-    // The first page's size is set when it is added.
-    mImpl->surface = cairo_pdf_surface_create_for_stream(&Impl::Write, mImpl.get(), 1, 1);
+    // Bytes above 127 in the comment mark the file as binary for programs that guess.
+    static const char kHeader[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    mImpl->Put(kHeader, sizeof kHeader - 1);
 }
 
-PdfWriter::~PdfWriter()
-{
-    mImpl->Close();
-}
-
-namespace {
-
-// The smallest rectangle holding every pixel that is not white, in pixel-map coordinates from
-// (0, 0); empty when the page is blank. Only those pixels are embedded.
-struct Extent {
-    SInt32 left = 0, top = 0, right = 0, bottom = 0;
-};
-
-Extent InkExtent(const UInt8* base, SInt32 rowBytes, SInt32 width, SInt32 height)
-{
-    Extent e{width, height, 0, 0};
-    for (SInt32 y = 0; y < height; ++y) {
-        const UInt8* row = base + static_cast<ptrdiff_t>(y) * rowBytes;
-        SInt32 first = -1, last = -1;
-        for (SInt32 x = 0; x < width; ++x) {
-            const UInt8* p = row + x * 4;
-            if ((p[1] & p[2] & p[3]) != 0xFF) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        e.left = std::min(e.left, first);
-        e.right = std::max(e.right, last + 1);
-        e.top = std::min(e.top, y);
-        e.bottom = y + 1;
-    }
-    if (e.right <= e.left || e.bottom <= e.top) return Extent{};
-    return e;
-}
-
-}  // namespace
+PdfWriter::~PdfWriter() = default;
 
 OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft, double imageTop, double imageWidth,
-                            double imageHeight, PixMapHandle pixels)
+                            double imageHeight, PixMapHandle pixels, PageRows* touched)
 {
-    if (mImpl->surface == nullptr || cairo_surface_status(mImpl->surface) != CAIRO_STATUS_SUCCESS)
-        return kPMGeneralError;
+    Impl& d = *mImpl;
+    if (d.finished) return kPMGeneralError;
+    if (d.writeFailed) return ioErr;
     if (pixels == nullptr || (*pixels)->pixelSize != 32 || widthPts <= 0 || heightPts <= 0 || imageWidth <= 0 ||
         imageHeight <= 0)
         return kPMInvalidParameter;
@@ -97,57 +230,130 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
     const auto* base = reinterpret_cast<const UInt8*>(pm.baseAddr);
     if (width <= 0 || height <= 0 || base == nullptr) return kPMInvalidParameter;
 
-    cairo_pdf_surface_set_size(mImpl->surface, widthPts, heightPts);
-    const Extent ink = InkExtent(base, rowBytes, width, height);
-    if (ink.right > ink.left) {
-        // Our pixels are bytes x, R, G, B; Cairo's are native 32-bit words 0x00RRGGBB.
+    try {
+        const Scan ink = ScanPage(base, rowBytes, width, height);
+        if (touched) *touched = PageRows{ink.touchedTop, ink.touchedBottom};
+        const bool hasImage = ink.right > ink.left;
         const SInt32 w = ink.right - ink.left, h = ink.bottom - ink.top;
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(image);
-            return memFullErr;
-        }
-        cairo_surface_flush(image);
-        UInt8* dst = cairo_image_surface_get_data(image);
-        const int dstStride = cairo_image_surface_get_stride(image);
-        for (SInt32 y = 0; y < h; ++y) {
-            const UInt8* s = base + static_cast<ptrdiff_t>(y + ink.top) * rowBytes + ink.left * 4;
-            auto* d = reinterpret_cast<UInt32*>(dst + static_cast<ptrdiff_t>(y) * dstStride);
-            for (SInt32 x = 0; x < w; ++x, s += 4)
-                d[x] = (UInt32{s[1]} << 16) | (UInt32{s[2]} << 8) | UInt32{s[3]};
-        }
-        cairo_surface_mark_dirty(image);
+        const size_t components = ink.grey ? 1 : 3;
+        const size_t lineBytes = static_cast<size_t>(w) * components;
 
-        cairo_t* cr = cairo_create(mImpl->surface);
-        cairo_translate(cr, imageLeft, imageTop);
-        cairo_scale(cr, imageWidth / width, imageHeight / height);
-        cairo_set_source_surface(cr, image, ink.left, ink.top);
-        // Printed pixels stay sharp: no smoothing between device pixels.
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, ink.left, ink.top, w, h);
-        cairo_fill(cr);
-        const cairo_status_t status = cairo_status(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(image);
-        if (status != CAIRO_STATUS_SUCCESS) return status == CAIRO_STATUS_NO_MEMORY ? OSStatus{memFullErr} : kPMGeneralError;
+        // About a megabyte a strip: enough strips for every thread, few seams in the stream.
+        std::vector<Strip> strips;
+        SInt32 stripRows = 1;
+        if (hasImage) {
+            stripRows = static_cast<SInt32>(std::clamp<size_t>((1u << 20) / lineBytes, 1, static_cast<size_t>(h)));
+            strips.resize(static_cast<size_t>((h + stripRows - 1) / stripRows));
+            std::vector<Deflater> deflaters(Threads(strips.size()));
+            ParallelFor(strips.size(), [&](unsigned slot, size_t i) {
+                Strip& strip = strips[i];
+                try {
+                    const SInt32 y0 = ink.top + static_cast<SInt32>(i) * stripRows;
+                    const SInt32 y1 = std::min(ink.bottom, y0 + stripRows);
+                    std::vector<unsigned char> raw(lineBytes * static_cast<size_t>(y1 - y0));
+                    unsigned char* out = raw.data();
+                    for (SInt32 y = y0; y < y1; ++y) {
+                        const UInt8* s = base + static_cast<std::ptrdiff_t>(y) * rowBytes + ink.left * 4;
+                        if (components == 1) {
+                            for (SInt32 x = 0; x < w; ++x)
+                                out[x] = static_cast<unsigned char>(Load32(s + x * 4) >> (kBigHost ? 16 : 8));
+                            out += w;
+                        } else {
+                            for (SInt32 x = 0; x < w; ++x, s += 4) {
+                                out[0] = s[1];
+                                out[1] = s[2];
+                                out[2] = s[3];
+                                out += 3;
+                            }
+                        }
+                    }
+                    strip.length = static_cast<uLong>(raw.size());
+                    strip.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
+                    strip.failed = !deflaters[slot].Compress(raw.data(), raw.size(), i + 1 == strips.size(), strip.bytes);
+                } catch (const std::bad_alloc&) {
+                    strip.failed = true;
+                }
+            });
+            for (const Strip& s : strips)
+                if (s.failed) return memFullErr;
+        }
+
+        const UInt32 pageObj = d.NewObject(), contentObj = d.NewObject();
+        const UInt32 imageObj = hasImage ? d.NewObject() : 0;
+        std::string content;
+        if (hasImage) {
+            // The strip of the ink in points, from the sheet's bottom-left as PDF counts.
+            const double sx = imageWidth / width, sy = imageHeight / height;
+            const double x = imageLeft + ink.left * sx, top = imageTop + ink.top * sy;
+            content = "q\n" + Num(w * sx) + " 0 0 " + Num(h * sy) + " " + Num(x) + " " + Num(heightPts - top - h * sy) +
+                      " cm\n/I0 Do\nQ\n";
+        }
+        std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(widthPts) + " " + Num(heightPts) +
+                           "] /Resources << ";
+        if (hasImage) page += "/XObject << /I0 " + std::to_string(imageObj) + " 0 R >> ";
+        page += ">> /Contents " + std::to_string(contentObj) + " 0 R >>\nendobj\n";
+        d.Begin(pageObj);
+        d.Put(page);
+        d.Begin(contentObj);
+        d.Put("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\nendobj\n");
+        if (hasImage) {
+            uLong adler = 1;
+            size_t length = 2 + 4;  // the zlib header and the checksum
+            for (const Strip& s : strips) {
+                adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(s.length));
+                length += s.bytes.size();
+            }
+            d.Begin(imageObj);
+            d.Put("<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+                  " /ColorSpace " + (ink.grey ? "/DeviceGray" : "/DeviceRGB") +
+                  " /BitsPerComponent 8 /Interpolate false /Filter /FlateDecode /Length " + std::to_string(length) +
+                  " >>\nstream\n");
+            // zlib's header for the fastest level and a 32 KB window.
+            static const unsigned char kZlibHeader[2] = {0x78, 0x01};
+            d.Put(kZlibHeader, 2);
+            for (const Strip& s : strips) d.Put(s.bytes.data(), s.bytes.size());
+            unsigned char check[4] = {static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
+                                      static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler)};
+            d.Put(check, 4);
+            d.Put("\nendstream\nendobj\n");
+        }
+        d.pages.push_back(pageObj);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
     }
-    cairo_surface_show_page(mImpl->surface);
-    mImpl->pages = true;
-    if (mImpl->writeFailed) return ioErr;
-    return cairo_surface_status(mImpl->surface) == CAIRO_STATUS_SUCCESS ? OSStatus{noErr} : kPMGeneralError;
+    return d.writeFailed ? OSStatus{ioErr} : OSStatus{noErr};
 }
 
 OSStatus PdfWriter::Finish()
 {
-    if (mImpl->finished) return kPMGeneralError;
-    cairo_status_t status = CAIRO_STATUS_SUCCESS;
-    if (mImpl->surface) {
-        cairo_surface_finish(mImpl->surface);
-        status = cairo_surface_status(mImpl->surface);
+    Impl& d = *mImpl;
+    if (d.finished) return kPMGeneralError;
+    d.finished = true;
+    if (d.writeFailed) return ioErr;
+    try {
+        std::string tail;
+        d.offsets[1] = d.written;
+        tail += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+        d.offsets[2] = d.written + static_cast<SInt64>(tail.size());
+        tail += "2 0 obj\n<< /Type /Pages /Kids [";
+        for (size_t i = 0; i < d.pages.size(); ++i) {
+            tail += (i % 16 == 0) ? "\n" : " ";
+            tail += std::to_string(d.pages[i]) + " 0 R";
+        }
+        tail += " ] /Count " + std::to_string(d.pages.size()) + " >>\nendobj\n";
+        const SInt64 xref = d.written + static_cast<SInt64>(tail.size());
+        tail += "xref\n0 " + std::to_string(d.offsets.size()) + "\n0000000000 65535 f \n";
+        for (size_t i = 1; i < d.offsets.size(); ++i) {
+            std::string at = std::to_string(d.offsets[i]);
+            tail += std::string(at.size() < 10 ? 10 - at.size() : 0, '0') + at + " 00000 n \n";
+        }
+        tail += "trailer\n<< /Size " + std::to_string(d.offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+                std::to_string(xref) + "\n%%EOF\n";
+        d.Put(tail);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
     }
-    mImpl->Close();
-    if (mImpl->writeFailed) return ioErr;
-    return status == CAIRO_STATUS_SUCCESS ? OSStatus{noErr} : kPMGeneralError;
+    return d.writeFailed ? OSStatus{ioErr} : OSStatus{noErr};
 }
 
 }  // namespace pm::backend

@@ -1,6 +1,6 @@
 #pragma once
 // What the Printing Manager needs of the outside: CUPS queues with their capabilities, job
-// submission, and PDF pages written through Cairo.
+// submission, and PDF pages of pixel images.
 
 #include <cstddef>
 #include <cstdio>
@@ -29,8 +29,14 @@ struct JobOptions {
 // Sends the PDF file; noErr, or the failure as a printing error (the message goes to stderr).
 OSStatus CupsSubmit(const std::string& queue, const std::string& pdfPath, const JobOptions& options);
 
+// Rows [top, bottom) of a page's pixel map holding anything but white bytes.
+struct PageRows {
+    SInt32 top = 0, bottom = 0;
+};
+
 // A PDF being written, one page at a time, to a sink that takes each piece of bytes in order
-// and answers false when it cannot.
+// and answers false when it cannot. Each page goes out as soon as it is added: memory does not
+// grow with the pages.
 class PdfWriter {
 public:
     using Sink = std::function<bool(const unsigned char* data, std::size_t size)>;
@@ -41,8 +47,10 @@ public:
 
     // One page of widthPts x heightPts points showing the 32-bit pixel map stretched over the
     // rectangle of imageWidth x imageHeight points whose top-left is at (imageLeft, imageTop).
+    // ioErr when the sink failed (then and on every later call), memFullErr without memory.
+    // touched, when given, receives the rows that are not all white bytes.
     OSStatus AddPage(double widthPts, double heightPts, double imageLeft, double imageTop, double imageWidth,
-                     double imageHeight, PixMapHandle pixels);
+                     double imageHeight, PixMapHandle pixels, PageRows* touched = nullptr);
     // Writes the rest; an error of any earlier write shows here.
     OSStatus Finish();
 

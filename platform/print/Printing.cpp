@@ -15,6 +15,7 @@
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
 #include "platform/files/SafeSave.h"
+#include "platform/print/PageMemory.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/print/PrintDialogs.h"
 #include "platform/qd/GWorld.h"
@@ -66,6 +67,7 @@ struct PMSessionObject : PMObject {
     pm::backend::JobOptions job;
     UInt32 pages = 0;
     GWorldPtr page = nullptr;
+    pm::backend::PageMemory pageMemory;  // the page port's pixels, kept from page to page
     double pageWidthPts = 0, pageHeightPts = 0;
     PMRect imagePts{};  // where the page's pixels lie on the sheet
 
@@ -78,6 +80,7 @@ struct PMSessionObject : PMObject {
     void DropDocument()
     {
         DropPage();
+        pageMemory.Release();
         writer.reset();
         fileSave.reset();  // an uncommitted save leaves the old file as it was
         CloseTemp();
@@ -844,7 +847,12 @@ OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat format, const P
     const Rect bounds{0, 0, edge(page.bottom), edge(page.right)};
     if (bounds.right <= 0 || bounds.bottom <= 0) return kPMInvalidPageFormat;
     GWorldPtr world = nullptr;
-    if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr || world == nullptr) return memFullErr;
+    Ptr pixels = session->pageMemory.Take(bounds.right, bounds.bottom);
+    if (pixels == nullptr ||
+        NewGWorldFromPtr(&world, k32ARGBPixelFormat, &bounds, nullptr, nullptr, 0, pixels,
+                         session->pageMemory.RowBytes()) != noErr ||
+        world == nullptr)
+        return memFullErr;
     PixMapHandle pm = GetGWorldPixMap(world);
     (**pm).hRes = static_cast<Fixed>(std::lround(format->resolution.hRes * 65536.0));
     (**pm).vRes = static_cast<Fixed>(std::lround(format->resolution.vRes * 65536.0));
@@ -874,9 +882,11 @@ OSStatus PMSessionEndPage(PMPrintSession session)
         PixMapHandle pm = GetGWorldPixMap(session->page);
         LockPixels(pm);
         const PMRect& img = session->imagePts;
+        pm::backend::PageRows touched{0, (**pm).bounds.bottom};
         err = session->writer->AddPage(session->pageWidthPts, session->pageHeightPts, img.left, img.top,
-                                       img.right - img.left, img.bottom - img.top, pm);
+                                       img.right - img.left, img.bottom - img.top, pm, &touched);
         UnlockPixels(pm);
+        session->pageMemory.Give(touched.top, touched.bottom);
         if (err == noErr) gPagesPrinted = static_cast<SInt32>(++session->pages);
         else session->error = err;
     }
