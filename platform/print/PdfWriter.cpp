@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -282,11 +283,18 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
         const UInt32 imageObj = hasImage ? d.NewObject() : 0;
         std::string content;
         if (hasImage) {
-            // The strip of the ink in points, from the sheet's bottom-left as PDF counts.
+            // Drawn as pages have always been drawn, so they render to the same pixels: from the
+            // sheet's top-left downwards, the ink's rectangle clipped, and clipped to the sheet's
+            // whole points where the rectangle reaches past them.
             const double sx = imageWidth / width, sy = imageHeight / height;
-            const double x = imageLeft + ink.left * sx, top = imageTop + ink.top * sy;
-            content = "q\n" + Num(w * sx) + " 0 0 " + Num(h * sy) + " " + Num(x) + " " + Num(heightPts - top - h * sy) +
-                      " cm\n/I0 Do\nQ\n";
+            const double x = imageLeft + ink.left * sx, y = imageTop + ink.top * sy, iw = w * sx, ih = h * sy;
+            const double sheetW = std::floor(widthPts), sheetH = std::floor(heightPts);
+            constexpr double kSlack = 1.0 / 256;
+            const bool outside = x < -kSlack || y < -kSlack || x + iw > sheetW + kSlack || y + ih > sheetH + kSlack;
+            content = "1 0 0 -1 0 " + Num(heightPts) + " cm\nq\n";
+            content += outside ? "Q q\n0 0 " + Num(sheetW) + " " + Num(sheetH) + " re W n\nq\n" : std::string("q\n");
+            content += Num(x) + " " + Num(y) + " " + Num(iw) + " " + Num(ih) + " re W n\n" + Num(iw) + " 0 0 " +
+                       Num(-ih) + " " + Num(x) + " " + Num(y + ih) + " cm\n/I0 Do\nQ\nQ\n";
         }
         std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(widthPts) + " " + Num(heightPts) +
                            "] /Resources << ";
