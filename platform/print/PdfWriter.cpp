@@ -129,6 +129,8 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
+    // Appends the compressed bytes to out. Scratch memory stays with the deflater, so a strip
+    // holds only what it compressed to.
     bool Compress(const unsigned char* data, size_t size, bool last, std::vector<unsigned char>& out)
     {
         if (!mReady) {
@@ -139,19 +141,22 @@ public:
         } else if (deflateReset(&mZ) != Z_OK) {
             return false;
         }
-        out.resize(deflateBound(&mZ, static_cast<uLong>(size)) + 16);
+        mScratch.resize(deflateBound(&mZ, static_cast<uLong>(size)) + 16);
         mZ.next_in = const_cast<unsigned char*>(data);
         mZ.avail_in = static_cast<uInt>(size);
-        mZ.next_out = out.data();
-        mZ.avail_out = static_cast<uInt>(out.size());
+        mZ.next_out = mScratch.data();
+        mZ.avail_out = static_cast<uInt>(mScratch.size());
         const int status = deflate(&mZ, last ? Z_FINISH : Z_SYNC_FLUSH);
         if (last ? status != Z_STREAM_END : status != Z_OK || mZ.avail_in != 0) return false;
-        out.resize(out.size() - mZ.avail_out);
+        out.assign(mScratch.begin(), mScratch.end() - mZ.avail_out);
         return true;
     }
 
+    std::vector<unsigned char> raw;  // the strip's samples
+
 private:
     z_stream mZ{};
+    std::vector<unsigned char> mScratch;
     bool mReady = false;
 };
 
@@ -251,7 +256,8 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
                 try {
                     const SInt32 y0 = ink.top + static_cast<SInt32>(i) * stripRows;
                     const SInt32 y1 = std::min(ink.bottom, y0 + stripRows);
-                    std::vector<unsigned char> raw(lineBytes * static_cast<size_t>(y1 - y0));
+                    std::vector<unsigned char>& raw = deflaters[slot].raw;
+                    raw.resize(lineBytes * static_cast<size_t>(y1 - y0));
                     unsigned char* out = raw.data();
                     for (SInt32 y = y0; y < y1; ++y) {
                         const UInt8* s = base + static_cast<std::ptrdiff_t>(y) * rowBytes + ink.left * 4;

@@ -1,7 +1,7 @@
 #pragma once
 // The Printing Manager: sessions, page formats, print settings and printers. A document is
 // drawn page by page into a QuickDraw port at the page format's resolution; each page becomes
-// a PDF page at the paper's exact size (Cairo). The PDF is saved to a file ("print to file") or
+// a PDF page at the paper's exact size. The PDF is saved to a file ("print to file") or
 // handed to a CUPS queue with the paper size exact and scaling off.
 //
 // Rectangles of a page format are in the page format's resolution: at 72 dpi they are points.
