@@ -173,6 +173,9 @@ TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
         EXPECT_NEAR(size.width, 283.465, 0.01);
         EXPECT_NEAR(size.height, 419.528, 0.01);
     }
+    // Drawn at the PDF printer's best resolution.
+    const std::string images = print_test::RunCommand("pdfimages -list '" + pdf + "' 2>/dev/null");
+    EXPECT_NE(images.find(" 600   600 "), std::string::npos) << images;
     std::vector<int> addressInk;
     for (int page = 1; page <= 3; ++page) {
         const PrintedCard card(print_test::RenderPage(pdf, page, 600, dir.path()));
