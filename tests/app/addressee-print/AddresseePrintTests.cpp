@@ -201,3 +201,36 @@ TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
     EXPECT_NE(addressInk[1], addressInk[2]);
 }
 
+
+// Fifty cards to a file that is already there, cancelled from the printing status window once
+// three pages are done, by its button, Escape or Command-period: the program goes on, the old
+// file keeps every byte and nothing else is left in its folder.
+TEST_F(AddresseePrintTest, ACancelledPrintOfFiftyCardsLeavesTheOldFileAsItWas)
+{
+    SaveRecords(50);
+    std::filesystem::create_directories(dir / "out");
+    const std::string pdf = dir / "out/cards.pdf";
+    const std::string old = "%PDF-1.4\n% the cards printed last year\n" + std::string(4000, 'x') + "\n%%EOF\n";
+    testing_support::WriteAll(pdf, old);
+
+    // The status window's キャンセル at (637, 309).
+    for (const std::string cancel : {"click 637 309", "key escape", "key . cmd"}) {
+        SCOPED_TRACE(cancel);
+        std::string s = "wait 90\n" + Click(program_script::kAddressBookButtonX, program_script::kAddressBookButtonY);
+        s += "wait 20\nkey 4 cmd\nwait 20\n";
+        s += Click(kContentX + 382, kContentY + 87);  // すべて選択
+        s += "key 6 cmd\nwait 30\n";
+        s += Click(kPrintButtonX, kPrintButtonY) + "wait 10\n";
+        s += Click(kQuestionOKX, kQuestionOKY) + "wait 20\n";
+        s += PrintToFile(pdf);
+        s += "waitfor printed 3\nscreenshot print-status.png\n" + cancel + "\nwait 30\nscreenshot print-cancelled.png\n";
+        ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+        const std::string said = testing_support::ReadAll(dir / "out.txt");
+        EXPECT_EQ(said.find("waitfor"), std::string::npos) << said;
+
+        EXPECT_EQ(testing_support::ReadAll(pdf), old);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"cards.pdf"});
+    }
+}
