@@ -131,7 +131,7 @@ TEST_F(CardFileTest, EveryObjectKindSavedFromTheMenuReadsBackObjectForObject)
     const SInt16 orientation = card.GetOrientation();
     card.ZoomUp(true);
     // Command-S on an untitled design asks for the name.
-    Run("key s cmd\nwait 5\nscreenshot /tmp/x/save1.png\ntype \"年賀2027.qmcd\"\nkey return\nwait 5\nscreenshot /tmp/x/save2.png\n");
+    Run("key s cmd\nwait 5\ntype \"年賀2027.qmcd\"\nkey return\nwait 5\n");
     const std::string path = mDir / "年賀2027.qmcd";
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(card.GetSite()->isModified());
