@@ -198,9 +198,12 @@ void CPrintPage::CloseBand()
         StColorState::Normalize();
         GrafPtr port = nullptr;
         GetPort(&port);
+        // A band that does not reach the printer fails the page rather than leaving a hole.
+        if (port == nullptr) Throw_(err_NilPointer);
         StRegion mask;
         RectRgn(mask, &band);
         image->CopyImage(port, band, srcCopy, mask);
+        ThrowIfOSErr_(QDError());
     }
     ++mSentBands;
 }

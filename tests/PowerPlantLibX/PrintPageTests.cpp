@@ -145,6 +145,24 @@ TEST_F(BandedRendering, ABandThatFailsInTheDestructorFailsThePrintedPage)
     EXPECT_EQ(noted, memFullErr);
     EXPECT_EQ(UPrinting::TakePageFailure(), noErr);
 
+    // A band copied to no port at all is not silently lost either.
+    {
+        CPrintPage page(view, Rect{0, 0, 100, 100}, true, 32, false);
+        CRegion region;
+        ASSERT_TRUE(page.OpenBand(region));
+        page.BeginDrawing();
+        const Rect black{10, 10, 20, 20};
+        PaintRect(&black);
+        page.EndDrawing();
+        SetPort(nullptr);
+        try {
+            page.CloseBand();
+            ADD_FAILURE() << "the band was dropped without a word";
+        } catch (const LException& e) {
+            EXPECT_EQ(e.GetErrorCode(), err_NilPointer);
+        }
+    }
+
     // Unwinding from a failure already thrown, the open band is dropped and nothing is noted.
     SetUp();
     printer->BeginDrawing();

@@ -237,6 +237,32 @@ TEST_F(PrintJob, ACancelStopsAfterTheCurrentPageAndLeavesNoFile)
     }
 }
 
+TEST_F(PrintJob, ACancelledJobForAQueueIsNeverSubmitted)
+{
+    // A queue nobody serves: a job submitted to it would fail the print.
+    pm::PrinterDescription queue;
+    queue.id = "quellmarin-test-no-such-queue";
+    queue.utf8Name = "Nobody";
+    queue.resolutions = {{72, 72}};
+    pm::AddPrinter(queue);
+    // The printer chosen holds for the session, as from the print dialog to the job.
+    StPrintSession session(spec);
+    ASSERT_EQ(PMSessionSetCurrentPrinter(spec.GetPrintSession(), queue.id), noErr);
+    ASSERT_EQ(PMSessionSetDestination(spec.GetPrintSession(), spec.GetPrintSettings(), kPMDestinationPrinter, ""),
+              noErr);
+    PanelsView view(77, 3);
+    holder->InstallOccupant(&view, 0);
+    spec.SetPrintJobParams(1, kPMPrintAllPages, 1);
+    Script("waitfor printed 2\nkey escape\n");
+    EXPECT_FALSE(UPrinting::DoPrintJob(*printout, spec));
+    EXPECT_EQ(view.panels.size(), 2u);
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{"printout.pdf"}) << "the spool file is gone";
+    // Not cancelled, the same job reaches the queue and fails there.
+    EXPECT_THROW(UPrinting::DoPrintJob(*printout, spec), LException);
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{"printout.pdf"});
+    pm::RemoveAddedPrinters();
+}
+
 TEST_F(PrintJob, OtherInputWaitsForTheEndOfTheJobAndEscapeStillCancels)
 {
     PanelsView view(77, 8);
