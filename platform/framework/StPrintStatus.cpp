@@ -9,6 +9,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Windows.h"
 
 namespace {
@@ -38,6 +39,14 @@ public:
         LPeriodical::DevoteTimeToRepeaters(event);
         outMessage = mMessage;
         return got;
+    }
+
+    // The windows' updates waiting now.
+    void TakeUpdates()
+    {
+        EventRecord event;
+        for (int i = 0; i < kMostEventsATurn && WaitNextEventIn(updateMask | activMask, &event, 0, {}); ++i)
+            DispatchEvent(event);
     }
 
 private:
@@ -75,9 +84,13 @@ StPrintStatus::StPrintStatus(UInt32 inPageCount) : mPageCount(inPageCount)
         mHandler.reset();
         return;
     }
+    // The menu of the command that printed goes back, and what the print dialog covered is
+    // drawn again before the first page.
+    HiliteMenu(0);
     ShowPage(1);
     window->Show();
     window->UpdatePort();
+    mHandler->TakeUpdates();
 }
 
 StPrintStatus::~StPrintStatus()
