@@ -1,6 +1,7 @@
 #include "platform/framework/UPrinting.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/framework/LException.h"
 #include "platform/framework/LPlaceHolder.h"
@@ -70,11 +71,14 @@ Boolean UPrinting::DoPrintJob(LPrintout& inPrintout, LPrintSpec& inSpec)
     const UInt64 lastPage = std::min<UInt64>(last, pages);
     if (pages == 0 || first > lastPage) return true;  // nothing to print is no failure
 
-    StPrintStatus status(static_cast<UInt32>(lastPage - first + 1));
     sPageFailure = noErr;
     ThrowIfOSStatus_(PMSessionBeginDocument(pmSession, settings, format));
     Boolean cancelled = false;
+    // Shown once the document has begun: what a script waits for counts this job's pages.
+    std::unique_ptr<StPrintStatus> statusWindow;
     try {
+        statusWindow = std::make_unique<StPrintStatus>(static_cast<UInt32>(lastPage - first + 1));
+        StPrintStatus& status = *statusWindow;
         for (UInt64 page = first; page <= lastPage; ++page) {
             // The user's cancel stops the job between pages.
             if (status.TakeEvents()) {

@@ -52,6 +52,12 @@ struct PMPrinterObject : PMObject {
     pm::PrinterDescription d;
 };
 
+namespace {
+// Pages finished by the document being drawn (0 when none is): what a script's
+// `waitfor printed N` waits for.
+SInt32 gPagesPrinted = 0;
+}  // namespace
+
 struct PMSessionObject : PMObject {
     PMPrinter printer = nullptr;
     OSStatus error = noErr;
@@ -79,6 +85,7 @@ struct PMSessionObject : PMObject {
     }
     void DropDocument()
     {
+        if (inDocument) gPagesPrinted = 0;
         DropPage();
         pageMemory.Release();
         writer.reset();
@@ -241,10 +248,6 @@ OSStatus PMRelease(void* object)
 // ---- sessions ----
 
 namespace {
-
-// Pages finished by the document being drawn, or by the last one: what a script's
-// `waitfor printed N` waits for.
-SInt32 gPagesPrinted = 0;
 
 void InstallPrintedProbe()
 {
