@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -40,11 +41,42 @@ constexpr UInt16 kVerticalTable[] = {
     0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8395, 0x8396,
 };
 
+// Columns [x0, x1) of a glyph row with ink: all fully covered, or all partly.
+struct Span {
+    UInt16 x0 = 0, x1 = 0;
+    bool solid = false;
+};
+
 struct Glyph {
     SInt32 left = 0, top = 0, width = 0, height = 0;  // bitmap placement from the pen, y up
     SInt32 advance = 0;
     std::vector<UInt8> coverage;
+    // The inked spans, row y's at spans[rowStart[y]] up to spans[rowStart[y + 1]]: blending
+    // walks these and never looks at the empty parts of the cell.
+    std::vector<Span> spans;
+    std::vector<UInt32> rowStart;
 };
+
+void FindSpans(Glyph& g)
+{
+    g.rowStart.assign(static_cast<size_t>(g.height) + 1, 0);
+    for (SInt32 y = 0; y < g.height; ++y) {
+        const UInt8* row = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+        SInt32 x = 0;
+        while (x < g.width) {
+            while (x < g.width && row[x] == 0) ++x;
+            if (x == g.width) break;
+            const SInt32 start = x;
+            const bool solid = row[x] == 255;
+            if (solid)
+                while (x < g.width && row[x] == 255) ++x;
+            else
+                while (x < g.width && row[x] != 0 && row[x] != 255) ++x;
+            g.spans.push_back({static_cast<UInt16>(start), static_cast<UInt16>(x), solid});
+        }
+        g.rowStart[static_cast<size_t>(y) + 1] = static_cast<UInt32>(g.spans.size());
+    }
+}
 
 struct FontFile {
     std::string path;
@@ -276,9 +308,10 @@ const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
             for (SInt32 y = 0; y < g.height; ++y)
                 std::memcpy(g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width),
                             bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, static_cast<size_t>(g.width));
+            if (g.width <= 0xFFFF) FindSpans(g);
         }
     }
-    f->cachedBytes += g.coverage.size() + sizeof(Glyph);
+    f->cachedBytes += g.coverage.size() + g.spans.size() * sizeof(Span) + g.rowStart.size() * sizeof(UInt32) + sizeof(Glyph);
     return &f->glyphs.emplace(key, std::move(g)).first->second;
 }
 
@@ -410,10 +443,25 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
             port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
             return;
         }
+        Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
+        const SInt16 mode = port->txMode;
+        const bool xorMode = mode == srcXor || mode == patXor || mode == notSrcXor;
+        // Plain glyphs that do not overlap go straight from their spans into 32-bit pixels: the
+        // run's coverage would hold each glyph's own values, so nothing needs composing.
+        bool direct = s.valid && s.depth == 32 && !xorMode && !(st.face & (bold | outline | shadow | underline));
+        SInt32 inkedRight = std::numeric_limits<SInt32>::min();
+        for (const PlacedChar& c : chars) {
+            if (!direct) break;
+            const Glyph& g = *c.glyph;
+            if (g.width <= 0 || g.height <= 0) continue;
+            if (g.rowStart.size() != static_cast<size_t>(g.height) + 1 || c.x + g.left < inkedRight) direct = false;
+            inkedRight = c.x + g.left + g.width;
+        }
         const SInt32 cw = maxX - minX, ch = maxY - minY;
-        std::vector<UInt8> cov(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
+        std::vector<UInt8> cov(direct ? 0 : static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
         auto at = [&](SInt32 x, SInt32 y) -> UInt8& { return cov[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)]; };
         for (const PlacedChar& c : chars) {
+            if (direct) break;
             const Glyph& g = *c.glyph;
             if (c.x + g.left >= maxX || c.x + g.left + g.width <= minX) continue;
             // The glyph's rows and columns that fall inside the composed area.
@@ -454,11 +502,9 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
                 for (SInt32 x = std::max<SInt32>(0, minX); x < width && x < maxX; ++x) at(x, 1) = 255;
         }
 
-        Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
         if (s.valid) {
             Region32 area(pen.h + minX, pen.v + minY, pen.h + maxX, pen.v + maxY);
-            area.Intersect(DrawingClip(port));
-            const SInt16 mode = port->txMode;
+            area.Intersect(visible);
             if (mode == srcCopy) {
                 Region32 box(pen.h, pen.v - fi.ascent, pen.h + width, pen.v + fi.descent + fi.leading);
                 FillRegion(port, box, *GetWhitePat(), patCopy);
@@ -470,11 +516,67 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
                 ink = (((fg >> 16 & 0xFF) + (bg >> 16 & 0xFF)) / 2 << 16) | (((fg >> 8 & 0xFF) + (bg >> 8 & 0xFF)) / 2 << 8) |
                       (((fg & 0xFF) + (bg & 0xFF)) / 2);
             }
-            const bool xorMode = mode == srcXor || mode == patXor || mode == notSrcXor;
             const UInt32 inv = s.InvertMask();
             int n = 0;
             const pixman_box32_t* boxes = area.Boxes(&n);
-            if (s.depth == 32 && !xorMode) {
+            if (direct) {
+                const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
+                for (const PlacedChar& c : chars) {
+                    const Glyph& g = *c.glyph;
+                    const SInt32 gx = pen.h + c.x + g.left, gy = pen.v - g.top;  // the bitmap's top left
+                    for (int bi = 0; bi < n; ++bi) {
+                        const pixman_box32_t& b = boxes[bi];
+                        const SInt32 y0 = std::max(b.y1, gy) - gy, y1 = std::min(b.y2, gy + g.height) - gy;
+                        const SInt32 cx0 = b.x1 - gx, cx1 = b.x2 - gx;
+                        if (y0 >= y1 || cx0 >= g.width || cx1 <= 0) continue;
+                        // The pixels a few rows on are fetched ahead: at print sizes the rows
+                        // lie far apart in memory and each one would otherwise wait for its own.
+                        // (Written out in the loops: a helper doing only this is dropped as pure.)
+                        constexpr SInt32 kAhead = 8;
+                        const size_t fetchFrom = static_cast<size_t>(gx + std::max<SInt32>(0, cx0) - s.bounds.left) * 4;
+                        const size_t fetchTo = static_cast<size_t>(gx + std::min<SInt32>(g.width, cx1) - s.bounds.left) * 4;
+                        for (SInt32 y = y0; y < std::min(y1, y0 + kAhead); ++y) {
+                            const UInt8* row = s.base + static_cast<size_t>(gy + y - s.bounds.top) * static_cast<size_t>(s.rowBytes);
+                            for (size_t o = fetchFrom; o < fetchTo; o += 64) __builtin_prefetch(row + o, 1);
+                            __builtin_prefetch(row + fetchTo - 1, 1);
+                        }
+                        for (SInt32 y = y0; y < y1; ++y) {
+                            if (y + kAhead < y1) {
+                                const UInt8* ahead = s.base + static_cast<size_t>(gy + y + kAhead - s.bounds.top) * static_cast<size_t>(s.rowBytes);
+                                for (size_t o = fetchFrom; o < fetchTo; o += 64) __builtin_prefetch(ahead + o, 1);
+                                __builtin_prefetch(ahead + fetchTo - 1, 1);
+                            }
+                            const UInt8* cover = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+                            UInt8* row = s.base + static_cast<size_t>(gy + y - s.bounds.top) * static_cast<size_t>(s.rowBytes);
+                            for (UInt32 k = g.rowStart[static_cast<size_t>(y)]; k < g.rowStart[static_cast<size_t>(y) + 1]; ++k) {
+                                const Span& sp = g.spans[k];
+                                const SInt32 x0 = std::max<SInt32>(sp.x0, cx0), x1 = std::min<SInt32>(sp.x1, cx1);
+                                if (x0 >= x1) continue;
+                                UInt8* px = row + static_cast<size_t>(gx + x0 - s.bounds.left) * 4;
+                                if (sp.solid) {
+                                    for (SInt32 x = x0; x < x1; ++x, px += 4) {
+                                        px[1] = ir;
+                                        px[2] = ig;
+                                        px[3] = ib;
+                                    }
+                                    continue;
+                                }
+                                for (SInt32 x = x0; x < x1; ++x, px += 4) {
+                                    const UInt32 a = cover[x];
+                                    auto mix = [a](UInt32 o, UInt32 d) {
+                                        const UInt32 t = o * a + d * (255 - a) + 127;
+                                        return static_cast<UInt8>((t + 1 + (t >> 8)) >> 8);
+                                    };
+                                    px[1] = mix(ir, px[1]);
+                                    px[2] = mix(ig, px[2]);
+                                    px[3] = mix(ib, px[3]);
+                                }
+                            }
+                        }
+                    }
+                }
+                n = 0;
+            } else if (s.depth == 32 && !xorMode) {
                 // Direct pixels: the colour bytes are blended in place, the x byte kept.
                 const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
                 for (int bi = 0; bi < n; ++bi)
