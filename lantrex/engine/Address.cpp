@@ -51,6 +51,14 @@ void AppendJoined(std::string& joined, const std::string& add)
 
 // ------------------------------------------------------------------ the walks
 
+// A letter a number by value is read through: half- and full-width digits and kanji numerals.
+bool NumeralLetter(const char* p)
+{
+    if (sjletterlen(p) == 1) return *p >= '0' && *p <= '9';
+    const unsigned code = sjlettercode(p);
+    return jissjdigit(code) || jissjjdigit(static_cast<UInt16>(code));
+}
+
 // How a typed text is compared with names during one walk.
 struct WalkText {
     const char* text = "";
@@ -59,6 +67,11 @@ struct WalkText {
     bool wild = false;
     UInt32 nameMode = 0;
     PreparedMask* prepared = nullptr;
+    // The bytes the match read of the last name it turned down. Names come in order, so the
+    // ones after it often begin with the same bytes, and such a name is turned down at the
+    // same letter without matching it again (when LocalScan holds).
+    mutable std::string missed;
+    mutable int local = -1;
 
     WalkText(const char* t, UInt32 addrMode, UInt32 mode, PreparedMask* pm) : text(t ? t : ""), nameMode(mode), prepared(pm)
     {
@@ -80,13 +93,40 @@ struct WalkText {
             h.consumed = h.leftOffset = h.nameReach = q;
             return true;
         }
+        if (!missed.empty() && n >= missed.size() && std::memcmp(name, missed.data(), missed.size()) == 0) return false;
         WildMatchInfo info;
         prepared->Match(text, name, nameMode, &info);
-        if (info.nameReach != n || info.maskReach == 0) return false;
+        if (info.nameReach != n || info.maskReach == 0) {
+            if (LocalScan()) {
+                // The letter where the match stopped, and with numbers by value the rest of a
+                // number there, which it reads to the end, and the letter after that.
+                UInt32 read = info.nameReach;
+                if (nameMode & kMatch_Digits)
+                    while (read < n && NumeralLetter(name + read)) read += static_cast<UInt32>(sjletterlen(name + read));
+                read += 2;
+                if (read <= n && !std::memchr(name, 0, read)) missed.assign(name, read);
+            }
+            return false;
+        }
         h.consumed = info.maskReach;
         h.leftOffset = v4_leftmaskoffset(text, info.maskReach);
         h.nameReach = info.nameReach;
         return true;
+    }
+
+    // Whether the match reads a name only up to the letter where it stops (and through a number
+    // there): without wildcards, the 大字 rule or lot numbers it goes letter by letter, each step
+    // looking at the name's current letter, or number, alone.
+    bool LocalScan() const
+    {
+        if (local < 0) {
+            local = (nameMode & (kWild_Prefix | kWild_Tiban)) ? 0 : 1;
+            for (const char* p = text; *p && local; p += sjletterlen(p)) {
+                const unsigned code = sjlettercode(p);
+                if (code == '*' || code == '?' || code == 0x8196 || code == 0x8148) local = 0;  // also ＊ ？
+            }
+        }
+        return local != 0;
     }
 
     // Whether a walk that started at a letter has passed the typed text.
