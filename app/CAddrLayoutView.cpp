@@ -513,8 +513,8 @@ void CAddrLayoutView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled,
 {
     switch (inCommand) {
     case cmd_Print:
-        // The menu's item stays off: the view's own print button sends the command.
-        outEnabled = false;
+        // The menu's Print does what the view's own print button does.
+        outEnabled = true;
         outUsesMark = false;
         return;
     case 'Vert':

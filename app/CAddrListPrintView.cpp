@@ -162,10 +162,10 @@ void CAddrListPrintView::FindCommandStatus(CommandT inCommand, Boolean& outEnabl
                                            Str255 outName)
 {
     switch (inCommand) {
-    // The view's own buttons send these.
+    // The menu's items do what the view's own buttons do.
     case cmd_PageSetup:
     case cmd_Print:
-        outEnabled = false;
+        outEnabled = true;
         outUsesMark = false;
         return;
     default: CAddrViewBase::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);

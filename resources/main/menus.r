@@ -124,8 +124,9 @@ resource 'MENU' 134 {
     item "レイアウトを元に戻す"
     item "文字の設定…"
     item "印刷する項目…"
+    item "文字と印刷する項目の設定…"
 }
-resource 'Mcmd' 134 raw { int16 12 ostype 'Prev' ostype 'Next' int32 0 ostype 'Vert' ostype 'Horz' int32 0
-    ostype 'SdSh' ostype 'SdHd' int32 0 ostype 'Swit' ostype 'Set1' ostype 'Set2' }
+resource 'Mcmd' 134 raw { int16 13 ostype 'Prev' ostype 'Next' int32 0 ostype 'Vert' ostype 'Horz' int32 0
+    ostype 'SdSh' ostype 'SdHd' int32 0 ostype 'Swit' ostype 'Set1' ostype 'Set2' ostype 'Sett' }
 
 resource 'MBAR' 128 { menus 128 129 130 131 132 133 134 }

@@ -117,16 +117,18 @@ protected:
     CAddrLayoutView* view = nullptr;
 };
 
-TEST_F(AddresseePrintViewTest, TheMenusPrintItemIsOffAndTheQuestionsCancelPrintsNothing)
+TEST_F(AddresseePrintViewTest, TheMenusPrintItemIsOnAndTheQuestionsCancelPrintsNothing)
 {
     Boolean enabled = true, usesMark = false;
     UInt16 mark = 0;
     Str255 name{};
     LCommander::GetTarget()->ProcessCommandStatus(cmd_Print, enabled, usesMark, mark, name);
-    EXPECT_FALSE(enabled) << "printing goes through the view's own button";
+    EXPECT_TRUE(enabled) << "the menu's Print prints as the view's button does";
 
+    // The menu's command goes to the target, as ⌘P does.
     MessageRecorder recorder;
-    PrintAnswering("escape");
+    Script("wait 5\nkey escape\n");
+    LCommander::GetTarget()->ProcessCommand(cmd_Print, nullptr);
     ASSERT_EQ(recorder.texts.size(), 1u);
     EXPECT_EQ(recorder.texts[0], Question(3));
     EXPECT_EQ(gDialog.count, 0);

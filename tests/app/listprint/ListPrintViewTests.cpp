@@ -169,15 +169,15 @@ TEST_F(ListPrintViewTest, TheSelectedRecordsPrintOnOnePageAndTheCopyGoes)
     // The preview's site is left as it was: never the printing one.
     EXPECT_FALSE(view->GetSite()->isPrintingSite());
     EXPECT_EQ(view->GetSite()->GetSuperView(), view);
-    // The menu's Page Setup and Print are the view's buttons' here.
-    Boolean enabled = true, usesMark = false;
+    // The menu's Page Setup and Print do what the view's buttons do.
+    Boolean enabled = false, usesMark = false;
     UInt16 mark = 0;
     Str255 name{};
     view->ProcessCommandStatus(cmd_Print, enabled, usesMark, mark, name);
-    EXPECT_FALSE(enabled);
-    enabled = true;
+    EXPECT_TRUE(enabled);
+    enabled = false;
     view->ProcessCommandStatus(cmd_PageSetup, enabled, usesMark, mark, name);
-    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabled);
 }
 
 TEST_F(ListPrintViewTest, APrintThatFailsIsThrownAndLeavesThePreviewAsItWas)
