@@ -40,6 +40,21 @@ inline UInt32 NotGrey(UInt32 v)
     return rgb ^ ((rgb & 0xFF) * 0x010101u);
 }
 
+// One row's samples; by value and not aliased, so the loops are widened.
+void GreyRow(const UInt8* __restrict src, unsigned char* __restrict dst, SInt32 n)
+{
+    for (SInt32 x = 0; x < n; ++x) dst[x] = src[x * 4 + 1];
+}
+
+void RGBRow(const UInt8* __restrict src, unsigned char* __restrict dst, SInt32 n)
+{
+    for (SInt32 x = 0; x < n; ++x) {
+        dst[x * 3] = src[x * 4 + 1];
+        dst[x * 3 + 1] = src[x * 4 + 2];
+        dst[x * 3 + 2] = src[x * 4 + 3];
+    }
+}
+
 struct Scan {
     SInt32 left, top, right, bottom;   // the pixels that are not white
     SInt32 touchedTop, touchedBottom;  // rows with any byte that is not 0xFF
@@ -259,20 +274,10 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
                     std::vector<unsigned char>& raw = deflaters[slot].raw;
                     raw.resize(lineBytes * static_cast<size_t>(y1 - y0));
                     unsigned char* out = raw.data();
-                    for (SInt32 y = y0; y < y1; ++y) {
-                        const UInt8* s = base + static_cast<std::ptrdiff_t>(y) * rowBytes + ink.left * 4;
-                        if (components == 1) {
-                            for (SInt32 x = 0; x < w; ++x)
-                                out[x] = static_cast<unsigned char>(Load32(s + x * 4) >> (kBigHost ? 16 : 8));
-                            out += w;
-                        } else {
-                            for (SInt32 x = 0; x < w; ++x, s += 4) {
-                                out[0] = s[1];
-                                out[1] = s[2];
-                                out[2] = s[3];
-                                out += 3;
-                            }
-                        }
+                    for (SInt32 y = y0; y < y1; ++y, out += lineBytes) {
+                        const UInt8* row = base + static_cast<std::ptrdiff_t>(y) * rowBytes + ink.left * 4;
+                        if (components == 1) GreyRow(row, out, w);
+                        else RGBRow(row, out, w);
                     }
                     strip.length = static_cast<uLong>(raw.size());
                     strip.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
