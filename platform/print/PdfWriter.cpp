@@ -2,6 +2,7 @@
 // pixel of it is, compressed in strips on several threads into one Flate stream. Objects are
 // written as they are made; the page tree and the cross-reference table come at the end.
 
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -133,46 +134,42 @@ struct Strip {
     bool failed = false;
 };
 
-// A deflater per thread, reset between strips.
+// A deflater per thread, reset between strips. ISA-L's fastest level with a level buffer
+// compresses page images as small as zlib's fastest, several times sooner.
 class Deflater {
 public:
-    Deflater() = default;
-    ~Deflater()
-    {
-        if (mReady) deflateEnd(&mZ);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
     // Appends the compressed bytes to out. Scratch memory stays with the deflater, so a strip
     // holds only what it compressed to.
     bool Compress(const unsigned char* data, size_t size, bool last, std::vector<unsigned char>& out)
     {
-        if (!mReady) {
-            mZ = z_stream{};
-            // Fastest level: page images are mostly runs of white.
-            if (deflateInit2(&mZ, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-            mReady = true;
-        } else if (deflateReset(&mZ) != Z_OK) {
-            return false;
-        }
-        mScratch.resize(deflateBound(&mZ, static_cast<uLong>(size)) + 16);
-        mZ.next_in = const_cast<unsigned char*>(data);
-        mZ.avail_in = static_cast<uInt>(size);
-        mZ.next_out = mScratch.data();
-        mZ.avail_out = static_cast<uInt>(mScratch.size());
-        const int status = deflate(&mZ, last ? Z_FINISH : Z_SYNC_FLUSH);
-        if (last ? status != Z_STREAM_END : status != Z_OK || mZ.avail_in != 0) return false;
-        out.assign(mScratch.begin(), mScratch.end() - mZ.avail_out);
+        if (size > 0xFFFFFFFFu / 2) return false;
+        mLevelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+        mScratch.resize(size + size / 8 + 4096);
+        isal_zstream z;
+        isal_deflate_init(&z);
+        z.level = 1;
+        z.level_buf = mLevelBuffer.data();
+        z.level_buf_size = static_cast<uint32_t>(mLevelBuffer.size());
+        z.gzip_flag = IGZIP_DEFLATE;
+        // Every strip but the last ends on a byte boundary and is not final, so the strips
+        // written one after the other are one deflate stream.
+        z.flush = last ? NO_FLUSH : SYNC_FLUSH;
+        z.end_of_stream = last ? 1 : 0;
+        z.next_in = const_cast<unsigned char*>(data);
+        z.avail_in = static_cast<uint32_t>(size);
+        z.next_out = mScratch.data();
+        z.avail_out = static_cast<uint32_t>(mScratch.size());
+        if (isal_deflate(&z) != COMP_OK || z.avail_in != 0) return false;
+        if (last ? z.internal_state.state != ZSTATE_END : z.internal_state.state != ZSTATE_NEW_HDR) return false;
+        out.assign(mScratch.begin(), mScratch.begin() + (mScratch.size() - z.avail_out));
         return true;
     }
 
     std::vector<unsigned char> raw;  // the strip's samples
 
 private:
-    z_stream mZ{};
+    std::vector<unsigned char> mLevelBuffer;
     std::vector<unsigned char> mScratch;
-    bool mReady = false;
 };
 
 // A number as PDF writes it: fixed, at most six decimals, no exponent, no locale.

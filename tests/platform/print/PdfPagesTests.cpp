@@ -99,6 +99,17 @@ const PageKind kPageKinds[] = {
          Paint(300, 400, 333, 777, 0x404040);
          Paint(w - 3, h - 7, w, h, 0xC0C0C0);
      }},
+    // Big enough for the image to be compressed in several strips.
+    {"grey bands at 300 dpi", kCardW, kCardH, kPMPortrait, 300, "gray",
+     [](SInt16 w, SInt16 h) {
+         for (SInt16 y = 0; y < h; y += 16) Paint(0, y, w, static_cast<SInt16>(y + 5), (y / 16 % 200) * 0x010101u);
+         Paint(w - 1, h - 1, w, h, 0x000000);
+     }},
+    {"colour bands at 300 dpi", kCardW, kCardH, kPMPortrait, 300, "rgb",
+     [](SInt16 w, SInt16 h) {
+         for (SInt16 y = 0; y < h; y += 8)
+             Paint(static_cast<SInt16>(y % 97), y, w, static_cast<SInt16>(y + 5), 0x1F3F7Fu * static_cast<UInt32>(y));
+     }},
     {"very wide", 14400, 40, kPMPortrait, 72, "gray",
      [](SInt16 w, SInt16 h) {
          Paint(0, 5, 10, 10, 0x000000);
