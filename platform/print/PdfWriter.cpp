@@ -291,12 +291,11 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
         const UInt32 imageObj = hasImage ? d.NewObject() : 0;
         std::string content;
         if (hasImage) {
-            // Drawn as pages have always been drawn, so they render to the same pixels: from the
-            // sheet's top-left downwards, the ink's rectangle clipped, and clipped to the sheet's
-            // whole points where the rectangle reaches past them.
+            // From the sheet's top-left downwards, the ink's rectangle clipped, and clipped to the
+            // sheet where the rectangle reaches past it: what lies on the sheet is shown to its edge.
             const double sx = imageWidth / width, sy = imageHeight / height;
             const double x = imageLeft + ink.left * sx, y = imageTop + ink.top * sy, iw = w * sx, ih = h * sy;
-            const double sheetW = std::floor(widthPts), sheetH = std::floor(heightPts);
+            const double sheetW = widthPts, sheetH = heightPts;
             constexpr double kSlack = 1.0 / 256;
             const bool outside = x < -kSlack || y < -kSlack || x + iw > sheetW + kSlack || y + ih > sheetH + kSlack;
             content = "1 0 0 -1 0 " + Num(heightPts) + " cm\nq\n";

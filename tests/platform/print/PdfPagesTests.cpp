@@ -209,11 +209,11 @@ TEST_P(PdfPages, RenderedAtItsResolutionThePageShowsTheDrawnPixels)
     const auto drawnAt = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h ? drawn[1][static_cast<size_t>(y) * w + x] : 0xFFFFFFu;
     };
-    // Beyond the sheet's last whole point at the right and the bottom nothing is shown.
+    // Everything drawn on the sheet is shown, up to its very edge.
     const double sheetW = landscape ? kind.paperHeight : kind.paperWidth;
     const double sheetH = landscape ? kind.paperWidth : kind.paperHeight;
-    const int shownW = static_cast<int>(std::floor(sheetW) * kind.dpi / 72) - 1;
-    const int shownH = static_cast<int>(std::floor(sheetH) * kind.dpi / 72) - 1;
+    const int shownW = static_cast<int>(sheetW * kind.dpi / 72) - 1;
+    const int shownH = static_cast<int>(sheetH * kind.dpi / 72) - 1;
     int wrong = 0;
     for (int y = 0; y < std::min(img.height, shownH); ++y)
         for (int x = 0; x < std::min(img.width, shownW); ++x) {
