@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config xvfb
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpixman-1-dev
-  libcairo2-dev libcups2-dev cups-daemon libsane-dev libsane1
+  libcups2-dev cups-daemon libsane-dev libsane1
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev zlib1g-dev libisal-dev libxml2-dev libxml2-utils
   poppler-utils qpdf python3
   fonts-ipaexfont-mincho fonts-ipaexfont-gothic imagemagick
