@@ -692,6 +692,7 @@ struct NameCache {
         UInt32 at, length;  // of the name in `text`
         UInt8 kind;
         UInt16 jindex, position;
+        UInt16 common;  // leading bytes the same as the previous entry's
     };
     std::vector<Entry> entries;
     std::string text;
@@ -723,8 +724,14 @@ const NameCache* CorporateNames(GSearch& g, bool kana, ShareFILE* part, UInt32 l
                         cache->whole = r == 0 && local.count == 0;
                         break;
                     }
+                    UInt32 common = 0;
+                    if (!cache->entries.empty()) {
+                        const NameCache::Entry& prev = cache->entries.back();
+                        const char* p = cache->text.data() + prev.at;
+                        while (common < prev.length && common < rec.length && common < 0xFFFF && p[common] == rec.name[common]) ++common;
+                    }
                     cache->entries.push_back({static_cast<UInt32>(at), static_cast<UInt32>(cache->text.size()), rec.length,
-                                              rec.kind, rec.jindex, rec.position});
+                                              rec.kind, rec.jindex, rec.position, static_cast<UInt16>(common)});
                     cache->text.append(rec.name, rec.length).push_back('\0');
                 }
             }
@@ -778,9 +785,18 @@ SInt32 LHozin_MarkJiscode(GSearch& g, int kind)
         if (cache) {
             auto it = std::lower_bound(cache->entries.begin(), cache->entries.end(), static_cast<UInt32>(start),
                                        [](const NameCache::Entry& e, UInt32 o) { return e.offset < o; });
-            for (; it != cache->entries.end() && g.err->count == 0; ++it)
-                if (!visit(cache->text.data() + it->at, it->length, it->kind, it->jindex, it->position, early, variant))
-                    break;
+            // Whether the previous entry begins with the bytes the match last turned down: then
+            // so does this one when it shares as many with it, and the match would turn it down
+            // too. Passing the typed text is decided within those bytes when the walk's fixed
+            // part lies inside them, or by the first letter on a variant's walk.
+            bool shares = false;
+            for (; it != cache->entries.end() && g.err->count == 0; ++it) {
+                const std::string& missed = w.missed;
+                if (shares && it->common >= missed.size() && (variant || w.fixed <= missed.size())) continue;
+                const char* name = cache->text.data() + it->at;
+                if (!visit(name, it->length, it->kind, it->jindex, it->position, early, variant)) break;
+                shares = !w.missed.empty() && it->length >= w.missed.size() && std::memcmp(name, w.missed.data(), w.missed.size()) == 0;
+            }
             return;
         }
         if (!reader.Seek(start, g.err)) return;
