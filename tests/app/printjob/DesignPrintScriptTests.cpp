@@ -57,8 +57,9 @@ TEST_F(DesignPrintScriptTest, EscapeInTheStatusWindowCancelsAndTheNextPrintWrite
     s += "screenshot design.png\n";
     s += "key p cmd\nwait 30\n";  // the print dialog: the PDF file printer, HOME/print.pdf
     s += "key return\n";
+    // The job takes one script step a turn, before each page and once after the last: Escape
+    // right after the window is up reaches one of them whatever the timing.
     s += "waitfor window \"印刷中\" timeout 600\n";
-    s += "wait 1\nscreenshot print-status.png\n";
     s += "key escape\nwait 30\n";
     s += "screenshot cancelled.png\n";
     ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
