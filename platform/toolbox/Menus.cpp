@@ -20,6 +20,7 @@ struct OpaqueMenuRef {
         std::string text;  // Shift-JIS
         UInt8 icon = 0;
         UInt8 key = 0;
+        UInt8 modifiers = kMenuNoModifiers;
         UInt8 mark = 0;
         Style style = 0;
         bool enabled = true;
@@ -32,6 +33,7 @@ struct OpaqueMenuRef {
     bool enabled = true;
     std::vector<Item> items;
     SInt16 width = 0, height = 0;
+    SInt16 keyColumn = 50;  // room for the shortcuts at the right
 };
 
 namespace {
@@ -151,10 +153,14 @@ std::vector<std::string> SplitItems(const std::string& data)
     return out;
 }
 
-std::string KeyLabel(UInt8 key)
+std::string KeyLabel(const OpaqueMenuRef::Item& it)
 {
-    std::string s = "Ctrl+";
-    s += static_cast<char>(key);
+    std::string s;
+    if (it.modifiers & kMenuShiftModifier) s += "Shift+";
+    if (it.modifiers & kMenuOptionModifier) s += "Alt+";
+    if (it.modifiers & kMenuControlModifier) s += "Super+";
+    s += "Ctrl+";
+    s += static_cast<char>(it.key);
     return s;
 }
 
@@ -278,14 +284,14 @@ void DrawItem(MenuHandle m, std::size_t i, const Rect& r, bool hilite)
     }
     Rect text = r;
     text.left = static_cast<SInt16>(r.left + 18);
-    text.right = static_cast<SInt16>(r.right - (it.key ? 50 : 6));
+    text.right = static_cast<SInt16>(r.right - (it.key ? m->keyColumn : 6));
     theme::DrawLabel(text, it.text, 0, color);
     port->txFace = normal;
     if (it.key) {
         Rect key = r;
-        key.left = static_cast<SInt16>(r.right - 50);
+        key.left = static_cast<SInt16>(r.right - m->keyColumn);
         key.right = static_cast<SInt16>(r.right - 6);
-        theme::DrawLabel(key, KeyLabel(it.key), -1, color);
+        theme::DrawLabel(key, KeyLabel(it), -1, color);
     }
 }
 
@@ -499,6 +505,23 @@ MenuHandle NewMenu(MenuID menuID, ConstStr255Param menuTitle)
     return h;
 }
 
+namespace {
+// The shortcut modifiers of the 'xmnu' beside a 'MENU'.
+void ReadItemModifiers(MenuHandle m, SInt16 resourceID)
+{
+    Handle h = GetResource('xmnu', resourceID);
+    if (!h || !*h) return;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    const SInt32 size = GetHandleSize(h);
+    if (size < 2) return;
+    const SInt32 count = std::min<SInt32>(endian::ReadBE16(p), (size - 2) / 4);
+    for (SInt32 i = 0; i < count; ++i) {
+        const UInt8* e = p + 2 + 4 * i;
+        SetMenuItemModifiers(m, static_cast<SInt16>(endian::ReadBE16(e)), e[2]);
+    }
+}
+}  // namespace
+
 MenuHandle GetMenu(SInt16 resourceID)
 {
     Handle h = GetResource('MENU', resourceID);
@@ -533,6 +556,7 @@ MenuHandle GetMenu(SInt16 resourceID)
         if (it.separator()) it.enabled = false;
         m->items.push_back(it);
     }
+    ReadItemModifiers(m, resourceID);
     return m;
 }
 
@@ -568,9 +592,13 @@ void CalcMenuSize(MenuHandle m)
     GetPort(&save);
     SetPort(windows::ScreenPort());
     UseThemeFont(kThemeMenuItemFont, 1);
+    SInt16 keys = 50;
+    for (const auto& it : m->items)
+        if (it.key && it.key != hMenuCmd) keys = std::max<SInt16>(keys, static_cast<SInt16>(theme::TextWidthOf(KeyLabel(it)) + 12));
+    m->keyColumn = keys;
     SInt16 w = 60, h = 2;
     for (const auto& it : m->items) {
-        const SInt16 iw = static_cast<SInt16>(theme::TextWidthOf(it.text) + 24 + (it.key ? 50 : 6));
+        const SInt16 iw = static_cast<SInt16>(theme::TextWidthOf(it.text) + 24 + (it.key ? keys : 6));
         w = std::max(w, iw);
         h = static_cast<SInt16>(h + ItemHeight(it));
     }
@@ -712,6 +740,20 @@ OSStatus GetMenuItemCommandID(MenuHandle m, SInt16 item, MenuCommand* id)
     auto* it = ItemOf(m, item);
     if (!it || !id) return -5620;
     *id = it->command;
+    return noErr;
+}
+OSStatus SetMenuItemModifiers(MenuHandle m, SInt16 item, UInt8 modifiers)
+{
+    auto* it = ItemOf(m, item);
+    if (!it) return -5620;
+    it->modifiers = modifiers & (kMenuShiftModifier | kMenuOptionModifier | kMenuControlModifier);
+    return noErr;
+}
+OSStatus GetMenuItemModifiers(MenuHandle m, SInt16 item, UInt8* modifiers)
+{
+    auto* it = ItemOf(m, item);
+    if (!it || !modifiers) return -5620;
+    *modifiers = it->modifiers;
     return noErr;
 }
 OSStatus SetMenuItemRefCon(MenuHandle m, SInt16 item, URefCon r)
@@ -860,7 +902,8 @@ SInt16 GetMBarHeight() { return kBarHeight; }
 
 // ---- choosing ----
 
-SInt32 MenuKey(CharParameter ch)
+namespace {
+SInt32 MatchKey(CharParameter ch, UInt8 modifiers)
 {
     const auto key = static_cast<UInt8>(std::toupper(static_cast<UInt8>(ch)));
     if (!key) return 0;
@@ -869,7 +912,8 @@ SInt32 MenuKey(CharParameter ch)
         MenuHandle m = *it;
         if (!m->enabled) continue;
         for (std::size_t i = 0; i < m->items.size(); ++i) {
-            if (m->items[i].key == key && m->items[i].key != hMenuCmd && Selectable(m, i)) {
+            const auto& item = m->items[i];
+            if (item.key == key && item.key != hMenuCmd && item.modifiers == modifiers && Selectable(m, i)) {
                 HiliteMenu(m->id);
                 return Result(m, static_cast<SInt32>(i));
             }
@@ -877,11 +921,18 @@ SInt32 MenuKey(CharParameter ch)
     }
     return 0;
 }
+}  // namespace
+
+SInt32 MenuKey(CharParameter ch) { return MatchKey(ch, kMenuNoModifiers); }
 
 UInt32 MenuEvent(const EventRecord* e)
 {
     if (!e || (e->what != keyDown && e->what != autoKey) || !(e->modifiers & cmdKey)) return 0;
-    return static_cast<UInt32>(MenuKey(static_cast<CharParameter>(e->message & charCodeMask)));
+    UInt8 mods = kMenuNoModifiers;
+    if (e->modifiers & shiftKey) mods |= kMenuShiftModifier;
+    if (e->modifiers & optionKey) mods |= kMenuOptionModifier;
+    if (e->modifiers & controlKey) mods |= kMenuControlModifier;
+    return static_cast<UInt32>(MatchKey(static_cast<CharParameter>(e->message & charCodeMask), mods));
 }
 
 SInt32 MenuSelect(Point start)

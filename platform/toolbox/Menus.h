@@ -7,6 +7,8 @@
 // SInt16 definition ID (0), SInt16 filler, UInt32 enable flags (bit 0 the menu, bit n item n),
 // Pascal-string title, then per item a Pascal-string text (Shift-JIS; "-" alone is a separator),
 // UInt8 icon, UInt8 key equivalent, UInt8 mark, UInt8 style; a zero byte ends the list.
+// 'xmnu' of the same ID, when there is one: UInt16 count, then per entry UInt16 item number,
+// UInt8 modifiers (kMenuShiftModifier ...), UInt8 0; entries for items the menu lacks are ignored.
 // 'MBAR': SInt16 count, then that many SInt16 menu IDs.
 
 #include "platform/core/MacTypes.h"
@@ -62,6 +64,16 @@ void SetItemStyle(MenuHandle menu, SInt16 item, StyleParameter chStyle);
 void GetItemStyle(MenuHandle menu, SInt16 item, Style* chStyle);
 OSStatus SetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand commandID);
 OSStatus GetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand* commandID);
+// The keys an item's shortcut needs besides Command; a key event chooses it only with exactly
+// these held (Caps Lock aside).
+enum : UInt8 {
+    kMenuNoModifiers = 0,
+    kMenuShiftModifier = 1 << 0,
+    kMenuOptionModifier = 1 << 1,
+    kMenuControlModifier = 1 << 2,  // the system key (Control is the Command key here)
+};
+OSStatus SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers);
+OSStatus GetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8* modifiers);
 OSStatus SetMenuItemRefCon(MenuHandle menu, SInt16 item, URefCon refCon);
 OSStatus GetMenuItemRefCon(MenuHandle menu, SInt16 item, URefCon* refCon);
 Boolean IsSeparatorItem(MenuHandle menu, SInt16 item);
@@ -88,8 +100,9 @@ SInt16 GetMBarHeight();
 
 // Choosing. The answers are menu ID << 16 | item, 0 for nothing.
 SInt32 MenuSelect(Point startPt);
+// MenuKey chooses among the items whose shortcut is Command alone.
 SInt32 MenuKey(CharParameter ch);
-// MenuKey for a key-down event with Command held; 0 otherwise.
+// The item whose key and modifiers match a key-down event with Command held; 0 otherwise.
 UInt32 MenuEvent(const EventRecord* inEvent);
 SInt32 PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem);
 

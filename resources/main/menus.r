@@ -11,7 +11,7 @@ resource 'MENU' 129 {
     item "開く…" key "O"
     separator
     item "保存" key "S"
-    item "別名で保存…"
+    item "別名で保存…" key "S" shift
     separator
     item "ページ設定…"
     item "印刷…" key "P"

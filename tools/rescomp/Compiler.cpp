@@ -467,14 +467,16 @@ void BodyTxtr(Lexer& lx, Writer& w)
     w.PString(name, lx);
 }
 
-void BodyMENU(Lexer& lx, Writer& w, SInt16 id)
+// A menu; shortcuts that need Shift, Option or Control besides Command also make an 'xmnu' of
+// the same ID.
+void BodyMENU(Lexer& lx, Writer& w, SInt16 id, std::vector<resfile::Resource>& extra)
 {
     SInt16 menuID = id, proc = 0;
     std::string title;
     bool menuEnabled = true;
     struct Item {
         std::string text;
-        UInt8 icon = 0, key = 0, mark = 0, style = 0;
+        UInt8 icon = 0, key = 0, mark = 0, style = 0, modifiers = 0;
         bool enabled = true;
     };
     std::vector<Item> items;
@@ -511,10 +513,14 @@ void BodyMENU(Lexer& lx, Writer& w, SInt16 id)
                 } else if (opt == "disabled") {
                     lx.Next();
                     it.enabled = false;
+                } else if (opt == "shift" || opt == "option" || opt == "control") {
+                    it.modifiers |= opt == "shift" ? 1 : opt == "option" ? 2 : 4;
+                    lx.Next();
                 } else {
                     break;
                 }
             }
+            if (it.modifiers && (it.key == 0 || it.key == 0x1B)) lx.Fail("shift, option and control need a command key");
             items.push_back(it);
         } else {
             lx.Fail("unknown menu field '" + key + "'");
@@ -538,6 +544,23 @@ void BodyMENU(Lexer& lx, Writer& w, SInt16 id)
         w.BE(it.style);
     }
     w.BE(UInt8(0));
+    Writer x;
+    UInt16 count = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].modifiers) ++count;
+    if (count == 0) return;
+    x.BE(count);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].modifiers) continue;
+        x.BE(static_cast<UInt16>(i + 1));
+        x.BE(items[i].modifiers);
+        x.BE(UInt8(0));
+    }
+    resfile::Resource r;
+    r.type = 'xmnu';
+    r.id = id;
+    r.data = x.bytes;
+    extra.push_back(r);
 }
 
 void BodyMBAR(Lexer& lx, Writer& w)
@@ -763,7 +786,7 @@ void ParseResource(Lexer& lx, resfile::Map& map, std::set<std::pair<ResType, SIn
         case 'TEXT': BodyTEXT(lx, w); break;
         case 'RCT#': BodyRCT(lx, w); break;
         case 'Txtr': BodyTxtr(lx, w); break;
-        case 'MENU': BodyMENU(lx, w, res.id); break;
+        case 'MENU': BodyMENU(lx, w, res.id, extra); break;
         case 'MBAR': BodyMBAR(lx, w); break;
         case 'DITL': BodyDITL(lx, w); break;
         case 'CURS': BodyCURS(lx, w); break;

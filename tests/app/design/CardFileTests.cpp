@@ -163,8 +163,14 @@ TEST_F(CardFileTest, EveryObjectKindSavedFromTheMenuReadsBackObjectForObject)
     for (std::size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(reread[i], saved[i]) << i << ": " << reread[i].substr(0, 40) << " / " << saved[i].substr(0, 40);
     EXPECT_FALSE(again->GetSite()->isModified());
-    // Save writes to the file it came from without asking.
+    // Save writes to the file it came from without asking; Shift-Command-S asks for a new name.
     Run("key s cmd\nwait 5\n");
+    EXPECT_EQ(testing_support::ReadAll(path), bytes);
+    EXPECT_FALSE(std::filesystem::exists(mDir / "copy.qmcd"));
+    // The chooser offers the file's own name; it is cleared for the new one.
+    Run("key s cmd shift\nwait 5\nkey backspace repeat 20\ntype \"copy.qmcd\"\nkey return\nwait 5\n");
+    ASSERT_TRUE(std::filesystem::exists(mDir / "copy.qmcd"));
+    EXPECT_EQ(testing_support::ReadAll(mDir / "copy.qmcd"), bytes);
     EXPECT_EQ(testing_support::ReadAll(path), bytes);
 }
 

@@ -113,6 +113,23 @@ TEST(Rescomp, MistakesAreReportedWithTheirLine)
     }
 }
 
+TEST(Rescomp, MenuShortcutModifiersGoIntoAnXmnuBesideTheMenu)
+{
+    resfile::Map map;
+    rescomp::Compile("resource 'MENU' 129 { title \"File\" item \"Save\" key \"S\" separator "
+                     "item \"Save As\" key \"S\" shift item \"Export\" key \"E\" option shift }\n"
+                     "resource 'MENU' 130 { title \"Edit\" item \"Undo\" key \"Z\" }",
+                     "t.r", map);
+    EXPECT_EQ(Data(map, 'xmnu', 129), Bytes({0, 2, 0, 3, 1, 0, 0, 4, 3, 0}));
+    for (const auto& r : map.resources) EXPECT_FALSE(r.type == 'xmnu' && r.id == 130) << "no modifiers, no 'xmnu'";
+    for (const char* bad : {"item \"x\" shift", "item \"x\" submenu 3 shift"}) {
+        resfile::Map m;
+        EXPECT_THROW(rescomp::Compile(std::string("resource 'MENU' 1 { title \"t\" ") + bad + " }", "t.r", m),
+                     rescomp::CompileError)
+            << bad;
+    }
+}
+
 TEST(Rescomp, StandardTypesHaveTheirStandardLayouts)
 {
     resfile::Map map = Sample();

@@ -79,17 +79,55 @@ TEST_F(MenuTest, TruncatedOrMissingMenuResourcesAreSafe)
     EXPECT_EQ(GetMenu(999), nullptr);
 }
 
-TEST_F(MenuTest, CommandShortcutFromTheKeyboardSelectsItsItem)
+TEST_F(MenuTest, CommandShortcutFromTheKeyboardSelectsItsItemOnlyWithItsModifiers)
 {
-    MenuHandle m = FileMenu();
-    Script("key o cmd\nkey w cmd\nkey o\nkey q cmd shift\n");
-    std::vector<SInt32> chosen;
-    EventRecord e;
-    while (Next(&e, keyDownMask)) {
-        chosen.push_back(static_cast<SInt32>(MenuEvent(&e)));
+    // Save Ctrl+S and Save As Shift+Ctrl+S, the Shift from the 'xmnu' beside the menu.
+    Add('MENU', 129, MenuBytes(129, "File", 0xFFFFFFFF & ~(1u << 2),
+                               {{"Open", 'O', 0}, {"Close", 'W', 0}, {"Save", 'S', 0}, {"Save As", 'S', 0}, {"Quit", 'Q', 0}}));
+    Add('xmnu', 129, std::string("\0\2\0\4\1\0\0\x63\1\0", 10));  // item 99 is not there
+    MenuHandle m = GetMenu(129);
+    ASSERT_NE(m, nullptr);
+    InsertMenu(m, 0);
+    UInt8 mods = 0xFF;
+    EXPECT_EQ(GetMenuItemModifiers(m, 4, &mods), noErr);
+    EXPECT_EQ(mods, kMenuShiftModifier);
+    EXPECT_EQ(GetMenuItemModifiers(m, 3, &mods), noErr);
+    EXPECT_EQ(mods, kMenuNoModifiers);
+    EXPECT_EQ(SetMenuItemModifiers(m, 9, kMenuShiftModifier), -5620);
+    // The wider "Shift+Ctrl+S" widens the menu's shortcut column.
+    CalcMenuSize(m);
+    const SInt16 wide = GetMenuWidth(m);
+    SetMenuItemModifiers(m, 4, kMenuNoModifiers);
+    CalcMenuSize(m);
+    EXPECT_GT(wide, GetMenuWidth(m));
+    SetMenuItemModifiers(m, 4, kMenuShiftModifier);
+
+    struct Case {
+        const char* keys;
+        SInt32 item;  // 0: nothing
+    } cases[] = {
+        {"key s cmd", 3},
+        {"key s cmd shift", 4},
+        {"key S cmd shift", 4},        // upper or lower case, the same key
+        {"key s cmd caps", 3},         // Caps Lock is no modifier
+        {"key q cmd", 5},
+        {"key q cmd shift", 0},        // Quit has no Shift shortcut
+        {"key s cmd option", 0},
+        {"key s shift", 0},            // no Command
+        {"key o cmd", 1},
+        {"key w cmd", 0},              // disabled
+    };
+    for (const auto& c : cases) {
+        Script(std::string(c.keys) + "\n");
+        EventRecord e;
+        ASSERT_TRUE(Next(&e, keyDownMask)) << c.keys;
+        EXPECT_EQ(static_cast<SInt32>(MenuEvent(&e)), c.item ? (129 << 16) | c.item : 0) << c.keys;
         HiliteMenu(0);
+        while (Next(&e, keyUpMask)) {
+        }
     }
-    EXPECT_EQ(chosen, (std::vector<SInt32>{(129 << 16) | 1, 0, 0, (129 << 16) | 4}));
+    EXPECT_EQ(MenuKey('s'), (129 << 16) | 3);  // MenuKey is Command alone
+    HiliteMenu(0);
     DisableMenuItem(m, 0);
     EXPECT_EQ(MenuKey('o'), 0);  // nothing from a disabled menu
 }
