@@ -89,6 +89,8 @@ public:
         : mMode(mode), mOptions(options), mFilter(filter), mTypes(types), mEventProc(eventProc), mUserData(userData)
     {
         if (mode == Mode::Save) mName = PStr(options.savedFileName);
+        // The proposed name is selected, so typing replaces it.
+        mNameSelected = !mName.empty();
     }
     ~FileDialog()
     {
@@ -296,6 +298,15 @@ private:
         DrawThemeEditTextFrame(&kNameField, kThemeStateActive);
         Rect inner = kNameField;
         InsetRect(&inner, 3, 0);
+        if (mNameSelected) {
+            Rect shown = inner;
+            InsetRect(&shown, 0, 3);
+            shown.right = static_cast<SInt16>(std::min<SInt32>(inner.left + theme::TextWidthOf(mName) + 1, inner.right));
+            theme::Fill(shown, theme::kSelection);
+            theme::DrawLabel(inner, mName, 0, theme::kBlack);
+            DrawThemeFocusRect(&kNameField, true);
+            return;
+        }
         theme::DrawLabel(inner, mName, 0, theme::kBlack);
         const SInt16 caret = static_cast<SInt16>(std::min<SInt32>(inner.left + theme::TextWidthOf(mName) + 1, inner.right - 1));
         theme::Line(caret, static_cast<SInt16>(inner.top + 3), caret, static_cast<SInt16>(inner.bottom - 4), theme::kBlack);
@@ -443,6 +454,7 @@ private:
                     Select(i);
                     if (mMode == Mode::Save && !mEntries[static_cast<std::size_t>(i)].folder) {
                         mName = mEntries[static_cast<std::size_t>(i)].shown;
+                        mNameSelected = false;
                         mSelected = -1;
                         DrawList();
                         DrawName();
@@ -478,6 +490,15 @@ private:
                 return Result::None;
             }
             if (mMode != Mode::Save || (e.modifiers & cmdKey)) return Result::None;
+            if (ch == kLeftArrowCharCode || ch == kRightArrowCharCode) {
+                mNameSelected = false;
+                DrawName();
+                return Result::None;
+            }
+            if (mNameSelected && (ch == kBackspaceCharCode || (ch >= 0x20 && ch != kDeleteCharCode))) {
+                mName.clear();
+                mNameSelected = false;
+            }
             if (ch == kBackspaceCharCode) {
                 if (!mName.empty()) {
                     std::size_t last = 0, i = 0;
@@ -536,6 +557,7 @@ private:
     std::vector<Entry> mEntries;
     SInt32 mSelected = -1, mTop = 0;
     std::string mName;  // Shift-JIS
+    bool mNameSelected = false;
     std::string mChosen;
     bool mReplacing = false;
 };

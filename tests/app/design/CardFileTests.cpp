@@ -168,7 +168,7 @@ TEST_F(CardFileTest, EveryObjectKindSavedFromTheMenuReadsBackObjectForObject)
     EXPECT_EQ(testing_support::ReadAll(path), bytes);
     EXPECT_FALSE(std::filesystem::exists(mDir / "copy.qmcd"));
     // The chooser offers the file's own name; it is cleared for the new one.
-    Run("key s cmd shift\nwait 5\nkey backspace repeat 20\ntype \"copy.qmcd\"\nkey return\nwait 5\n");
+    Run("key s cmd shift\nwait 5\ntype \"copy.qmcd\"\nkey return\nwait 5\n");
     ASSERT_TRUE(std::filesystem::exists(mDir / "copy.qmcd"));
     EXPECT_EQ(testing_support::ReadAll(mDir / "copy.qmcd"), bytes);
     EXPECT_EQ(testing_support::ReadAll(path), bytes);

@@ -96,6 +96,27 @@ TEST_F(NavigationTest, SaveTakesATypedJapaneseNameAndAsksBeforeReplacing)
     EXPECT_EQ(NavPutFile(nullptr, &reply, &options, nullptr, 'TEXT', 'QM05', nullptr), userCanceledErr);
 }
 
+TEST_F(NavigationTest, TypingReplacesTheProposedNameUnlessAnArrowKeyKeptIt)
+{
+    NavDialogOptions options;
+    NavGetDefaultDialogOptions(&options);
+    std::memcpy(options.savedFileName, "\x08memo.txt", 9);
+    struct Case {
+        const char* keys;
+        const char* saved;
+    } cases[] = {
+        {"type \"copy.txt\"\n", "copy.txt"},
+        {"key backspace\ntype \"new.txt\"\n", "new.txt"},
+        {"key right\ntype \".bak\"\n", "memo.txt.bak"},
+    };
+    for (const Case& c : cases) {
+        NavReplyRecord reply;
+        Script(std::string(c.keys) + "key return\n");
+        ASSERT_EQ(NavPutFile(nullptr, &reply, &options, nullptr, 'TEXT', 'QM05', nullptr), noErr) << c.keys;
+        EXPECT_EQ(Chosen(reply), dir / c.saved) << c.keys;
+    }
+}
+
 TEST_F(NavigationTest, TheWheelScrollsTheListAndEndAndHomeGoToItsEnds)
 {
     ::mkdir((dir / "many").c_str(), 0700);
