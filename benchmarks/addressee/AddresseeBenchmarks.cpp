@@ -11,16 +11,10 @@
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
 #include "card/CAddressSite.h"
-#include "card/CDOAddrBase.h"
-#include "card/RegisterDisplayObjects.h"
-#include "platform/core/Endian.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
-#include "platform/framework/LDataStream.h"
-#include "platform/framework/LGrafPortView.h"
-#include "platform/qd/GWorld.h"
 #include "platform/resources/Resources.h"
-#include "benchmarks/support/SiteData.h"
+#include "benchmarks/support/OffscreenAddressSite.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::PStr;
@@ -44,70 +38,49 @@ SAddressData Record(int k)
     return r;
 }
 
+// The program's resources and a sender in private preferences, once a process.
+bool PrepareOnce()
+{
+    static const bool sReady = [] {
+        FSSpec spec;
+        files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
+        UseResFile(FSpOpenResFile(&spec, fsRdPerm));
+        static testing_support::TempDir config;
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        Str255 name;
+        pstr::Assign(name, "Quellmarin Prefs");
+        CPreference::SetFileName(name);
+        CSenderDoc sender(1);
+        sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
+        sender.SetField(CSenderDoc::kZip, PStr("2310023"));
+        sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
+        sender.Write();
+        return true;
+    }();
+    return sReady;
+}
+
 // An address site with the sender block, in its own offscreen port.
 class Side {
 public:
     Side(SInt16 width, SInt16 height)
+        : mSite(width, height,
+                {{"CDOZipCode7", rect_SenderZip}, {"CDOAddress", rect_SenderAddress}, {"CDOName", rect_SenderName},
+                 {"CDOTel", rect_SenderTel}})
     {
-        static ResFileRefNum sMain = [] {
-            FSSpec spec;
-            files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
-            const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
-            UseResFile(ref);
-            static testing_support::TempDir config;
-            setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-            Str255 name;
-            pstr::Assign(name, "Quellmarin Prefs");
-            CPreference::SetFileName(name);
-            CSenderDoc sender(1);
-            sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
-            sender.SetField(CSenderDoc::kZip, PStr("2310023"));
-            sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
-            sender.Write();
-            return ref;
-        }();
-        (void)sMain;
-        RegisterAllDisplayObjects();
-        const Rect bounds{0, 0, height, width};
-        NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
-        root = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{width, height});
-        std::string data = bench_support::SiteData('Site', width, height);
-        LDataStream s(data.data(), static_cast<SInt32>(data.size()));
-        LPane::SetDefaultView(root.get());
-        site = new CAddressSite(&s);
-        LPane::SetDefaultView(nullptr);
-        site->FinishCreate();
-        const struct {
-            const char* cls;
-            EAddressRectNo rect;
-        } sender[] = {{"CDOZipCode7", rect_SenderZip}, {"CDOAddress", rect_SenderAddress}, {"CDOName", rect_SenderName},
-                      {"CDOTel", rect_SenderTel}};
-        for (const auto& f : sender) {
-            CDOAddrBase& field = site->createField(f.cls);
-            field.SetPaneID(CDOAddrBase::kSenderID);
-            if (std::string(f.cls) != "CDOZipCode7") field.setVertical(true);
-            CDMRect frame;
-            site->getDefaultRect(f.rect, frame);
-            field.setFrameByDeciMilli(frame, false);
-        }
-    }
-    ~Side()
-    {
-        root.reset();
-        DisposeGWorld(mWorld);
-        UnregisterAllDisplayObjects();
     }
     void Show(const SAddressData& r)
     {
         site->SetAddressData(r);
-        root->Draw(nullptr);
+        mSite.root->Draw(nullptr);
     }
 
-    std::unique_ptr<LGrafPortView> root;
-    CAddressSite* site = nullptr;
-
 private:
-    GWorldPtr mWorld = nullptr;
+    bool mReady = PrepareOnce();  // before the site: it reads the resources
+    bench_support::OffscreenAddressSite mSite;
+
+public:
+    CAddressSite* const site = mSite.site;
 };
 
 void BM_OneRecordOnScreen(benchmark::State& state)

@@ -18,18 +18,13 @@
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
 #include "card/CAddressSite.h"
-#include "card/CDOAddrBase.h"
 #include "card/PrintUtils.h"
-#include "card/RegisterDisplayObjects.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
-#include "platform/framework/LDataStream.h"
-#include "platform/framework/LGrafPortView.h"
 #include "platform/framework/UFrameworkClasses.h"
 #include "platform/print/Printing.h"
-#include "platform/qd/GWorld.h"
 #include "platform/resources/Resources.h"
-#include "benchmarks/support/SiteData.h"
+#include "benchmarks/support/OffscreenAddressSite.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::PStr;
@@ -65,68 +60,46 @@ bool PrintToFile(pm::PrintChoice& ioChoice, UInt32, UInt32)
     return true;
 }
 
+// The program's resources and a sender in private preferences, once a process.
+bool PrepareOnce()
+{
+    static const bool sReady = [] {
+        FSSpec spec;
+        files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
+        UseResFile(FSpOpenResFile(&spec, fsRdPerm));
+        RegisterFrameworkClasses();
+        static testing_support::TempDir config;
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        Str255 name;
+        pstr::Assign(name, "Quellmarin Prefs");
+        CPreference::SetFileName(name);
+        CSenderDoc sender(1);
+        sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
+        sender.SetField(CSenderDoc::kZip, PStr("2310023"));
+        sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
+        sender.SetField(CSenderDoc::kTel, PStr("045-111-2222"));
+        sender.Write();
+        pm::SetUseCups(false);
+        return true;
+    }();
+    return sReady;
+}
+
 // The layout view's site with the default layout and the sender block, on a book whose first
-// records are selected; the program's resources and a sender in private preferences.
+// records are selected.
 class Book {
 public:
     explicit Book(int inRecords)
+        : mSide(236, 350,
+                {{"CDOAddress", rect_SenderAddress}, {"CDOCompany", rect_SenderCompany},
+                 {"CDOPosition", rect_SenderPosition}, {"CDOSection", rect_SenderSection},
+                 {"CDOName", rect_SenderName}, {"CDOZipCode7", rect_SenderZip},
+                 {"CDOEmail", rect_SenderEmail}, {"CDOTel", rect_SenderTel}, {"CDOFax", rect_SenderFax}})
     {
-        static const bool sReady = [] {
-            FSSpec spec;
-            files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
-            UseResFile(FSpOpenResFile(&spec, fsRdPerm));
-            RegisterFrameworkClasses();
-            static testing_support::TempDir config;
-            setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-            Str255 name;
-            pstr::Assign(name, "Quellmarin Prefs");
-            CPreference::SetFileName(name);
-            CSenderDoc sender(1);
-            sender.SetField(CSenderDoc::kName, SJP("鈴木　一郎"));
-            sender.SetField(CSenderDoc::kZip, PStr("2310023"));
-            sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
-            sender.SetField(CSenderDoc::kTel, PStr("045-111-2222"));
-            sender.Write();
-            pm::SetUseCups(false);
-            return true;
-        }();
-        (void)sReady;
-        RegisterAllDisplayObjects();
-        const SInt16 width = 236, height = 350;
-        const Rect bounds{0, 0, height, width};
-        NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
-        mRoot = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{width, height});
-        std::string data = bench_support::SiteData('Site', width, height);
-        LDataStream s(data.data(), static_cast<SInt32>(data.size()));
-        LPane::SetDefaultView(mRoot.get());
-        site = new CAddressSite(&s);
-        LPane::SetDefaultView(nullptr);
-        site->FinishCreate();
-        const struct {
-            const char* cls;
-            EAddressRectNo rect;
-        } sender[] = {{"CDOAddress", rect_SenderAddress}, {"CDOCompany", rect_SenderCompany},
-                      {"CDOPosition", rect_SenderPosition}, {"CDOSection", rect_SenderSection},
-                      {"CDOName", rect_SenderName}, {"CDOZipCode7", rect_SenderZip},
-                      {"CDOEmail", rect_SenderEmail}, {"CDOTel", rect_SenderTel}, {"CDOFax", rect_SenderFax}};
-        for (const auto& f : sender) {
-            CDOAddrBase& field = site->createField(f.cls);
-            field.SetPaneID(CDOAddrBase::kSenderID);
-            if (std::strcmp(f.cls, "CDOZipCode7") != 0) field.setVertical(true);
-            CDMRect frame;
-            site->getDefaultRect(f.rect, frame);
-            field.setFrameByDeciMilli(frame, false);
-        }
         for (int k = 0; k < inRecords; ++k) doc.AddData(Record(k));
         site->setDocument(&doc);
         site->SetAddressData(Record(0));
         SetPrinterPaper(kPostcardPaper, 0);
-    }
-    ~Book()
-    {
-        mRoot.reset();
-        DisposeGWorld(mWorld);
-        UnregisterAllDisplayObjects();
     }
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
@@ -148,11 +121,13 @@ public:
     }
 
     CAddressDoc doc;
-    CAddressSite* site = nullptr;
 
 private:
-    GWorldPtr mWorld = nullptr;
-    std::unique_ptr<LGrafPortView> mRoot;
+    bool mReady = PrepareOnce();  // before the site: it reads the resources
+    bench_support::OffscreenAddressSite mSide;
+
+public:
+    CAddressSite* const site = mSide.site;
 };
 
 // The process's peak resident size in kB.
