@@ -142,7 +142,9 @@ TEST_F(BandedRendering, ABandThatFailsInTheDestructorFailsThePrintedPage)
         printer->EndDrawing();
         noted = UPrinting::TakePageFailure();
     }
-    EXPECT_EQ(noted, memFullErr);
+    // Which allocation fails first depends on what earlier drawing left cached: the picture
+    // cannot be made (out of memory) or cannot be drawn (its data).
+    EXPECT_TRUE(noted == memFullErr || noted == pictureDataErr) << noted;
     EXPECT_EQ(UPrinting::TakePageFailure(), noErr);
 
     // A band copied to no port at all is not silently lost either.
