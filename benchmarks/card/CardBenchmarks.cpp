@@ -18,7 +18,7 @@
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
-#include "benchmarks/support/SiteData.h"
+#include "tests/support/SiteData.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -35,7 +35,7 @@ public:
         const Rect bounds{0, 0, height, width};
         NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
         root = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{width, height});
-        std::string data = bench_support::SiteData('Pcvw', width, height);
+        std::string data = testing_support::SiteData('Pcvw', width, height);
         LDataStream s(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(root.get());
         site = new CPostcardSite(&s);

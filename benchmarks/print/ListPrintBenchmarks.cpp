@@ -18,7 +18,7 @@
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/GWorld.h"
-#include "benchmarks/support/SiteData.h"
+#include "tests/support/SiteData.h"
 #include "card/PrintUtils.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Ticks.h"
@@ -134,7 +134,7 @@ void BM_AddressListPagesOf999RecordsDrawn(benchmark::State& state)
     NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
     {
         LGrafPortView root(reinterpret_cast<GrafPtr>(world), SDimension16{kWidth, kHeight});
-        std::string data = bench_support::SiteData('Site', kWidth, kHeight);
+        std::string data = testing_support::SiteData('Site', kWidth, kHeight);
         LDataStream stream(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(&root);
         auto* site = new CAddressListPrintSite(&stream);

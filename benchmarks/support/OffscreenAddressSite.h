@@ -13,7 +13,7 @@
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/GWorld.h"
-#include "benchmarks/support/SiteData.h"
+#include "tests/support/SiteData.h"
 
 namespace bench_support {
 
@@ -30,7 +30,7 @@ public:
         const Rect bounds{0, 0, inHeight, inWidth};
         NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
         root = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{inWidth, inHeight});
-        std::string data = SiteData('Site', inWidth, inHeight);
+        std::string data = testing_support::SiteData('Site', inWidth, inHeight);
         LDataStream s(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(root.get());
         site = new CAddressSite(&s);

@@ -11,34 +11,20 @@
 #include "card/CPostcardSite.h"
 #include "card/PrintUtils.h"
 #include "card/RegisterDisplayObjects.h"
-#include "platform/core/Endian.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/framework/LAction.h"
 #include "platform/framework/LUndoer.h"
 #include "platform/qd/GWorld.h"
+#include "tests/support/SiteData.h"
 
 namespace cardtest {
 
-// The view resource data of a site: pane, then view.
+// The view resource data of a card site: pane, then view.
 inline std::string SiteData(SInt16 width, SInt16 height)
 {
-    std::string b(55, '\0');
-    auto* p = reinterpret_cast<UInt8*>(b.data());
-    endian::WriteBE32(p + 0, 'Pcvw');
-    endian::WriteBE16(p + 4, static_cast<UInt16>(width));
-    endian::WriteBE16(p + 6, static_cast<UInt16>(height));
-    p[8] = 1;
-    p[9] = 1;
-    endian::WriteBE32(p + 14, 0);
-    endian::WriteBE32(p + 18, 0);
-    endian::WriteBE32(p + 26, 0xFFFFFFFF);
-    endian::WriteBE32(p + 30, static_cast<UInt32>(width));
-    endian::WriteBE32(p + 34, static_cast<UInt32>(height));
-    endian::WriteBE32(p + 46, 1);
-    endian::WriteBE32(p + 50, 1);
-    return b;
+    return testing_support::SiteData('Pcvw', width, height);
 }
 
 struct Commander : LCommander {

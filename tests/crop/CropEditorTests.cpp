@@ -27,7 +27,6 @@
 #include "crop/COLSelectGhost.h"
 #include "crop/CRectGhost.h"
 #include "crop/CRotatePivot.h"
-#include "platform/core/Endian.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LDataStream.h"
@@ -37,6 +36,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/QuickDraw.h"
+#include "tests/support/SiteData.h"
 #include "platform/resources/Resources.h"
 #include "platform/toolbox/Events.h"
 #include "tests/support/TestSupport.h"
@@ -44,23 +44,6 @@
 using testing_support::SJ;
 
 namespace {
-
-std::string SiteData(SInt16 width, SInt16 height)
-{
-    std::string b(55, '\0');
-    auto* p = reinterpret_cast<UInt8*>(b.data());
-    endian::WriteBE32(p + 0, 'DSVw');
-    endian::WriteBE16(p + 4, static_cast<UInt16>(width));
-    endian::WriteBE16(p + 6, static_cast<UInt16>(height));
-    p[8] = 1;
-    p[9] = 1;
-    endian::WriteBE32(p + 26, 0xFFFFFFFF);
-    endian::WriteBE32(p + 30, static_cast<UInt32>(width));
-    endian::WriteBE32(p + 34, static_cast<UInt32>(height));
-    endian::WriteBE32(p + 46, 1);
-    endian::WriteBE32(p + 50, 1);
-    return b;
-}
 
 struct Commander : LCommander {
     Commander() : LCommander(nullptr) {}
@@ -129,7 +112,7 @@ protected:
         const Rect bounds{0, 0, 600, 600};
         NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
         root = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{600, 600});
-        std::string data = SiteData(500, 500);
+        std::string data = testing_support::SiteData('DSVw', 500, 500);
         LDataStream s(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(root.get());
         site = new CDrawSiteView(&s);

@@ -17,7 +17,6 @@
 #include "card/CDOZipCode7.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/RegisterDisplayObjects.h"
-#include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/backend/headless/PNGFile.h"
@@ -29,6 +28,7 @@
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
 #include "tests/app/startup/ProgramScriptTest.h"
+#include "tests/support/SiteData.h"
 #include "tests/support/TestSupport.h"
 
 using namespace program_script;
@@ -60,24 +60,6 @@ int Y(int dm) { return (dm * kSiteH * 2 + 1480) / 2960; }
 
 std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
 
-// The site's view resource data, for reading a layout back.
-std::string SiteData(SInt16 width, SInt16 height)
-{
-    std::string b(55, '\0');
-    auto* p = reinterpret_cast<UInt8*>(b.data());
-    endian::WriteBE32(p + 0, 'Site');
-    endian::WriteBE16(p + 4, static_cast<UInt16>(width));
-    endian::WriteBE16(p + 6, static_cast<UInt16>(height));
-    p[8] = 1;
-    p[9] = 1;
-    endian::WriteBE32(p + 26, 0xFFFFFFFF);
-    endian::WriteBE32(p + 30, static_cast<UInt32>(width));
-    endian::WriteBE32(p + 34, static_cast<UInt32>(height));
-    endian::WriteBE32(p + 46, 1);
-    endian::WriteBE32(p + 50, 1);
-    return b;
-}
-
 // A site of the layout view's size in an offscreen world, for reading layouts back and writing
 // them beforehand.
 class StSite {
@@ -88,7 +70,7 @@ public:
         const Rect bounds{0, 0, 400, 300};
         NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
         mRoot = std::make_unique<LGrafPortView>(reinterpret_cast<GrafPtr>(mWorld), SDimension16{300, 400});
-        std::string data = SiteData(kSiteW, kSiteH);
+        std::string data = testing_support::SiteData('Site', kSiteW, kSiteH);
         LDataStream siteStream(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(mRoot.get());
         site = new CAddressSite(&siteStream);
@@ -236,7 +218,7 @@ TEST_F(LayoutScriptTest, ADraggedNameFieldIsKeptForItsDirectionOnly)
     NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
     {
         LGrafPortView root(reinterpret_cast<GrafPtr>(world), SDimension16{300, 400});
-        std::string data = SiteData(kSiteW, kSiteH);
+        std::string data = testing_support::SiteData('Site', kSiteW, kSiteH);
         LDataStream siteStream(data.data(), static_cast<SInt32>(data.size()));
         LPane::SetDefaultView(&root);
         auto* site = new CAddressSite(&siteStream);

@@ -1,12 +1,13 @@
 #pragma once
-// The view data of a site pane (pane and view records) for benchmarks that build sites in code.
+// The view data of a site pane (pane and view records), for tests and benchmarks that build
+// sites in code.
 
 #include <string>
 
 #include "platform/core/Endian.h"
 #include "platform/core/MacTypes.h"
 
-namespace bench_support {
+namespace testing_support {
 
 inline std::string SiteData(UInt32 inPaneID, SInt16 inWidth, SInt16 inHeight)
 {
@@ -25,4 +26,4 @@ inline std::string SiteData(UInt32 inPaneID, SInt16 inWidth, SInt16 inHeight)
     return b;
 }
 
-}  // namespace bench_support
+}  // namespace testing_support
