@@ -5,7 +5,7 @@
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Panes/CColorApplyView.h"
 #include "PowerPlantLibX/Utilities/CPrintSession.h"
-#include "card/CAddressListPrintSite.h"
+#include "addressee/CAddressListPrintSite.h"
 #include "card/CDOPrintable.h"
 #include "card/PrintUtils.h"
 #include "platform/framework/LException.h"

@@ -8,7 +8,7 @@
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CAddrBookView.h"
 #include "app/CStartupFailure.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"

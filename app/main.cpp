@@ -9,7 +9,7 @@
 #include "app/CApplication.h"
 #include "app/CFailureReport.h"
 #include "app/CStartupFailure.h"
-#include "card/CORIJPrDrvLib.h"
+#include "design/CORIJPrDrvLib.h"
 #include "PowerPlantLibX/TWAIN/CTwainManager.h"
 #include "platform/backend/Platform.h"
 #include "platform/core/PascalString.h"

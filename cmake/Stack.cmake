@@ -8,7 +8,7 @@ set(QM_PLATFORM_STACK
   platform/toolbox platform/backend platform/print platform/scan platform/process
   platform/framework)
 set(QM_LIBRARY_STACK lantrex/base lantrex/engine harvol)
-set(QM_APP_STACK PowerPlantLibX widgets address card crop app)
+set(QM_APP_STACK PowerPlantLibX widgets address card addressee design crop app)
 set(QM_STACK_FOLDERS ${QM_PLATFORM_STACK} ${QM_LIBRARY_STACK} ${QM_APP_STACK})
 
 # qm_folders_below(folder out): the folders that `folder` may include besides itself.

@@ -10,7 +10,7 @@
 #include "address/CAddressDoc.h"
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
-#include "card/CAddressSite.h"
+#include "addressee/CAddressSite.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
 #include "platform/resources/Resources.h"

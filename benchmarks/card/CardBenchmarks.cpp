@@ -11,7 +11,7 @@
 #include "card/CObjectList.h"
 #include "card/CPostcardSite.h"
 #include "card/PrintUtils.h"
-#include "card/RegisterDisplayObjects.h"
+#include "design/RegisterDisplayObjects.h"
 #include "card/TDOCreator.h"
 #include "platform/core/Endian.h"
 #include "platform/framework/LDataStream.h"

@@ -9,7 +9,7 @@
 
 #include "app/CApplication.h"
 #include "card/CDOPicture.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/CPostcardSite.h"
 #include "card/TDOCreator.h"
 #include "crop/CClipImageDlg.h"

@@ -9,7 +9,7 @@
 #include "PowerPlantLibX/TWAIN/CTwainManager.h"
 #include "address/CAddressDoc.h"
 #include "address/CPreference.h"
-#include "card/NetPrint.h"
+#include "design/NetPrint.h"
 #include "platform/core/PascalString.h"
 #include "tests/card/CardFixture.h"
 #include "tests/support/TestSupport.h"

@@ -17,7 +17,7 @@
 #include "address/CAddressDoc.h"
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
-#include "card/CAddressSite.h"
+#include "addressee/CAddressSite.h"
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"

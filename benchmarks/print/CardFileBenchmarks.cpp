@@ -8,7 +8,7 @@
 
 #include "app/CApplication.h"
 #include "card/CDOAutoText.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/TDOCreator.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Ticks.h"

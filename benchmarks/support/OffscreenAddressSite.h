@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "card/CAddressSite.h"
-#include "card/CDOAddrBase.h"
-#include "card/RegisterDisplayObjects.h"
+#include "addressee/CAddressSite.h"
+#include "addressee/CDOAddrBase.h"
+#include "design/RegisterDisplayObjects.h"
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LGrafPortView.h"
 #include "platform/qd/GWorld.h"

@@ -10,7 +10,7 @@
 
 #include "card/CPostcardSite.h"
 #include "card/PrintUtils.h"
-#include "card/RegisterDisplayObjects.h"
+#include "design/RegisterDisplayObjects.h"
 #include "platform/framework/LCommander.h"
 #include "platform/framework/LDataStream.h"
 #include "platform/framework/LGrafPortView.h"

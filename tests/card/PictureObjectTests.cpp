@@ -9,7 +9,7 @@
 
 #include "CardFixture.h"
 #include "card/CDOPicture.h"
-#include "card/ImageFileChooser.h"
+#include "design/ImageFileChooser.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/TDOCreator.h"
 #include "platform/core/MacMemory.h"

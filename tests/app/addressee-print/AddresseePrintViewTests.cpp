@@ -14,7 +14,7 @@
 #include "app/CAddrListView.h"
 #include "app/CAddressTable.h"
 #include "app/CApplication.h"
-#include "card/CAddressSite.h"
+#include "addressee/CAddressSite.h"
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/UPrinting.h"

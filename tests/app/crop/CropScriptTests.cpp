@@ -14,7 +14,7 @@
 #include "app/CApplication.h"
 #include "card/CDOPicture.h"
 #include "card/CDispObjRegistrar.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/CPostcardSite.h"
 #include "card/PrintUtils.h"
 #include "card/TDOCreator.h"

@@ -14,7 +14,7 @@
 #include "app/CApplication.h"
 #include "card/CDOAutoText.h"
 #include "card/CDOSender.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/CObjectList.h"
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"

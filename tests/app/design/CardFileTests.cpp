@@ -13,7 +13,7 @@
 #include "card/CDOPicture.h"
 #include "card/CDOSender.h"
 #include "card/CDispObjRegistrar.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/PrintUtils.h"
 #include "card/TDOCreator.h"
 #include "platform/core/Endian.h"

@@ -8,7 +8,7 @@
 #include "address/CPreference.h"
 #include "app/CApplication.h"
 #include "card/CDOPicture.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/CObjectList.h"
 #include "PowerPlantLibX/Utilities/UPictUtils.h"
 #include "card/PrintUtils.h"

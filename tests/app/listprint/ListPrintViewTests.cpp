@@ -11,7 +11,7 @@
 #include "app/CAddrBookView.h"
 #include "app/CAddrListPrintView.h"
 #include "app/CApplication.h"
-#include "card/CAddressListPrintSite.h"
+#include "addressee/CAddressListPrintSite.h"
 #include "card/PrintUtils.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/UPrinting.h"

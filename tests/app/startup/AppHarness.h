@@ -9,7 +9,7 @@
 #include "address/CPreference.h"
 #include "app/CApplication.h"
 #include "app/CMainWindow.h"
-#include "card/CNewYearsCardView.h"
+#include "design/CNewYearsCardView.h"
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
 #include "tests/app/startup/StartupHarness.h"

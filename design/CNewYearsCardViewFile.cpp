@@ -1,0 +1,188 @@
+// The card file of the card design view: its layout, reading (older versions included) and
+// saving through the safe save.
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Utilities/CRatio.h"
+#include "card/CDispObjRegistrar.h"
+#include "card/CDisplayObject.h"
+#include "design/CNewYearsCardView.h"
+#include "card/CPostcardSite.h"
+#include "card/PrintUtils.h"
+#include "platform/core/MacMemory.h"
+#include "platform/files/SafeSave.h"
+#include "platform/framework/LException.h"
+#include "platform/framework/LFile.h"
+#include "platform/framework/LHandleStream.h"
+#include "platform/framework/LUndoer.h"
+#include "platform/framework/StSavers.h"
+#include "platform/framework/UPrinting.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Navigation.h"
+
+namespace {
+
+constexpr OSType kCardFileType = 'QMCD';
+constexpr OSType kCardFileCreator = 'QM05';
+constexpr SInt16 kCardFileVersion = 3;
+constexpr SInt16 kSecondWord = 2;
+constexpr PaneIDT kCardSiteID = 'Pcvw';
+constexpr ResIDT kCardFileStrings = 1000;
+constexpr SInt16 kStrSaveFailed = 6;
+// Versions 1 and 2 were laid out on a smaller card.
+constexpr SInt32 kOldCardScaleNum = 490;
+constexpr SInt32 kOldCardScaleDen = 407;
+
+const UInt8 kIdentifier[] = {24, 'Q', 'u', 'e', 'l', 'l', 'm', 'a', 'r', 'i', 'n', 'N', 'e',
+                             'w', 'Y', 'e', 'a', 'r', 'C', 'a', 'r', 'd', '0', '1', 0x1A};
+
+// What comes before the display objects.
+struct SCardHeader {
+    SInt16 version = 0;
+    SInt16 orientation = 0;
+    std::unique_ptr<StHandleBlock> printRecord;
+};
+
+void ReadHeader(LStream& s, SCardHeader& outHeader)
+{
+    Str255 identifier;
+    UInt8 length = 0;
+    s >> length;
+    identifier[0] = length;
+    s.ReadBlock(identifier + 1, length);
+    SInt16 second = 0;
+    s >> outHeader.version >> second >> outHeader.orientation;
+    if (outHeader.version < 1 || outHeader.version > kCardFileVersion) Throw_(err_AssertFailed);
+    if (outHeader.orientation != 0 && outHeader.orientation != 1) Throw_(err_AssertFailed);
+    if (outHeader.version >= 2) {
+        SInt32 n = 0;
+        s >> n;
+        if (n < -1 || n > s.GetLength() - s.GetMarker()) Throw_(err_AssertFailed);
+        if (n >= 0) {
+            Handle h = NewHandle(n);
+            ThrowIfMemFail_(h);
+            outHeader.printRecord = std::make_unique<StHandleBlock>(h);
+            if (n > 0) s.ReadBlock(*h, n);
+        }
+    }
+}
+
+}  // namespace
+
+void CNewYearsCardView::SaveToStream(LStream& s)
+{
+    s.WriteBlock(kIdentifier, sizeof kIdentifier);
+    s << kCardFileVersion << kSecondWord << mOrientation;
+    Handle record = UPrinting::GetAppPrintSpec().GetPrintRecord();
+    if (record == nullptr) {
+        s << SInt32(-1);
+    } else {
+        StHandleBlock owner(record);
+        const SInt32 n = static_cast<SInt32>(GetHandleSize(record));
+        s << n;
+        if (n > 0) s.WriteBlock(*record, n);
+    }
+    CDispObjRegistrar::writeObjects(*GetSite(), s, false);
+}
+
+void CNewYearsCardView::LoadFromStream(LStream& s)
+{
+    const SInt32 start = s.GetMarker();
+
+    // A trial reading first: a file that cannot be read whole changes nothing.
+    {
+        SCardHeader header;
+        ReadHeader(s, header);
+        // A view that shows no card yet gets one to read into.
+        if (FindPaneByID(kCardSiteID) == nullptr) SetPageOrientation(header.orientation);
+        CPostcardSite& site = *GetSite();
+        const Boolean wasModified = site.isModified();
+        const std::vector<LPane*> before = site.GetSubPanes();
+        const std::set<LPane*> existing(before.begin(), before.end());
+        CDispObjRegistrar::readObjects(site, s, false);
+        const std::vector<LPane*> after = site.GetSubPanes();
+        for (LPane* p : after)
+            if (existing.count(p) == 0) delete p;
+        site.setModified(wasModified);
+        // Nothing may follow the objects.
+        if (s.GetMarker() != s.GetLength()) Throw_(err_AssertFailed);
+    }
+
+    s.SetMarker(start, streamFrom_Start);
+    SCardHeader header;
+    ReadHeader(s, header);
+    SetPageOrientation(header.orientation);
+    if (header.version < 2) SetPrinterPaper(kPostcardPaper, header.orientation == 1);
+    else if (header.printRecord) UPrinting::GetAppPrintSpec().SetPrintRecord(header.printRecord->Get());
+    ClearPaperRect();
+    ClearPageRect();
+
+    CPostcardSite& shown = *GetSite();
+    shown.deleteAllObject();
+    CDispObjRegistrar::readObjects(shown, s, true);
+    if (header.version <= 2) ConvertFrameAllObjects(shown, CRatio(kOldCardScaleNum, kOldCardScaleDen), false);
+    shown.clearAllSelected(true);
+    shown.sortOrder();
+    shown.setModified(false);
+    if (auto* file = dynamic_cast<LFile*>(&s)) file->GetSpecifier(mCardFile);
+    Refresh();
+}
+
+namespace {
+
+// The file chosen in the save dialog, or false when the user cancelled.
+bool AskCardFile(const FSSpec& inCurrent, FSSpec& outFile)
+{
+    NavDialogOptions options;
+    NavGetDefaultDialogOptions(&options);
+    options.dialogOptionFlags = 7;
+    std::memcpy(options.savedFileName, inCurrent.name, inCurrent.name[0] + 1u);
+    NavReplyRecord reply;
+    const OSErr err = NavPutFile(nullptr, &reply, &options, nullptr, kCardFileType, kCardFileCreator, nullptr);
+    if (err == userCanceledErr) return false;
+    ThrowIfOSErr_(err);
+    AEKeyword keyword;
+    DescType type;
+    Size size = 0;
+    const OSErr got = reply.validRecord ? AEGetNthPtr(&reply.selection, 1, typeFSS, &keyword, &type, &outFile,
+                                                      sizeof outFile, &size)
+                                        : OSErr(userCanceledErr);
+    NavDisposeReply(&reply);
+    if (got == userCanceledErr) return false;
+    ThrowIfOSErr_(got);
+    return true;
+}
+
+}  // namespace
+
+Boolean CNewYearsCardView::DoSave(Boolean inSaveAs)
+{
+    FSSpec file = mCardFile;
+    if (file.name[0] == 0 || inSaveAs) {
+        if (!AskCardFile(mCardFile, file)) return false;
+    }
+    try {
+        // Frames are always stored at the small size.
+        ZoomUp(false);
+        LHandleStream bytes;
+        SaveToStream(bytes);
+        Handle data = bytes.GetDataHandle();
+        const SInt32 n = bytes.GetLength();
+        // The old file stays as it was until the new one is whole on the disk.
+        ThrowIfOSErr_(files::FSpReplaceDataFork(&file, kCardFileCreator, kCardFileType, [&](SInt16 refNum) -> OSErr {
+            SInt32 count = n;
+            return FSWrite(refNum, &count, *data);
+        }));
+    } catch (...) {
+        GetSite()->setModified(true);
+        MessageBoxRes(kCardFileStrings, kStrSaveFailed, nullptr, 0x30);
+        return false;
+    }
+    mCardFile = file;
+    if (mUndoer != nullptr) mUndoer->PostAction(nullptr);
+    return true;
+}
