@@ -29,6 +29,7 @@ public:
 protected:
     // The name from string list 30001.
     void SetActionName(SInt16 inIndex);
+    static void LoadActionName(SInt16 inIndex, std::string& outName);
 
     std::unique_ptr<CDrawObject> mWorking;
     CDrawObject* mObject;
