@@ -13,6 +13,10 @@ public:
     const RGBColor& GetPaintColor() const { return mPaintColor; }
     const RGBColor& GetFrameColor() const { return mFrameColor; }
 
+    // The usual handle: painted black, framed white.
+    static constexpr RGBColor kBlack{0, 0, 0};
+    static constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+
 protected:
     RGBColor mPaintColor;
     RGBColor mFrameColor;
