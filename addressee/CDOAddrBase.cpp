@@ -24,13 +24,6 @@ namespace {
 
 constexpr SInt16 kDefaultFontList = 134;
 
-SInt16 FontNumber(ConstStr255Param inName)
-{
-    SInt16 font = 0;
-    if (inName[0] > 0) GetFNum(inName, &font);
-    return font;
-}
-
 }  // namespace
 
 CDOAddrBase::CDOAddrBase()
@@ -38,18 +31,6 @@ CDOAddrBase::CDOAddrBase()
     Str255 font;
     GetIndString(font, kDefaultFontList, 1);
     if (font[0] > 0) CDOAutoText::setFontName(font);
-}
-
-Boolean CDOAddrBase::appendText(MString& out, ConstStr255Param inField, const char* inSeparator)
-{
-    if (inField == nullptr || inField[0] == 0) return false;
-    const bool separated = out.length() > 0;
-    if (separated) out.append(inSeparator);
-    const std::string field(reinterpret_cast<const char*>(inField + 1), inField[0]);
-    char wide[512];
-    strHanToZen(field.c_str(), wide, sizeof wide);
-    out.append(wide);
-    return separated;
 }
 
 void CDOAddrBase::fill(const MString& inText)
@@ -73,7 +54,7 @@ void CDOAddrBase::DrawSelf()
     if (mMaxCharCount > 0) {
         StTextState state;
         StTextState::Normalize();
-        TextFont(FontNumber(mFontName));
+        TextFont(fontNumber());
         TextSize(getSize());
         TextFace(mStyle);
         STextSpec spec;

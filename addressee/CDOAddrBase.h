@@ -28,10 +28,6 @@ public:
 
     Boolean isSender() const { return GetPaneID() == kSenderID; }
 
-    // Appends the field in full width, after the separator when out holds text already; true
-    // only when the separator was appended.
-    static Boolean appendText(MString& out, ConstStr255Param inField, const char* inSeparator);
-
 protected:
     void DrawSelf() override;
     // Draws the text in the frame with the port's font, size and face set.

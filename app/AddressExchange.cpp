@@ -4,6 +4,7 @@
 
 #include "PowerPlantLibX/CSVFile/CSeparatedText.h"
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "address/CAddressCSV.h"
 #include "address/CAddressDoc.h"
 #include "app/CImportAddressDlg.h"
@@ -59,14 +60,6 @@ std::string JoinLines(const std::vector<SInt32>& lines)
 }
 
 }  // namespace
-
-void FillMessage(Str255 ioText, const std::string& inFirst, const std::string& inSecond)
-{
-    std::string s = pstr::ToStd(ioText);
-    for (auto [mark, value] : {std::pair<const char*, const std::string*>{"^0", &inFirst}, {"^1", &inSecond}})
-        if (auto at = s.find(mark); at != std::string::npos) s.replace(at, 2, *value);
-    pstr::Assign(ioText, s);
-}
 
 void MakeImportItems(CTArray<SCSVItemRec>& outItems)
 {
@@ -133,7 +126,7 @@ bool ImportAddressFrom(CAddressDoc& ioDoc, const FSSpec& inFile)
     if (textReport.unconvertibleChars > 0) {
         Str255 message;
         GetIndString(message, kExchangeStrings, kStrImportUnconvertible);
-        FillMessage(message, std::to_string(textReport.unconvertibleChars), JoinLines(textReport.unconvertibleLines));
+        FillMessage(message, message, {std::to_string(textReport.unconvertibleChars), JoinLines(textReport.unconvertibleLines)});
         MessageBox(message, nullptr, kMBKindOK | kMBIconNote);
     }
     LDataStream stream(text.data(), static_cast<SInt32>(text.size()));
@@ -147,7 +140,7 @@ bool ImportAddressFrom(CAddressDoc& ioDoc, const FSSpec& inFile)
     if (report.refused > 0) {
         Str255 message;
         GetIndString(message, kExchangeStrings, kStrImportBookFull);
-        FillMessage(message, std::to_string(report.refused));
+        FillMessage(message, message, {std::to_string(report.refused)});
         MessageBox(message, nullptr, kMBKindOK | kMBIconCaution);
     }
     return report.added > 0;

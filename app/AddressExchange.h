@@ -2,8 +2,6 @@
 // The address book's exchange with comma-separated files, as the card view's export and import
 // commands run it: the file choosers, the column pairing and the messages.
 
-#include <string>
-
 #include "PowerPlantLibX/Array/CTArray.h"
 #include "address/SCSVItemRec.h"
 #include "platform/files/Files.h"
@@ -28,5 +26,3 @@ bool ImportAddressFrom(CAddressDoc& ioDoc, const FSSpec& inFile);
 
 // The fourteen items of the import dialog, named by 'STR#' 3110.
 void MakeImportItems(CTArray<SCSVItemRec>& outItems);
-// A message's text with ^0 and ^1 replaced.
-void FillMessage(Str255 ioText, const std::string& inFirst, const std::string& inSecond = {});

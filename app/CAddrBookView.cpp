@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/Utilities/UCommandUtils.h"
 #include "address/CAddressFile.h"
 #include "app/CAddrListView.h"
@@ -23,13 +24,8 @@ constexpr SInt16 kTooManyRecords = 2;
 // A message of the string list with ^0 and ^1 replaced by numbers.
 void LoadMessage(SInt16 inIndex, SInt32 inFirst, SInt32 inSecond, Str255 outText)
 {
-    Str255 format;
-    GetIndString(format, kAddressLoadStrings, inIndex);
-    std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
-    for (const auto& [mark, value] : {std::pair{"^0", inFirst}, std::pair{"^1", inSecond}})
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
-            text.replace(at, 2, std::to_string(value));
-    pstr::Assign(outText, text);
+    GetIndString(outText, kAddressLoadStrings, inIndex);
+    FillMessage(outText, outText, {std::to_string(inFirst), std::to_string(inSecond)});
 }
 
 }  // namespace

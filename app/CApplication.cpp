@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CFailureReport.h"
@@ -121,14 +122,9 @@ std::string ItemName(const AEDescList& inList, SInt32 inIndex)
 
 void ShowDocumentMessage(SInt16 inWhy, const std::string& inName)
 {
-    Str255 pattern;
-    GetIndString(pattern, kDocumentStrings, inWhy);
-    std::string text(reinterpret_cast<const char*>(pattern + 1), pattern[0]);
-    const auto at = text.find("^0");
-    if (at != std::string::npos) text.replace(at, 2, inName);
-    // A long name is cut on a character boundary so that the text fits a string.
     Str255 message;
-    pstr::Assign(message, std::string_view(text).substr(0, cp932::FitLength(text, 255)));
+    GetIndString(message, kDocumentStrings, inWhy);
+    FillMessage(message, message, {inName});
     MessageBox(message);
 }
 

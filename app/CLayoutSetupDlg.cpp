@@ -22,11 +22,7 @@ CLayoutSetupDlg::CLayoutSetupDlg(ResIDT inViewID, StringPtr ioFontName, UInt8& i
 {
     if (auto* font = dynamic_cast<LPopupButton*>(find('Font'))) {
         SetupFontPopup(*font, mFontName);
-        if (mStyle != 0) {
-            setOn('Norm', false);
-            setOn('Bold', (mStyle & 1) != 0);
-            setOn('Ital', (mStyle & 2) != 0);
-        }
+        ShowFontStyle(*mDialog, mStyle);
     }
     for (SInt16 g = 0; g < 4; ++g)
         for (SInt16 s = 0; s < 3; ++s)
@@ -84,19 +80,10 @@ bool CLayoutSetupDlg::ProcessMessage(SInt32 inMessage)
 {
     // The radio buttons say what the user chose for the sender shown.
     syncFromButtons();
+    if (TrackFontStyle(*mDialog, inMessage)) return false;
     switch (inMessage) {
     case msg_OK: writeBack(); return true;
     case msg_Cancel: return true;
-    case 'Bold':
-    case 'Ital':
-        if (isOn(static_cast<PaneIDT>(inMessage))) setOn('Norm', false);
-        return false;
-    case 'Norm':
-        if (isOn('Norm')) {
-            setOn('Bold', false);
-            setOn('Ital', false);
-        }
-        return false;
     case 'PSdr':
         if (LPane* popup = find('PSdr'); popup != nullptr && popup->GetValue() >= 1 && popup->GetValue() <= 3) {
             mSender = static_cast<SInt16>(popup->GetValue() - 1);
@@ -114,7 +101,7 @@ void CLayoutSetupDlg::writeBack()
     if (auto* font = dynamic_cast<LPopupButton*>(find('Font'))) {
         Str255 name;
         if (GetChosenFont(*font, name)) pstr::Copy(mFontName, name);
-        mStyle = static_cast<UInt8>((isOn('Bold') ? 1 : 0) | (isOn('Ital') ? 2 : 0));
+        mStyle = ChosenFontStyle(*mDialog);
     }
     if (find('PSdr') != nullptr)
         for (SInt16 g = 0; g < 4; ++g)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CAddrBookView.h"
@@ -64,14 +65,9 @@ void ShowFileNotFound()
 // The message of a card file that cannot be read, naming it.
 void ShowDamagedCardFile(const FSSpec& inSpec)
 {
-    Str255 pattern;
-    GetIndString(pattern, kDocumentStrings, kStrDamagedCardFile);
-    std::string text(reinterpret_cast<const char*>(pattern + 1), pattern[0]);
-    const auto at = text.find("^0");
-    if (at != std::string::npos)
-        text.replace(at, 2, std::string(reinterpret_cast<const char*>(inSpec.name + 1), inSpec.name[0]));
     Str255 message;
-    pstr::Assign(message, std::string_view(text).substr(0, 255));
+    GetIndString(message, kDocumentStrings, kStrDamagedCardFile);
+    FillMessage(message, message, {pstr::View(inSpec.name)});
     MessageBox(message, nullptr, kMBKindOK | kMBIconCaution);
 }
 

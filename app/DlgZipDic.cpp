@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
@@ -30,9 +31,7 @@ void ShowMissing(ConstStr255Param inName)
 {
     Str255 text;
     GetIndString(text, kZipDicStrings, kZipDicMissingFile);
-    std::string s = pstr::ToStd(text);
-    if (auto at = s.find("^0"); at != std::string::npos) s.replace(at, 2, pstr::ToStd(inName));
-    pstr::Assign(text, s);
+    FillMessage(text, text, {pstr::View(inName)});
     MessageBox(text, nullptr, kMBKindOK | kMBIconCaution);
 }
 

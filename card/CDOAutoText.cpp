@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "PowerPlantLibX/Utilities/JString.h"
 #include "card/CDispObjRegistrar.h"
 #include "card/CSiteAction.h"
 #include "card/CSiteView.h"
@@ -20,13 +22,6 @@
 namespace {
 
 constexpr SInt16 kMaxFitSize = 127;
-
-SInt16 FontNumber(ConstStr255Param inName)
-{
-    SInt16 font = 0;
-    if (inName[0] > 0) GetFNum(inName, &font);
-    return font;
-}
 
 bool Fits(TextDrawer& ioDrawer, SInt16 inSize, SInt32 inWidth, SInt32 inHeight, bool inStrict)
 {
@@ -50,6 +45,25 @@ LStream& operator<<(LStream& s, const RGBColor& inColor)
 }
 
 CDOAutoText::CDOAutoText() { GetFontName(0, mFontName); }
+
+SInt16 CDOAutoText::fontNumber() const
+{
+    SInt16 font = 0;
+    if (mFontName[0] > 0) GetFNum(mFontName, &font);
+    return font;
+}
+
+Boolean CDOAutoText::appendText(MString& out, ConstStr255Param inField, const char* inSeparator)
+{
+    if (inField == nullptr || inField[0] == 0) return false;
+    const bool separated = out.length() > 0;
+    if (separated) out.append(inSeparator);
+    const std::string field(reinterpret_cast<const char*>(inField + 1), inField[0]);
+    char wide[512];
+    strHanToZen(field.c_str(), wide, sizeof wide);
+    out.append(wide);
+    return separated;
+}
 
 CDOAutoText::CDOAutoText(LStream* inStream, SInt16 inVersion) : CDisplayObject(inStream, inVersion), mMaxCharCount(0), mLineCount(0)
 {
@@ -219,7 +233,7 @@ SInt16 CDOAutoText::getSize()
     SetPort(port);
     StTextState state;
     StTextState::Normalize();
-    TextFont(FontNumber(mFontName));
+    TextFont(fontNumber());
     TextFace(mStyle);
     Rect frame;
     CalcLocalFrameRect(frame);
@@ -293,7 +307,7 @@ void CDOAutoText::DrawSelf()
     if (mMaxCharCount != 0) {
         StTextState state;
         StTextState::Normalize();
-        TextFont(FontNumber(mFontName));
+        TextFont(fontNumber());
         const SInt16 size = drawingSize();
         TextSize(size);
         TextFace(mStyle);

@@ -59,8 +59,14 @@ public:
     // The pixel size the text is drawn at in the present view.
     SInt16 drawingSize();
 
+    // Appends the field in full width, after the separator when out holds text already; true
+    // only when the separator was appended. The texts composed from records are built with it.
+    static Boolean appendText(MString& out, ConstStr255Param inField, const char* inSeparator);
+
 protected:
     void DrawSelf() override;
+    // The number of the font named by the object (0, the system font, for no name).
+    SInt16 fontNumber() const;
     // Only when something that changes the layout changed.
     void resetSize();
 

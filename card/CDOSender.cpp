@@ -36,18 +36,6 @@ CDisplayObject& CDOSender::creator(LStream* inStream, SInt16 inVersion)
     return *new CDOSender();
 }
 
-Boolean CDOSender::appendText(MString& out, ConstStr255Param inField, const char* inSeparator)
-{
-    if (inField == nullptr || inField[0] == 0) return false;
-    const bool separated = out.length() > 0;
-    if (separated) out.append(inSeparator);
-    const std::string field(reinterpret_cast<const char*>(inField + 1), inField[0]);
-    char wide[512];
-    strHanToZen(field.c_str(), wide, sizeof wide);
-    out.append(wide);
-    return separated;
-}
-
 void CDOSender::makeSenderObjText(MString& out)
 {
     try {

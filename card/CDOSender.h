@@ -18,7 +18,4 @@ public:
     // The text of the current sender (or of the record given), in full-width characters.
     static void makeSenderObjText(MString& out);
     static void makeSenderObjText(MString& out, const CSenderDoc& inSender);
-    // Appends the field in full width, after the separator when out holds text already;
-    // true only when the separator was appended.
-    static Boolean appendText(MString& out, ConstStr255Param inField, const char* inSeparator);
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/Utilities/CPrintSession.h"
 #include "card/CDisplayObject.h"
 #include "card/CSiteView.h"
@@ -16,7 +17,6 @@
 #include "platform/framework/LView.h"
 #include "platform/framework/UPrinting.h"
 #include "platform/print/Printing.h"
-#include "platform/text/CP932.h"
 
 namespace {
 
@@ -132,21 +132,8 @@ StringPtr Format(StringPtr outString, std::string_view inText)
 
 StringPtr Format(StringPtr outString, ConstStr255Param inPattern, SInt32 inNumber)
 {
-    const std::string_view pattern(reinterpret_cast<const char*>(inPattern + 1), inPattern[0]);
-    const std::string number = std::to_string(inNumber);
-    std::string text;
-    for (size_t at = 0; at < pattern.size();) {
-        // Character by character: a double-byte character's second byte may be a '^'.
-        const size_t n = cp932::CharLength(pattern, at);
-        if (n == 1 && pattern[at] == '^' && at + 1 < pattern.size() && pattern[at + 1] == '0') {
-            text += number;
-            at += 2;
-        } else {
-            text.append(pattern, at, n);
-            at += n;
-        }
-    }
-    return Format(outString, std::string_view(text.data(), cp932::FitLength(text, 254)));
+    FillMessage(outString, inPattern, {std::to_string(inNumber)}, 254);
+    return outString;
 }
 
 namespace {

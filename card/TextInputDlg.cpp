@@ -34,7 +34,48 @@ SInt16 FindMenuItem(MenuHandle inMenu, ConstStr255Param inName)
     return 0;
 }
 
+bool IsOn(LView& inDialog, PaneIDT inID)
+{
+    LPane* box = inDialog.FindPaneByID(inID);
+    return box != nullptr && box->GetValue() != 0;
+}
+
+void SetOn(LView& ioDialog, PaneIDT inID, bool inOn)
+{
+    if (LPane* box = ioDialog.FindPaneByID(inID)) box->SetValue(inOn ? 1 : 0);
+}
+
 }  // namespace
+
+void ShowFontStyle(LView& ioDialog, UInt8 inStyle)
+{
+    if (inStyle == 0) return;
+    SetOn(ioDialog, 'Norm', false);
+    SetOn(ioDialog, 'Bold', (inStyle & 1) != 0);
+    SetOn(ioDialog, 'Ital', (inStyle & 2) != 0);
+}
+
+bool TrackFontStyle(LView& ioDialog, MessageT inMessage)
+{
+    switch (inMessage) {
+    case 'Bold':
+    case 'Ital':
+        if (IsOn(ioDialog, static_cast<PaneIDT>(inMessage))) SetOn(ioDialog, 'Norm', false);
+        return true;
+    case 'Norm':
+        if (IsOn(ioDialog, 'Norm')) {
+            SetOn(ioDialog, 'Bold', false);
+            SetOn(ioDialog, 'Ital', false);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+UInt8 ChosenFontStyle(LView& inDialog)
+{
+    return static_cast<UInt8>((IsOn(inDialog, 'Bold') ? 1 : 0) | (IsOn(inDialog, 'Ital') ? 2 : 0));
+}
 
 void SetupFontPopup(LPopupButton& ioPopup, ConstStr255Param inName)
 {
@@ -87,11 +128,7 @@ TextInputDlg::TextInputDlg(CDOAutoText* inObject) : CTSMModalDialog(kViewID, LCo
     SetupFontPopup(dynamic_cast<LPopupButton&>(pane('Font')), mObject->getFontName());
 
     pane('Size').SetValue(mObject->getSize());
-    if (const UInt8 style = mObject->getStyle(); style != 0) {
-        setOn('Norm', false);
-        setOn('Bold', (style & 1) != 0);
-        setOn('Ital', (style & 2) != 0);
-    }
+    ShowFontStyle(*mDialog, mObject->getStyle());
     setOn(mObject->isVertical() ? 'Vert' : 'Horz', true);
     if (mObject->hasShadow())
         setOn('Shad', true);
@@ -142,19 +179,10 @@ void TextInputDlg::SenderText(SInt16 inSender, MString& outText)
 
 bool TextInputDlg::ProcessMessage(SInt32 inMessage)
 {
+    if (TrackFontStyle(*mDialog, inMessage)) return false;
     switch (inMessage) {
     case msg_OK: writeBack(); return true;
     case msg_Cancel: return true;
-    case 'Bold':
-    case 'Ital':
-        if (isOn(static_cast<PaneIDT>(inMessage))) setOn('Norm', false);
-        return false;
-    case 'Norm':
-        if (isOn('Norm')) {
-            setOn('Bold', false);
-            setOn('Ital', false);
-        }
-        return false;
     case 'Sndr': {
         const SInt32 n = dynamic_cast<LBevelButton&>(pane('Sndr')).GetCurrentMenuItem();
         if (n >= 1 && n <= 3) {
@@ -190,7 +218,7 @@ void TextInputDlg::writeBack()
     Str255 name;
     if (GetChosenFont(dynamic_cast<LPopupButton&>(pane('Font')), name)) mObject->setFontName(name);
     mObject->SetSize(static_cast<SInt16>(pane('Size').GetValue()));
-    mObject->setStyle(static_cast<UInt8>((isOn('Bold') ? 1 : 0) + (isOn('Ital') ? 2 : 0)));
+    mObject->setStyle(ChosenFontStyle(*mDialog));
     mObject->setVertical(isOn('Vert'));
     if (isOn('None')) {
         mObject->setShadow(false);

@@ -8,14 +8,22 @@
 
 class CDOAutoText;
 class LPane;
-
 class LPopupButton;
+class LView;
 
 // Fills the pop-up with the installed font families (Japanese ones first) and chooses the one
 // named, else the system font, else the default font of new text.
 void SetupFontPopup(LPopupButton& ioPopup, ConstStr255Param inName);
 // The name of the family chosen in such a pop-up; false when none is.
 Boolean GetChosenFont(LPopupButton& inPopup, Str255 outName);
+
+// The style boxes of a dialog with a font: 'Bold' and 'Ital' (bits 0 and 1 of the style) and
+// 'Norm', which is on alone. A dialog without them is left alone.
+void ShowFontStyle(LView& ioDialog, UInt8 inStyle);
+// After a click on one of the boxes: 'Norm' clears the others, either of them clears 'Norm'.
+// False for any other message.
+bool TrackFontStyle(LView& ioDialog, MessageT inMessage);
+UInt8 ChosenFontStyle(LView& inDialog);
 
 // Runs the dialog on the object; true when the user confirmed.
 Boolean DlgTextInput(CDOAutoText* inObject);

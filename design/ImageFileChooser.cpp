@@ -1,17 +1,13 @@
 #include "design/ImageFileChooser.h"
 
 #include <cctype>
+#include <string>
 
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
-#include "platform/core/MacMemory.h"
-#include "platform/core/PascalString.h"
-#include "platform/files/Folders.h"
+#include "card/InitialOpenFolder.h"
 #include "platform/framework/LException.h"
-#include "platform/resources/Resources.h"
 
 namespace {
-
-constexpr ResIDT kPictureFolderStrings = 129;
 
 bool IsImageType(OSType inType)
 {
@@ -42,26 +38,6 @@ bool IsImageExtension(ConstStr255Param inName)
 }
 
 }  // namespace
-
-void GetInitialOpenFolder(FSSpec& outFolder)
-{
-    Str255 path;
-    GetIndString(path, kPictureFolderStrings, 1);
-    pstr::Append(path, std::string_view(":"));
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    bool haveApp = true;
-    try {
-        GetAppDirID(vRefNum, dirID);
-    } catch (...) {
-        haveApp = false;
-    }
-    if (haveApp && path[0] > 1 && FSMakeFSSpec(vRefNum, dirID, path, &outFolder) == noErr) return;
-    if (FindFolder(kOnSystemDisk, kDesktopFolderType, kDontCreateFolder, &vRefNum, &dirID) == noErr &&
-        FSMakeFSSpec(vRefNum, dirID, nullptr, &outFolder) == noErr)
-        return;
-    FSMakeFSSpec(0, 0, nullptr, &outFolder);
-}
 
 Boolean IsQTImageFile(const FSSpec& inFile)
 {
