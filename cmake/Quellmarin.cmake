@@ -41,22 +41,45 @@ function(qm_add_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# qm_add_test(name SOURCES ... LIBS ... [UNLOADED_LIBRARY_LEAKS])
+# qm_add_test(name SOURCES ... LIBS ... [LABELS ...] [UNLOADED_LIBRARY_LEAKS])
 # A GoogleTest binary registered with ctest; tests run from the build folder and find fixtures
 # and the built application folder through QM_SOURCE_DIR and QM_BINARY_DIR (compiled in).
+# LABELS say what its cases need (default `unit`); every case found in the binary carries them.
+# A test added with add_test sets its LABELS itself (the ctest test `test_labels` checks that
+# every test has labels from this list).
+#   unit     in the process or a script check, no outside service: the quick run, `ctest -L unit`
+#   program  starts the built program and drives it end to end
+#   xvfb     starts a virtual X server for an SDL window
+#   ime      a real input method (IBus with Mozc)
+#   cups     a private CUPS scheduler (cupsd)
+#   scan     SANE's test scanner
 # UNLOADED_LIBRARY_LEAKS turns the leak check off for a binary whose system libraries leak from
 # modules they unload again (video drivers), where no suppression can name them.
+set(QM_TEST_LABELS unit program xvfb ime cups scan)
 function(qm_add_test name)
-  cmake_parse_arguments(A "UNLOADED_LIBRARY_LEAKS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "UNLOADED_LIBRARY_LEAKS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT A_LABELS)
+    set(A_LABELS unit)
+  endif()
+  foreach(label IN LISTS A_LABELS)
+    if(NOT label IN_LIST QM_TEST_LABELS)
+      message(FATAL_ERROR "qm_add_test(${name}): unknown label ${label} (known: ${QM_TEST_LABELS})")
+    endif()
+  endforeach()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} qm_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(props WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # One LABELS pair a label: ctest adds them up, where a list would lose all but its first on the
+  # way through the discovery script.
+  set(props "")
+  foreach(label IN LISTS A_LABELS)
+    list(APPEND props LABELS ${label})
+  endforeach()
   if(A_UNLOADED_LIBRARY_LEAKS)
-    list(APPEND props PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+    list(APPEND props ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${props})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${props})
 endfunction()
 
 # qm_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark binary, built but not run by ctest.
