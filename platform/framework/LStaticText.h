@@ -1,5 +1,6 @@
 #pragma once
-// A text label drawn with its text traits and justification; clicks pass through it.
+// A text label drawn with its text traits and justification, in lines broken at carriage returns
+// and at its width; clicks pass through it.
 
 #include "platform/framework/LControlPane.h"
 

@@ -5,9 +5,13 @@
 #include "platform/framework/LButton.h"
 #include "platform/framework/LCaption.h"
 #include "platform/framework/LControl.h"
+#include "platform/framework/LControlPane.h"
 #include "platform/framework/LDialogBox.h"
 #include "platform/framework/LException.h"
+#include "platform/framework/StSavers.h"
 #include "platform/framework/UFrameworkClasses.h"
+#include "platform/framework/UTextTraits.h"
+#include "platform/qd/Fonts.h"
 #include "tests/app/startup/StartupHarness.h"
 #include "tests/support/TestSupport.h"
 
@@ -114,6 +118,59 @@ TEST_F(MessageBoxTest, AShortTextKeepsTheWindowAndALongOneGrowsItEvenly)
     EXPECT_EQ(okGrown.top - okPlain.top, dh) << "the buttons move down by the whole difference";
     EXPECT_EQ(dw % 2, 0);
     EXPECT_EQ(okGrown.left - okPlain.left, dw / 2);
+}
+
+// The rows of the screen inside a global rectangle that hold dark ink.
+std::vector<SInt16> InkRows(const headless::HeadlessBackend& inScreen, const Rect& r)
+{
+    const toolbox::ScreenPixels px = inScreen.Screen();
+    std::vector<SInt16> rows;
+    for (SInt16 v = r.top; v < r.bottom; ++v) {
+        bool ink = false;
+        for (SInt16 h = r.left; h < r.right && !ink; ++h) {
+            const UInt8* p = px.base + v * px.rowBytes + h * 4;
+            ink = p[1] < 0x60 && p[2] < 0x60 && p[3] < 0x60;
+        }
+        if (ink) rows.push_back(static_cast<SInt16>(v - r.top));
+    }
+    return rows;
+}
+
+TEST_F(MessageBoxTest, ALongTextIsShownWholeOnTheLinesTheBoxGrewFor)
+{
+    // The save failure and a scanner failure: each more than a line of 500 pixels.
+    const std::pair<ResIDT, SInt16> texts[] = {{1000, 6}, {0x5457, 1}, {0x5457, 5}};
+    for (auto [list, index] : texts) {
+        Str255 text;
+        GetIndString(text, list, index);
+        ASSERT_GT(text[0], 60);
+        std::vector<SInt16> rows;
+        int lineHeight = 0;
+        Rect shown{};
+        OnceRepeater look([&] {
+            LWindow* front = LWindow::FetchWindowObject(FrontWindow());
+            front->UpdatePort();
+            LPane* message = front->FindPaneByID('Msg ');
+            message->CalcPortFrameRect(shown);
+            Point topLeft{shown.top, shown.left}, botRight{shown.bottom, shown.right};
+            front->PortToGlobalPoint(topLeft);
+            front->PortToGlobalPoint(botRight);
+            shown = Rect{topLeft.v, topLeft.h, botRight.v, botRight.h};
+            rows = InkRows(screen, shown);
+            message->FocusDraw();
+            StTextState state;
+            UTextTraits::SetPortTextTraits(dynamic_cast<LControlPane*>(message)->GetTextTraitsID());
+            FontInfo info{};
+            GetFontInfo(&info);
+            lineHeight = info.ascent + info.descent + info.leading;
+            TPane<LControl>(front, 'OK  ', true)->SimulateHotSpotClick(1);
+        });
+        MessageBox(text, nullptr, 0x30, 0, &top);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_GT(lineHeight, 0);
+        EXPECT_EQ(rows.back() / lineHeight, 1) << list << "/" << index << ": the second line is drawn, and nothing below it";
+        EXPECT_GT(shown.right - shown.left, 300) << "the box grew for the longest line";
+    }
 }
 
 TEST_F(MessageBoxTest, RunningAnswersTheMessageOfTheButtonThatEndedIt)
