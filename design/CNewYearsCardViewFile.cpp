@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
@@ -71,6 +70,23 @@ void ReadHeader(LStream& s, SCardHeader& outHeader)
     }
 }
 
+// The objects of one site onto another, in their order, each at the place in the new site's
+// image that it had in the old one. Their places in tenths are noted again on the new site's
+// scale (the move notes them), as if they had been read there.
+void MoveObjects(CSiteView& ioFrom, CSiteView& ioTo)
+{
+    SPoint32 from, to;
+    ioFrom.GetImageLocation(from);
+    ioTo.GetImageLocation(to);
+    const std::vector<LPane*> objects = ioFrom.GetSubPanes();
+    for (LPane* p : objects) {
+        if (auto* object = dynamic_cast<CDisplayObject*>(p)) object->forgetDeciMilliFrame();
+        p->PutInside(&ioTo, false);
+        p->MoveBy(to.h - from.h, to.v - from.v, false);
+    }
+    ioTo.Refresh();
+}
+
 }  // namespace
 
 void CNewYearsCardView::SaveToStream(LStream& s)
@@ -91,30 +107,18 @@ void CNewYearsCardView::SaveToStream(LStream& s)
 
 void CNewYearsCardView::LoadFromStream(LStream& s)
 {
-    const SInt32 start = s.GetMarker();
-
-    // A trial reading first: a file that cannot be read whole changes nothing.
-    {
-        SCardHeader header;
-        ReadHeader(s, header);
-        // A view that shows no card yet gets one to read into.
-        if (FindPaneByID(kCardSiteID) == nullptr) SetPageOrientation(header.orientation);
-        CPostcardSite& site = *GetSite();
-        const Boolean wasModified = site.isModified();
-        const std::vector<LPane*> before = site.GetSubPanes();
-        const std::set<LPane*> existing(before.begin(), before.end());
-        CDispObjRegistrar::readObjects(site, s, false);
-        const std::vector<LPane*> after = site.GetSubPanes();
-        for (LPane* p : after)
-            if (existing.count(p) == 0) delete p;
-        site.setModified(wasModified);
-        // Nothing may follow the objects.
-        if (s.GetMarker() != s.GetLength()) Throw_(err_AssertFailed);
-    }
-
-    s.SetMarker(start, streamFrom_Start);
     SCardHeader header;
     ReadHeader(s, header);
+    // A view that shows no card yet gets one to copy.
+    if (FindPaneByID(kCardSiteID) == nullptr) SetPageOrientation(header.orientation);
+
+    // The objects are read once, into an empty copy of the site off the screen: a file that
+    // cannot be read whole changes nothing.
+    std::unique_ptr<CSiteView> scratch(GetSite()->makeClone());
+    CDispObjRegistrar::readObjects(*scratch, s, false);
+    // Nothing may follow the objects.
+    if (s.GetMarker() != s.GetLength()) Throw_(err_AssertFailed);
+
     SetPageOrientation(header.orientation);
     if (header.version < 2) SetPrinterPaper(kPostcardPaper, header.orientation == 1);
     else if (header.printRecord) UPrinting::GetAppPrintSpec().SetPrintRecord(header.printRecord->Get());
@@ -123,7 +127,7 @@ void CNewYearsCardView::LoadFromStream(LStream& s)
 
     CPostcardSite& shown = *GetSite();
     shown.deleteAllObject();
-    CDispObjRegistrar::readObjects(shown, s, true);
+    MoveObjects(*scratch, shown);
     if (header.version <= 2) ConvertFrameAllObjects(shown, CRatio(kOldCardScaleNum, kOldCardScaleDen), false);
     shown.clearAllSelected(true);
     shown.sortOrder();

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-CPrintSession::CPrintSession(LPrintSpec& inSpec) : mSpec(inSpec)
+CPrintSession::CPrintSession(LPrintSpec& inSpec, ECheck inCheck) : mSpec(inSpec)
 {
     if (inSpec.IsInSession()) {
         Boolean changed = false;
-        PMSessionValidatePageFormat(inSpec.GetPrintSession(), inSpec.GetPageFormat(), &changed);
+        if (inCheck == kCheckAll) PMSessionValidatePageFormat(inSpec.GetPrintSession(), inSpec.GetPageFormat(), &changed);
         PMSessionValidatePrintSettings(inSpec.GetPrintSession(), inSpec.GetPrintSettings(), &changed);
         return;
     }
@@ -42,9 +42,11 @@ Boolean CPrinting::SetResolution(LPrintSpec& inSpec, const PMResolution& inResol
     return PMSessionValidatePageFormat(inSpec.GetPrintSession(), inSpec.GetPageFormat(), &changed) == noErr;
 }
 
-SInt16 CPrinting::GetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit)
+namespace {
+
+// The search of GetMaxSquareResolution in a session that is open.
+SInt16 MaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit)
 {
-    CPrintSession session(inSpec);
     SInt16 best = 0;
     try {
         PMPrinter printer = nullptr;
@@ -71,13 +73,29 @@ SInt16 CPrinting::GetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit)
     return best;
 }
 
-SInt16 CPrinting::SetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit)
+}  // namespace
+
+SInt16 CPrinting::GetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit)
 {
     CPrintSession session(inSpec);
-    const SInt16 r = GetMaxSquareResolution(inSpec, inLimit);
-    if (r != 0) SetResolution(inSpec, PMResolution{double(r), double(r)});
+    return MaxSquareResolution(inSpec, inLimit);
+}
+
+SInt16 CPrinting::SetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit)
+{
+    // The search reads the printer, not the page format: the format is fitted once, after the
+    // change, as SetResolution would fit it.
+    CPrintSession session(inSpec, CPrintSession::kCheckSettingsOnly);
+    const SInt16 r = MaxSquareResolution(inSpec, inLimit);
+    PMPageFormat format = inSpec.GetPageFormat();
+    if (r != 0) {
+        const PMResolution square{double(r), double(r)};
+        PMSetResolution(format, &square);
+    }
+    Boolean changed = false;
+    PMSessionValidatePageFormat(inSpec.GetPrintSession(), format, &changed);
     PMResolution now;
-    if (const OSStatus err = PMGetResolution(inSpec.GetPageFormat(), &now)) Throw_(err);
+    if (const OSStatus err = PMGetResolution(format, &now)) Throw_(err);
     if (now.hRes != now.vRes) Throw_(err_AssertFailed);
     return static_cast<SInt16>(now.hRes);
 }

@@ -14,7 +14,12 @@ public:
 
 class CPrintSession {
 public:
-    explicit CPrintSession(LPrintSpec& inSpec);
+    // What a session already open checks of the specification: its page format and print
+    // settings, or the settings only, for a caller that fits the page format itself once it has
+    // changed it. A session opened here checks both as it opens.
+    enum ECheck { kCheckAll, kCheckSettingsOnly };
+
+    explicit CPrintSession(LPrintSpec& inSpec, ECheck inCheck = kCheckAll);
     ~CPrintSession();
     CPrintSession(const CPrintSession&) = delete;
     CPrintSession& operator=(const CPrintSession&) = delete;
@@ -38,7 +43,8 @@ public:
     // The highest square resolution of the current printer not above inLimit, or 0.
     static SInt16 GetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit);
     // Sets that resolution and answers the page format's resolution afterwards ('asrt' when it
-    // is not square).
+    // is not square). One session, and the page format fitted to the printer once, after the
+    // change (a session opened here also checks it as it opens).
     static SInt16 SetMaxSquareResolution(LPrintSpec& inSpec, SInt16 inLimit);
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +120,7 @@ std::vector<PrinterDescription>& AddedPrinters()
     return added;
 }
 Boolean gUseCups = true;
+std::atomic<UInt32> gPageFormatValidations{0};
 PageSetupDialogFunc gPageSetupDialog = nullptr;
 PrintDialogFunc gPrintDialog = nullptr;
 
@@ -200,6 +202,7 @@ std::string DefaultPrinterID()
 void AddPrinter(const PrinterDescription& printer) { AddedPrinters().push_back(printer); }
 void RemoveAddedPrinters() { AddedPrinters().clear(); }
 void SetUseCups(Boolean use) { gUseCups = use; }
+UInt32 PageFormatValidations() { return gPageFormatValidations.load(); }
 void SetPageSetupDialog(PageSetupDialogFunc dialog) { gPageSetupDialog = dialog; }
 void SetPrintDialog(PrintDialogFunc dialog) { gPrintDialog = dialog; }
 
@@ -332,6 +335,7 @@ OSStatus PMSessionDefaultPageFormat(PMPrintSession session, PMPageFormat format)
 OSStatus PMSessionValidatePageFormat(PMPrintSession session, PMPageFormat format, Boolean* outChanged)
 {
     if (session == nullptr || format == nullptr || session->printer == nullptr) return kPMInvalidParameter;
+    ++pm::gPageFormatValidations;
     const pm::PrinterDescription& p = session->printer->d;
     bool changed = false;
     const auto set = [&](double& field, double value) {

@@ -171,6 +171,9 @@ void AddPrinter(const PrinterDescription& printer);
 void RemoveAddedPrinters();
 // Whether CUPS queues are looked up at all (tests turn it off to see only their printers).
 void SetUseCups(Boolean use);
+// How many times a page format has been fitted to a printer so far (each asks CUPS for the
+// paper's margins): tests count the work of a call with it.
+UInt32 PageFormatValidations();
 
 // The two dialogs. Without one given here the platform's own run (PrintDialogs.h) when there is
 // a screen; without a screen the dialog calls answer kPMNotImplemented.

@@ -73,3 +73,37 @@ TEST(Printing, TheHighestSquareResolutionUpToTheLimitIsChosenAndPutBackAfterward
     EXPECT_EQ(after.hRes, before.hRes);
     EXPECT_EQ(after.vRes, before.vRes);
 }
+
+// Raising the resolution in the session a print runs in fits the page format to the printer
+// once, after the change, with what fitting it at every step gave: the printer's margins and the
+// square resolution. A session it opens itself fits the format as it opens, and once after.
+TEST(Printing, TheHighestSquareResolutionIsSetWithOneFittingOfThePageFormat)
+{
+    PrinterDescription margined;
+    margined.id = "margined";
+    margined.resolutions = {{300, 300}, {600, 600}};
+    margined.marginTop = margined.marginLeft = margined.marginBottom = margined.marginRight = 18;
+    Printer p(margined);
+
+    LPrintSpec spec;
+    {
+        StPrintSession session(spec);
+        ASSERT_EQ(PMSessionSetCurrentPrinter(spec.GetPrintSession(), "margined"), noErr);
+        spec.GetPageFormat();  // made (and fitted) on first use
+        const UInt32 before = PageFormatValidations();
+        EXPECT_EQ(CPrinting::SetMaxSquareResolution(spec, 1440), 600);
+        EXPECT_EQ(PageFormatValidations() - before, 1u);
+        PMRect paper, page;
+        ASSERT_EQ(PMGetUnadjustedPaperRect(spec.GetPageFormat(), &paper), noErr);
+        ASSERT_EQ(PMGetUnadjustedPageRect(spec.GetPageFormat(), &page), noErr);
+        EXPECT_DOUBLE_EQ(page.top - paper.top, 18);
+        EXPECT_DOUBLE_EQ(paper.right - page.right, 18);
+        PMResolution now;
+        ASSERT_EQ(PMGetResolution(spec.GetPageFormat(), &now), noErr);
+        EXPECT_EQ(now.hRes, 600);
+        EXPECT_EQ(now.vRes, 600);
+    }
+    const UInt32 before = PageFormatValidations();
+    EXPECT_GT(CPrinting::SetMaxSquareResolution(spec, 1440), 0);
+    EXPECT_EQ(PageFormatValidations() - before, 2u);
+}

@@ -36,6 +36,20 @@
 using testing_support::SJ;
 using testing_support::SJP;
 
+// A text object that counts how many of its kind were read from streams.
+class CCountedText : public CDOAutoText {
+public:
+    using CDOAutoText::CDOAutoText;
+    CDisplayObject* makeClone() const override { return new CCountedText(*this); }
+    static CDisplayObject& creator(LStream* inStream, SInt16 inVersion)
+    {
+        if (inStream == nullptr) return *new CCountedText();
+        ++sRead;
+        return *new CCountedText(inStream, inVersion);
+    }
+    static inline int sRead = 0;
+};
+
 namespace {
 
 class CardFileTest : public AppHarness {
@@ -254,6 +268,49 @@ TEST_F(CardFileTest, AVersionOneFileGetsPostcardPaperAndItsObjectsScaledUp)
     Rect paper = GetPaperRect();
     EXPECT_EQ(paper.right - paper.left, 420) << "landscape postcard";
     EXPECT_EQ(paper.bottom - paper.top, 283);
+}
+
+// Opening reads each object of the file once, whatever the view showed: another orientation,
+// zoomed up. The objects come out as they were saved, in pixels and in tenths of a millimetre.
+TEST_F(CardFileTest, EachObjectIsReadOnceAndComesOutAsSavedWhateverTheViewShowed)
+{
+    CDispObjRegistrar::registerCreator(typeid(CCountedText), &CCountedText::creator);
+    CNewYearsCardView& card = NewDesign();
+    CPostcardSite& site = *card.GetSite();
+    for (SInt16 i = 0; i < 3; ++i) {
+        auto* t = new CCountedText;
+        t->setText(MString(SJ("賀正").c_str()));
+        Place(*t, Rect{static_cast<SInt16>(60 + 30 * i), 250, static_cast<SInt16>(80 + 30 * i), 330});
+        site.addObject(*t, false);
+    }
+    const auto places = [](CPostcardSite& inSite) {
+        std::vector<std::string> out;
+        for (LPane* pane : inSite.GetSubPanes())
+            if (auto* o = dynamic_cast<CDisplayObject*>(pane)) {
+                CDMRect dm;
+                EXPECT_TRUE(o->getDeciMilliFrame(dm));
+                out.push_back(std::to_string(dm.left) + "," + std::to_string(dm.top) + "," + std::to_string(dm.right) +
+                              "," + std::to_string(dm.bottom));
+            }
+        return out;
+    };
+    const SInt16 orientation = card.GetOrientation();
+    LHandleStream bytes;
+    card.SaveToStream(bytes);
+    const std::vector<std::string> saved = Objects(site);
+    const std::vector<std::string> savedPlaces = places(site);
+
+    card.SetPageOrientation(orientation == 0 ? 1 : 0);
+    card.ZoomUp(true);
+    CCountedText::sRead = 0;
+    LDataStream s(*bytes.GetDataHandle(), bytes.GetLength());
+    card.LoadFromStream(s);
+    EXPECT_EQ(CCountedText::sRead, 3);
+    EXPECT_EQ(card.GetOrientation(), orientation);
+    EXPECT_FALSE(card.IsZoomedUp());
+    EXPECT_EQ(Objects(*card.GetSite()), saved);
+    EXPECT_EQ(places(*card.GetSite()), savedPlaces);
+    EXPECT_FALSE(card.GetSite()->isModified());
 }
 
 TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
