@@ -1,15 +1,18 @@
 #pragma once
-// The address file: file type 'QMAD', creator 'QM05', in the user's data folder under the name
+// The address file: file type 'QMAD', the program's creator, in the user's data folder under the name
 // of STR# 3000 item 2. Its data fork holds the records (CAddressDoc::SaveToStream); its resource
 // fork, in the AppleDouble companion, the addressee layouts.
 
+#include "address/ApplicationSignature.h"
 #include "address/CAddressDoc.h"
 #include "platform/files/Files.h"
 
 class CAddressFile {
 public:
     static constexpr OSType kFileType = 'QMAD';
-    static constexpr OSType kCreator = 'QM05';
+    static constexpr OSType kCreator = kApplicationCreator;
+    // The name's extension that marks an address file without recorded type.
+    static constexpr const char* kFileExtension = "qmad";
     static constexpr SInt16 kStringListID = 3000;
     static constexpr SInt16 kFileNameIndex = 2;
 

@@ -1,14 +1,15 @@
 #pragma once
 // Shared, counted access to the preferences file (a resource file in the user's preferences
-// folder, named by STR# 128 item 2; type 'pref', creator 'QM05'), and the three sender records
+// folder, named by STR# 128 item 2; type 'pref', the program's creator), and the three sender records
 // stored in it as 'Sndr' 1001 to 1003.
 
+#include "address/ApplicationSignature.h"
 #include "platform/core/MacTypes.h"
 
 class CPreference {
 public:
     static constexpr OSType kFileType = 'pref';
-    static constexpr OSType kCreator = 'QM05';
+    static constexpr OSType kCreator = kApplicationCreator;
 
     // Opens the file for the first user (creating it when missing); failures are thrown.
     CPreference();

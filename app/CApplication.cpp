@@ -14,6 +14,7 @@
 #include "app/RegisterClasses.h"
 #include "app/CAddrBookView.h"
 #include "app/CAddrListView.h"
+#include "design/CardFileFormat.h"
 #include "design/NetPrint.h"
 #include "design/RegisterDisplayObjects.h"
 #include "card/CDOPicture.h"
@@ -104,7 +105,6 @@ namespace {
 // 'STR#' 140: why a document named at launch could not be opened, with ^0 for its name.
 constexpr ResIDT kDocumentStrings = 140;
 enum : SInt16 { kDocNotFound = 1, kDocIsFolder = 2, kDocNotCardFile = 3, kDocNotReadable = 4 };
-constexpr OSType kCardFileType = 'QMCD';
 
 // The name of the list's item as the user gave it, in Shift-JIS (also for a file that is not there).
 std::string ItemName(const AEDescList& inList, SInt32 inIndex)

@@ -10,6 +10,7 @@
 #include "app/CAddrBookView.h"
 #include "app/CStartupFailure.h"
 #include "design/CNewYearsCardView.h"
+#include "design/CardFileFormat.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr ResIDT kPictureFolderStrings = 129;
-constexpr OSType kCardFileType = 'QMCD';
 constexpr ResIDT kDocumentStrings = 140;
 constexpr SInt16 kStrDamagedCardFile = 5;
 constexpr PaneIDT kOrientationControl = 'Port';

@@ -12,6 +12,7 @@
 #include "design/CNewYearsCardView.h"
 #include "card/CPostcardSite.h"
 #include "card/PrintUtils.h"
+#include "design/CardFileFormat.h"
 #include "platform/core/MacMemory.h"
 #include "platform/files/SafeSave.h"
 #include "platform/framework/LException.h"
@@ -25,19 +26,12 @@
 
 namespace {
 
-constexpr OSType kCardFileType = 'QMCD';
-constexpr OSType kCardFileCreator = 'QM05';
-constexpr SInt16 kCardFileVersion = 3;
-constexpr SInt16 kSecondWord = 2;
 constexpr PaneIDT kCardSiteID = 'Pcvw';
 constexpr ResIDT kCardFileStrings = 1000;
 constexpr SInt16 kStrSaveFailed = 6;
 // Versions 1 and 2 were laid out on a smaller card.
 constexpr SInt32 kOldCardScaleNum = 490;
 constexpr SInt32 kOldCardScaleDen = 407;
-
-const UInt8 kIdentifier[] = {24, 'Q', 'u', 'e', 'l', 'l', 'm', 'a', 'r', 'i', 'n', 'N', 'e',
-                             'w', 'Y', 'e', 'a', 'r', 'C', 'a', 'r', 'd', '0', '1', 0x1A};
 
 // What comes before the display objects.
 struct SCardHeader {
@@ -91,8 +85,8 @@ void MoveObjects(CSiteView& ioFrom, CSiteView& ioTo)
 
 void CNewYearsCardView::SaveToStream(LStream& s)
 {
-    s.WriteBlock(kIdentifier, sizeof kIdentifier);
-    s << kCardFileVersion << kSecondWord << mOrientation;
+    s.WriteBlock(kCardFileIdentifier, sizeof kCardFileIdentifier);
+    s << kCardFileVersion << kCardFileSecondWord << mOrientation;
     Handle record = UPrinting::GetAppPrintSpec().GetPrintRecord();
     if (record == nullptr) {
         s << SInt32(-1);

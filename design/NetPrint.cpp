@@ -7,6 +7,7 @@
 #include "PowerPlantLibX/Headers/UGWorldGuards.h"
 #include "PowerPlantLibX/Utilities/CJPEGImage.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
+#include "address/ApplicationSignature.h"
 #include "address/CAddressDoc.h"
 #include "address/CSenderDoc.h"
 #include "design/ContactXML.h"
@@ -34,7 +35,7 @@ constexpr std::string_view kModulePath = "::::Tellomar:Pelvoran";
 constexpr std::string_view kPackageFolder = ":Velkorin2006TempDir";
 constexpr std::string_view kZipFolder = ":ZipFiles";
 constexpr SInt32 kImageDpi = 350;
-constexpr OSType kCreator = 'QM05', kTextType = 'TEXT', kJpegCreator = 'ogle', kJpegType = 'JPEG';
+constexpr OSType kCreator = kApplicationCreator, kTextType = 'TEXT', kJpegCreator = 'ogle', kJpegType = 'JPEG';
 
 struct SImageSize {
     SInt16 width, height;
