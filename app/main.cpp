@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
+#include "app/ApplicationFacts.h"
 #include "app/CApplication.h"
 #include "app/CFailureReport.h"
 #include "app/CStartupFailure.h"
@@ -133,6 +134,8 @@ void ReportStartupFailure(SInt16 inWhat)
 
 int main(int argc, char** argv)
 {
+    // Before the platform names a folder or the window.
+    InstallApplicationFacts();
     backend::Options options;
     std::string error;
     if (!backend::ParseOptions(argc, argv, &options, &error)) {

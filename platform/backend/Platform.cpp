@@ -7,6 +7,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SDLBackend.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Events.h"
 
@@ -134,7 +135,7 @@ std::unique_ptr<Platform> Platform::Start(const Options& o, std::string* error)
     const bool wantHeadless = o.kind == "headless" || (o.kind.empty() && !o.script.empty());
     if (!wantHeadless) {
         std::string why;
-        p->mBackend = sdl::SDLBackend::Create(o.screen, "Quellmarin", &why);
+        p->mBackend = sdl::SDLBackend::Create(o.screen, files::ApplicationFacts().name, &why);
         if (!p->mBackend) {
             // Without a display there is nothing to show the program in; say so rather than
             // run unseen.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/PascalString.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/FilesInternal.h"
 #include "platform/text/CP932.h"
 
@@ -229,7 +230,7 @@ void SetDefaultFolderPath(const std::string& path) { DefaultFolderOverride() = p
 std::string DefaultFolderPath()
 {
     if (!DefaultFolderOverride().empty()) return DefaultFolderOverride();
-    return UserDataFolderPath() + "/Quellmarin.app/Contents/MacOS";
+    return UserDataFolderPath() + "/" + ApplicationFacts().name + ".app/Contents/MacOS";
 }
 
 std::string HomeFolderPath()
@@ -239,9 +240,12 @@ std::string HomeFolderPath()
     return "/tmp";
 }
 
-std::string UserDataFolderPath() { return EnvFolder("XDG_DATA_HOME", ".local/share") + "/Quellmarin"; }
+std::string UserDataFolderPath() { return EnvFolder("XDG_DATA_HOME", ".local/share") + "/" + ApplicationFacts().name; }
 
-std::string PreferencesFolderPath() { return EnvFolder("XDG_CONFIG_HOME", ".config") + "/Quellmarin"; }
+std::string PreferencesFolderPath()
+{
+    return EnvFolder("XDG_CONFIG_HOME", ".config") + "/" + ApplicationFacts().name;
+}
 
 namespace detail {
 

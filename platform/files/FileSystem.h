@@ -42,9 +42,10 @@ std::string ApplicationPath();
 void SetDefaultFolderPath(const std::string& path);
 std::string DefaultFolderPath();
 
-// Folders of the user (XDG locations), read from the environment at each call.
-std::string UserDataFolderPath();    // $XDG_DATA_HOME/Quellmarin
-std::string PreferencesFolderPath(); // $XDG_CONFIG_HOME/Quellmarin
+// Folders of the user (XDG locations), read from the environment at each call, named after the
+// program (ApplicationFacts.h).
+std::string UserDataFolderPath();    // $XDG_DATA_HOME/<name>
+std::string PreferencesFolderPath(); // $XDG_CONFIG_HOME/<name>
 std::string HomeFolderPath();
 
 }  // namespace files

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/FileSystem.h"
 
 namespace {
@@ -48,8 +49,8 @@ std::string TemporaryBase()
     return base && base[0] == '/' ? base : "/tmp";
 }
 
-// "Quellmarin-UID-": the start of the name of every run's folder of this user.
-std::string TemporaryPrefix() { return "Quellmarin-" + std::to_string(::getuid()) + "-"; }
+// "<name>-UID-": the start of the name of every run's folder of this user.
+std::string TemporaryPrefix() { return files::ApplicationFacts().name + "-" + std::to_string(::getuid()) + "-"; }
 
 OSErr TemporaryItems(bool create, std::string& path)
 {

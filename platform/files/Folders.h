@@ -1,9 +1,10 @@
 #pragma once
-// The Folder Manager: the system's standard folders, mapped onto the user's XDG folders.
-//   'pref'          Preferences: $XDG_CONFIG_HOME/Quellmarin
+// The Folder Manager: the system's standard folders, mapped onto the user's XDG folders, named
+// after the program (<name>, ApplicationFacts.h).
+//   'pref'          Preferences: $XDG_CONFIG_HOME/<name>
 //   'temp', 'utmp'  Temporary items: a private folder of this run (mode 0700, unpredictable name
-//                   after the user and the process: $TMPDIR/Quellmarin-UID-PID-XXXXXX)
-//   'asup'          the user's data folder: $XDG_DATA_HOME/Quellmarin
+//                   after the user and the process: $TMPDIR/<name>-UID-PID-XXXXXX)
+//   'asup'          the user's data folder: $XDG_DATA_HOME/<name>
 //   'desk', 'dtop'  the desktop: $XDG_DESKTOP_DIR, else ~/Desktop, else the home folder
 
 #include "platform/files/Files.h"

@@ -1,6 +1,7 @@
 #include "platform/files/Processes.h"
 
 #include "platform/core/PascalString.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/FileSystem.h"
 
 OSErr GetCurrentProcess(ProcessSerialNumber* psn)
@@ -20,7 +21,7 @@ OSErr GetProcessInformation(const ProcessSerialNumber* psn, ProcessInfoRec* info
     if (err) return err;
     info->processNumber = *psn;
     info->processType = 'APPL';
-    info->processSignature = 'QM05';
+    info->processSignature = files::ApplicationFacts().creator;
     if (info->processName) pstr::Copy(info->processName, spec.name, 31);
     if (info->processAppSpec) *info->processAppSpec = spec;
     return noErr;

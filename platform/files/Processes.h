@@ -1,6 +1,7 @@
 #pragma once
 // The Process Manager subset: the running program and its file. The application's file is the
-// executable (in a bundle, Quellmarin.app/Contents/MacOS/Quellmarin).
+// executable (in a bundle, <name>.app/Contents/MacOS/<name>); its signature is the creator the
+// program installed (ApplicationFacts.h).
 
 #include "platform/files/Files.h"
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/core/SysBeep.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/CP932.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -658,12 +659,14 @@ OSType FileTypeOf(const std::string& path)
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return 0;
     std::string ext = path.substr(dot + 1);
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The program's own documents, then the kinds every program knows.
+    if (const OSType own = files::DocumentTypeForExtension(ext)) return own;
     struct Map {
         const char* ext;
         OSType type;
-    } static const maps[] = {{"qmcd", 'QMCD'}, {"qmad", 'QMAD'}, {"txt", 'TEXT'},  {"csv", 'TEXT'},
-                             {"jpg", 'JPEG'},  {"jpeg", 'JPEG'}, {"png", 'PNGf'},  {"pict", 'PICT'},
-                             {"pct", 'PICT'},  {"gif", 'GIFf'},  {"tif", 'TIFF'},  {"tiff", 'TIFF'}};
+    } static const maps[] = {{"txt", 'TEXT'}, {"csv", 'TEXT'}, {"jpg", 'JPEG'}, {"jpeg", 'JPEG'},
+                             {"png", 'PNGf'}, {"pict", 'PICT'}, {"pct", 'PICT'}, {"gif", 'GIFf'},
+                             {"tif", 'TIFF'}, {"tiff", 'TIFF'}};
     for (const auto& m : maps)
         if (ext == m.ext) return m.type;
     return 0;

@@ -111,7 +111,8 @@ OSErr NavCompleteSave(NavReplyRecord* reply, UInt16 howToTranslate);
 OSErr NavDisposeReply(NavReplyRecord* reply);
 
 namespace nav {
-// The type a file is taken to have: its recorded type, else one from its name's extension.
+// The type a file is taken to have: its recorded type, else one from its name's extension (the
+// program's document types first, ApplicationFacts.h).
 OSType FileTypeOf(const std::string& path);
 // The folder the dialogs start in when the caller gives none (the last one used).
 void SetStartFolder(const std::string& path);

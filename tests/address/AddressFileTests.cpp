@@ -7,6 +7,7 @@
 
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
+#include "app/ApplicationFacts.h"
 #include "platform/core/Endian.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
@@ -210,6 +211,7 @@ class AddressFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallApplicationFacts();
         setenv("XDG_DATA_HOME", mDir.path().c_str(), 1);
         Str255 name;
         pstr::Assign(name, SJ("住所録"));

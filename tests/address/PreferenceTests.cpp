@@ -6,6 +6,7 @@
 
 #include "PowerPlantLibX/Headers/UFailure.h"
 #include "address/CPreference.h"
+#include "app/ApplicationFacts.h"
 #include "address/CSenderDoc.h"
 #include "platform/core/PascalString.h"
 #include "platform/files/FileSystem.h"
@@ -19,6 +20,7 @@ class Preferences : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallApplicationFacts();
         setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
         Str255 name;
         pstr::Assign(name, "Quellmarin Prefs");

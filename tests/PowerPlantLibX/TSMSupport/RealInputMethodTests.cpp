@@ -28,6 +28,7 @@
 #include "PowerPlantLibX/Utilities/JString.h"
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
+#include "app/ApplicationFacts.h"
 #include "app/CFuriganaHolder.h"
 #include "platform/core/PascalString.h"
 #include "platform/backend/sdl/SDLBackend.h"
@@ -345,8 +346,15 @@ TEST_F(RealInputMethod, RomajiBecomesKanjiInlineAndTheReadingFillsItself)
 }
 
 // The program itself with the SDL back end: the name typed into a new card of the address book
-// through the daemon reaches the address file with its reading.
-class RealInputMethodProgram : public InputMethodChain {};
+// through the daemon reaches the address file with its reading, read back where the program keeps it.
+class RealInputMethodProgram : public InputMethodChain {
+protected:
+    void SetUp() override
+    {
+        InstallApplicationFacts();
+        InputMethodChain::SetUp();
+    }
+};
 
 TEST_F(RealInputMethodProgram, ANameTypedInTheCardModeReachesTheAddressFile)
 {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "address/CAddressFile.h"
+#include "app/ApplicationFacts.h"
 #include "tests/app/startup/ProgramScript.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,6 +20,8 @@ protected:
 
     void SetUp() override
     {
+        // The test's own process finds the program's files where the program puts them.
+        InstallApplicationFacts();
         std::filesystem::create_directories(dir / "data/Quellmarin");
         std::filesystem::create_directories(dir / "config");
         std::filesystem::create_directories(mShotDir);

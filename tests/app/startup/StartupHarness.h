@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationFacts.h"
 #include "app/CMainWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Ticks.h"
@@ -65,6 +66,7 @@ protected:
 
     void SetUp() override
     {
+        InstallApplicationFacts();
         ticks::UseManualClock(1000);
         events::Reset();
         ae::Reset();

@@ -3,17 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/PascalString.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Processes.h"
 #include "platform/files/SafeSave.h"
+#include "tests/support/ScopedApplicationFacts.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::PStr;
@@ -556,6 +559,7 @@ private:
 
 TEST_F(FilesTest, StandardFoldersFollowTheUsersXdgFolders)
 {
+    testing_support::ScopedApplicationFacts facts{{"Quellmarin", 'QM05', {}}};
     EnvGuard config("XDG_CONFIG_HOME", dir / "config");
     EnvGuard data("XDG_DATA_HOME", dir / "data");
     SInt16 vol = 0;
@@ -584,6 +588,62 @@ TEST_F(FilesTest, StandardFoldersFollowTheUsersXdgFolders)
     EXPECT_EQ(path, dir / "data/Quellmarin/Address");
 }
 
+TEST_F(FilesTest, FoldersAndSignatureAreTheProgramsOnceItGivesThem)
+{
+    EnvGuard config("XDG_CONFIG_HOME", dir / "config");
+    EnvGuard data("XDG_DATA_HOME", dir / "data");
+    ProcessSerialNumber psn;
+    ASSERT_EQ(GetCurrentProcess(&psn), noErr);
+    ProcessInfoRec info;
+
+    // Without the program's word: the executable's name, the unknown creator.
+    const std::string own = program_invocation_short_name;
+    EXPECT_EQ(files::ApplicationFacts().name, own);
+    EXPECT_EQ(files::PreferencesFolderPath(), dir / ("config/" + own));
+    EXPECT_EQ(files::UserDataFolderPath(), dir / ("data/" + own));
+    ASSERT_EQ(GetProcessInformation(&psn, &info), noErr);
+    EXPECT_EQ(info.processSignature, OSType('?\?\?\?'));
+    {
+        testing_support::ScopedApplicationFacts facts{{"Kartenwerk", 'KW01', {}}};
+        EXPECT_EQ(files::PreferencesFolderPath(), dir / "config/Kartenwerk");
+        EXPECT_EQ(files::UserDataFolderPath(), dir / "data/Kartenwerk");
+        files::SetDefaultFolderPath("");
+        EXPECT_EQ(files::DefaultFolderPath(), dir / "data/Kartenwerk/Kartenwerk.app/Contents/MacOS");
+        ASSERT_EQ(GetProcessInformation(&psn, &info), noErr);
+        EXPECT_EQ(info.processSignature, OSType('KW01'));
+    }
+    EXPECT_EQ(files::UserDataFolderPath(), dir / ("data/" + own));
+}
+
+TEST_F(FilesTest, FactsThatCannotNameAFolderOrAFileAreRefused)
+{
+    const std::string tooLong(201, 'a');
+    const struct {
+        files::SApplicationFacts facts;
+        const char* why;
+    } cases[] = {
+        {{"", 'KW01', {}}, "no name"},
+        {{".", 'KW01', {}}, "this folder"},
+        {{"..", 'KW01', {}}, "the folder above"},
+        {{"a/b", 'KW01', {}}, "a path"},
+        {{std::string("a\0b", 3), 'KW01', {}}, "a NUL"},
+        {{tooLong, 'KW01', {}}, "too long"},
+        {{"Prog", 'KW01', {{0, "kwd"}}}, "type 0"},
+        {{"Prog", 'KW01', {{'KWDC', ""}}}, "no extension"},
+        {{"Prog", 'KW01', {{'KWDC', "k.w"}}}, "a dot in the extension"},
+        {{"Prog", 'KW01', {{'KWDC', "kwd"}, {'KWDD', "KWD"}}}, "an extension twice"},
+    };
+    const std::string before = files::ApplicationFacts().name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::SetApplicationFacts(c.facts), paramErr) << c.why;
+        EXPECT_EQ(files::ApplicationFacts().name, before) << c.why;
+    }
+    EXPECT_EQ(files::DocumentTypeForExtension("kwd"), OSType(0));
+    // The longest name that still leaves room for what the platform adds.
+    testing_support::ScopedApplicationFacts facts{{std::string(200, 'a'), 'KW01', {{'KWDC', "Kwd"}}}};
+    EXPECT_EQ(files::DocumentTypeForExtension("KWD"), OSType('KWDC'));
+}
+
 TEST_F(FilesTest, TheApplicationIsTheRunningExecutable)
 {
     ::mkdir((dir / "Quellmarin.app").c_str(), 0777);
@@ -609,6 +669,7 @@ TEST_F(FilesTest, TheApplicationIsTheRunningExecutable)
 
 TEST_F(FilesTest, OnlyTheFoldersOfThisUsersEndedRunsAreRemovedAsStale)
 {
+    testing_support::ScopedApplicationFacts facts{{"Quellmarin", 'QM05', {}}};
     // A process number that was just freed: a child that has ended.
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);

@@ -6,6 +6,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/toolbox/Navigation.h"
 #include "tests/platform/toolbox/Harness.h"
+#include "tests/support/ScopedApplicationFacts.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ protected:
         NavTypeList* p = &types.list;
         return NavGetFile(nullptr, reply, nullptr, nullptr, nullptr, nullptr, &p, nullptr);
     }
+    // Files without recorded type are told by their extension, which the program registers.
+    testing_support::ScopedApplicationFacts facts{{"Quellmarin", 'QM05', {{'QMCD', "qmcd"}}}};
     testing_support::TempDir dir;
 };
 
@@ -145,6 +148,24 @@ TEST_F(NavigationTest, TheWheelScrollsTheListAndEndAndHomeGoToItsEnds)
         ASSERT_EQ(Open(&reply), noErr) << c.script;
         EXPECT_EQ(Chosen(reply), dir / c.chosen) << c.script;
     }
+}
+
+TEST(NavigationTypes, AnExtensionNamesADocumentTypeOnlyWhenTheProgramRegisteredIt)
+{
+    testing_support::TempDir dir;
+    for (const char* name : {"card.qmcd", "CARD.QMCD", "memo.txt", "photo.JPG"})
+        testing_support::WriteAll(dir / name, "");
+    const std::string card = dir / "card.qmcd", upper = dir / "CARD.QMCD";
+    EXPECT_EQ(nav::FileTypeOf(card), OSType(0)) << "the neutral facts own no document type";
+    EXPECT_EQ(nav::FileTypeOf(dir / "memo.txt"), OSType('TEXT'));
+    {
+        testing_support::ScopedApplicationFacts facts{{"Prog", 'PRG1', {{'PRGD', "QmCd"}}}};
+        EXPECT_EQ(nav::FileTypeOf(card), OSType('PRGD'));
+        EXPECT_EQ(nav::FileTypeOf(upper), OSType('PRGD'));
+        EXPECT_EQ(nav::FileTypeOf(dir / "memo.txt"), OSType('TEXT'));
+        EXPECT_EQ(nav::FileTypeOf(dir / "photo.JPG"), OSType('JPEG'));
+    }
+    EXPECT_EQ(nav::FileTypeOf(card), OSType(0));
 }
 
 }  // namespace
