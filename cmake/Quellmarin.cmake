@@ -95,25 +95,36 @@ function(qm_add_benchmark name)
     QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
+# The bundle runs wherever it is put: what it holds finds its libraries relative to itself
+# ($ORIGIN), never through a folder of the machine that built it. Tests keep their build rpaths.
+
 # qm_bundle_shared_library(target): a shared library of the application bundle, in
-# Quellmarin.app/Contents/Frameworks, exporting only what it marks visible.
+# Quellmarin.app/Contents/Frameworks, exporting only what it marks visible; it needs only the
+# system's libraries, so it has no RUNPATH.
 function(qm_bundle_shared_library target)
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${QM_FRAMEWORKS_DIR}
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "")
 endfunction()
 
 # qm_bundle_executable(target): the application's executable, finding the bundle's shared
-# libraries through its rpath.
+# libraries through its RUNPATH, $ORIGIN/../Frameworks and nothing else.
 function(qm_bundle_executable target)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${QM_EXE_DIR}
     OUTPUT_NAME Quellmarin
-    BUILD_RPATH "\$ORIGIN/../Frameworks"
+    BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "\$ORIGIN/../Frameworks")
 endfunction()
+
+# $<LINK_LIBRARY:QM_LOADED,lib>: the library is NEEDED by what links it, called or not, even where
+# the linker drops unused libraries by default (--as-needed).
+set(CMAKE_LINK_LIBRARY_USING_QM_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_QM_LOADED_SUPPORTED TRUE)
 
 # qm_add_tool(name SOURCES ... LIBS ...): a build-time tool in build/tools/bin (build/tools
 # itself is the tools folder's build directory).
