@@ -1,7 +1,10 @@
 #include "addressee/CDOAddrBase.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "PowerPlantLibX/Utilities/JString.h"
 #include "addressee/CDOAddress.h"
@@ -14,6 +17,7 @@
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
+#include "platform/text/CP932.h"
 
 UInt8 addrDel = 0;
 UInt8 senderDel = 0;
@@ -139,21 +143,25 @@ CDisplayObject& CDOZipCode::creator(LStream* inStream, SInt16 inVersion)
 
 void CDOZipCode::composeText(ConstStr255Param inCode, SInt16 inDigitCount, MString& outText)
 {
-    std::string code(reinterpret_cast<const char*>(inCode + 1), inCode[0]);
-    code += "      ";
+    const std::string code(reinterpret_cast<const char*>(inCode + 1), inCode[0]);
     char wide[600];
     strHanToZen(code.c_str(), wide, sizeof wide);
-    std::string text(wide);
-    // The separator between the third and fourth digit: ー, － or ＝.
-    static const char* const kSeparators[] = {"\x81\x5B", "\x81\x7C", "\x81\x81"};
-    if (text.size() >= 8)
-        for (const char* sep : kSeparators)
-            if (text.compare(6, 2, sep) == 0) {
-                text.erase(6, 2);
-                break;
-            }
-    const size_t bytes = static_cast<size_t>(2 * inDigitCount);
-    if (text.size() > bytes) text.resize(bytes);
+    const std::string_view full(wide);
+    // Whatever people and spreadsheets put between the digits, in its full-width Shift-JIS form:
+    // spaces, ー, ―, ‐ (U+2010), － (hyphen-minus, U+FF0D, U+2212) and ＝, and ？, which is what a
+    // dash without a Shift-JIS code (U+2011 to U+2013) becomes on the way in.
+    static constexpr std::string_view kSeparators[] = {"\x81\x40", "\x81\x5B", "\x81\x5C", "\x81\x5D",
+                                                       "\x81\x7C", "\x81\x81", "\x81\x48"};
+    std::string text;
+    for (std::size_t i = 0; i < full.size();) {
+        const std::size_t n = cp932::CharLength(full, i);
+        const std::string_view ch = full.substr(i, n);
+        if (std::find(std::begin(kSeparators), std::end(kSeparators), ch) == std::end(kSeparators)) text += ch;
+        i += n;
+    }
+    // A short or empty code still fills its boxes.
+    for (int k = 0; k < 6; ++k) text += "\x81\x40";
+    text.resize(cp932::FitLength(text, static_cast<std::size_t>(2 * inDigitCount)));
     outText = MString(text.c_str());
 }
 

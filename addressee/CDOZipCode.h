@@ -1,6 +1,6 @@
 #pragma once
-// The postal code as full-width digits spread over the frame, one per printed box; the hyphen
-// after the third digit is left out. It keeps the font it was made with.
+// The postal code as full-width digits spread over the frame, one per printed box; spaces and
+// dashes between the digits are left out. It keeps the font it was made with.
 
 #include "addressee/CDOAddrBase.h"
 

@@ -10,6 +10,8 @@
 
 #include "tests/card/CardFixture.h"
 #include "tests/support/TestSupport.h"
+#include "PowerPlantLibX/CSVFile/CSeparatedText.h"
+#include "address/CAddressCSV.h"
 #include "address/CAddressDoc.h"
 #include "address/CPreference.h"
 #include "address/CSenderDoc.h"
@@ -27,6 +29,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/core/PascalString.h"
 #include "platform/qd/PNGWriter.h"
+#include "platform/text/CP932.h"
+#include "platform/framework/LDataStream.h"
 #include "tests/platform/qd/ReferenceImage.h"
 
 using testing_support::PStr;
@@ -158,11 +162,58 @@ TEST_F(AddressSide, PostalCodesDropTheSeparatorAfterTheThirdDigit)
         {"1234567", 7, "１２３４５６７"}, {"123-4567", 7, "１２３４５６７"}, {"123ー4567", 7, "１２３４５６７"},
         {"123=4567", 7, "１２３４５６７"}, {"123/4567", 7, "１２３／４５６"}, {"123-4567", 5, "１２３４５"},
         {"123", 7, "１２３　　　　"},         {"", 7, "　　　　　　"},       {"123-45", 7, "１２３４５　　"},
+        {" 123 - 4567 ", 7, "１２３４５６７"}, {"〒1234567", 7, "〒１２３４５６"},
     };
     for (const Case& c : cases) {
         MString out;
         CDOZipCode::composeText(SJP(c.code), c.digits, out);
         EXPECT_EQ(std::string(out.text()), SJ(c.shown)) << c.code << " in " << c.digits;
+    }
+}
+
+namespace {
+
+// The postal code field of the one record a CSV file's bytes import as.
+std::string ImportedZip(const std::string& inFileBytes)
+{
+    addresscsv::STextReport report;
+    std::string text = addresscsv::PrepareImportText(inFileBytes, report);
+    LDataStream stream(text.data(), static_cast<SInt32>(text.size()));
+    CIndexedSepaText reader(stream, ',', 0, -1);
+    CTArray<SCSVItemRec> items;
+    for (SInt16 i = 0; i < addresscsv::kImportItemCount; ++i) {
+        SCSVItemRec r{};
+        r.sourceColumn = addresscsv::kImportItemField[i] == kAddrZip ? 0 : -1;
+        items.Add(r);
+    }
+    CAddressDoc doc;
+    addresscsv::ImportRecords(doc, reader, items, 0);
+    if (doc.GetRecordCount() != 1) return "no record";
+    SAddressData r;
+    doc.GetDataUnSorted(0, r);
+    return pstr::ToStd(r.Field(kAddrZip));
+}
+
+}  // namespace
+
+// Every separator people or spreadsheets write, as it reaches the record: typed or pasted
+// (the Shift-JIS form, or ？ for a dash that has none), from a UTF-8 file, or from a Shift-JIS
+// file whose writer put ? for the dash it could not hold.
+TEST_F(AddressSide, PostalCodesWrittenWithAnySeparatorShowTheirSevenDigits)
+{
+    const char* const separators[] = {" ", "　", "‐", "‑", "‒", "–", "−", "-", "－", "ー", "＝", "―"};
+    const std::string seven = SJ("１５００００２");
+    for (const char* sep : separators) {
+        const std::string utf8 = std::string("150") + sep + "0002";
+        std::vector<std::string> arrived = {cp932::FromUTF8(utf8), ImportedZip(utf8 + "\r\n")};
+        if (!cp932::Representable(sep)) arrived.push_back(ImportedZip("150?0002\r\n"));
+        for (const std::string& code : arrived) {
+            Str255 p;
+            pstr::Assign(p, code);
+            MString out;
+            CDOZipCode::composeText(p, 7, out);
+            EXPECT_EQ(std::string(out.text()), seven) << "150" << sep << "0002 arrived as " << cp932::ToUTF8(code);
+        }
     }
 }
 
@@ -272,43 +323,45 @@ TEST_F(AddressSide, MissingFieldsComeBackAtTheirDefaultsAndStreamsKeepTheirClass
     EXPECT_NE(dynamic_cast<CDOZipCode7*>(other.site->findField('oZp7')), nullptr);
 }
 
-// At 600 dpi each digit of 1234567 lies inside its printed box.
+// At 600 dpi each digit lies inside its printed box, whatever separates the third and fourth.
 TEST_F(AddressSide, PostalCodeDigitsLandInTheirPrintedBoxes)
 {
     const SInt16 w = 2362, h = 3496;  // 100 x 148 mm at 600 dpi
     AddrCard card(w, h);
-    SAddressData r;
-    r.SetField(kAddrZip, PStr("1234567"));
-    card.site->SetAddressData(r);
-    // As printed: without the on-screen outline.
-    card.site->findField('oZp7')->Disable();
-    card.Draw();
-    if (const char* dump = std::getenv("QM_DUMP_PICTURES")) card.WritePNG(std::string(dump) + "/zip600.png");
-    auto px = [](double mm) { return static_cast<SInt16>(mm * 600 / 25.4 + 0.5); };
-    const double lefts[7] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
-    const SInt16 top = px(12.0), bottom = px(20.0);
-    // The dark columns of the row, split into runs: one run per digit.
-    std::vector<std::pair<SInt16, SInt16>> runs;
-    SInt16 inkTop = h, inkBottom = 0;
-    bool inRun = false;
-    for (SInt16 x = px(40.0); x < px(96.0); ++x) {
-        bool dark = false;
-        for (SInt16 y = px(10.0); y < px(23.0); ++y)
-            if (card.Dark(x, y)) {
-                dark = true;
-                inkTop = std::min(inkTop, y);
-                inkBottom = std::max(inkBottom, y);
-            }
-        if (dark && !inRun) runs.push_back({x, x});
-        if (dark) runs.back().second = x;
-        inRun = dark;
-    }
-    ASSERT_EQ(runs.size(), 7u);
-    EXPECT_GE(inkTop, top);
-    EXPECT_LE(inkBottom, bottom);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_GE(runs[static_cast<size_t>(i)].first, px(lefts[i])) << "digit " << i + 1;
-        EXPECT_LE(runs[static_cast<size_t>(i)].second, px(lefts[i] + 5.7)) << "digit " << i + 1;
+    for (const char* code : {"1234567", "123 4567", "123‐4567"}) {
+        SAddressData r;
+        r.SetField(kAddrZip, SJP(code));
+        card.site->SetAddressData(r);
+        // As printed: without the on-screen outline.
+        card.site->findField('oZp7')->Disable();
+        card.Draw();
+        if (const char* dump = std::getenv("QM_DUMP_PICTURES")) card.WritePNG(std::string(dump) + "/zip600.png");
+        auto px = [](double mm) { return static_cast<SInt16>(mm * 600 / 25.4 + 0.5); };
+        const double lefts[7] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
+        const SInt16 top = px(12.0), bottom = px(20.0);
+        // The dark columns of the row, split into runs: one run per digit.
+        std::vector<std::pair<SInt16, SInt16>> runs;
+        SInt16 inkTop = h, inkBottom = 0;
+        bool inRun = false;
+        for (SInt16 x = px(40.0); x < px(96.0); ++x) {
+            bool dark = false;
+            for (SInt16 y = px(10.0); y < px(23.0); ++y)
+                if (card.Dark(x, y)) {
+                    dark = true;
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            if (dark && !inRun) runs.push_back({x, x});
+            if (dark) runs.back().second = x;
+            inRun = dark;
+        }
+        ASSERT_EQ(runs.size(), 7u) << code;
+        EXPECT_GE(inkTop, top) << code;
+        EXPECT_LE(inkBottom, bottom) << code;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_GE(runs[static_cast<size_t>(i)].first, px(lefts[i])) << code << ": digit " << i + 1;
+            EXPECT_LE(runs[static_cast<size_t>(i)].second, px(lefts[i] + 5.7)) << code << ": digit " << i + 1;
+        }
     }
 }
 
