@@ -1,6 +1,8 @@
 #include "address/CAddressCSV.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "PowerPlantLibX/CSVFile/CSeparatedText.h"
 #include "address/CAddressDoc.h"
@@ -101,6 +103,29 @@ void SetSort(CAddressDoc& doc, SInt16 field, SInt16 order)
 
 bool HasBOM(const std::string& s) { return s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0; }
 
+// The reader's field as a record field: every field of a record is one line, so each line break
+// a quoted field holds (CR LF, LF CR, CR or LF) becomes a space; then cut to 255 bytes between
+// characters. A second byte of a Shift-JIS character is never CR or LF.
+void ReadOneLineField(CSeparatedText& reader, Str255 outText)
+{
+    char buffer[1024];
+    SInt32 length = sizeof buffer;
+    reader.GetField(buffer, length);
+    std::string text;
+    for (SInt32 i = 0; i < length; ++i) {
+        const char c = buffer[i];
+        if (c != kCR && c != kLF) {
+            text += c;
+            continue;
+        }
+        if (i + 1 < length && (buffer[i + 1] == kCR || buffer[i + 1] == kLF) && buffer[i + 1] != c) ++i;
+        text += ' ';
+    }
+    text.resize(cp932::FitLength(text, 255));
+    outText[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(outText + 1, text.data(), text.size());
+}
+
 }  // namespace
 
 bool LooksLikeUTF8(const std::string& bytes)
@@ -169,7 +194,7 @@ SImportReport ImportRecords(CAddressDoc& doc, CIndexedSepaText& reader, const CT
         SAddressData record;
         for (SInt32 column = 0;; ++column) {
             Str255 text;
-            reader.GetField(256, text);
+            ReadOneLineField(reader, text);
             for (SInt32 i = 0; i < itemCount; ++i)
                 if (items[i].sourceColumn == column) record.SetField(kImportItemField[i], text);
             reader.NextField();

@@ -52,7 +52,8 @@ struct SImportReport {
 };
 
 // Appends one record per line of the reader (the first line too), each item receiving the
-// field of its source column; empty honorifics become "様", the sender is the one given. The
+// field of its source column, a line break inside a quoted field turned into a space; empty
+// honorifics become "様", the sender is the one given. The
 // document's sort is entry order while adding and restored afterwards. Stops at the book's
 // record limit and counts the lines left.
 SImportReport ImportRecords(CAddressDoc& doc, CIndexedSepaText& reader, const CTArray<SCSVItemRec>& items,

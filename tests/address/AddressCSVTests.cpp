@@ -159,6 +159,29 @@ TEST(AddressCSVImport, PairedColumnsFillTheirFieldsWithDefaultsForTheRest)
     EXPECT_EQ(got, want);
 }
 
+// Record fields are one line: a line break inside a quoted field, of any kind, is a space, and
+// a field still fills up to 255 bytes, never half a character.
+TEST(AddressCSVImport, LineBreaksInsideQuotedFieldsBecomeSpaces)
+{
+    CAddressDoc doc;
+    const std::string longField = std::string(200, 'a') + "\r\n" + std::string(53, 'b') + SJ("山");
+    Reader r(SJ("\"東京都千代田区\r\n丸の内1-1\",\"山田\n太郎\"\r\"a\rb\n\rc\r\n\r\nd\",x\r") + "\"" + longField + "\",y\r");
+    CTArray<SCSVItemRec> items;
+    Items(items, {{kItemAddress1, 0}, {kItemName, 1}});
+    EXPECT_EQ(addresscsv::ImportRecords(doc, r.reader, items, 0).added, 3);
+    ASSERT_EQ(doc.GetRecordCount(), 3);
+    SAddressData rec;
+    doc.GetDataUnSorted(0, rec);
+    EXPECT_EQ(Field(rec, kAddrAddress1), SJ("東京都千代田区 丸の内1-1"));
+    EXPECT_EQ(Field(rec, kAddrName), SJ("山田 太郎"));
+    doc.GetDataUnSorted(1, rec);
+    EXPECT_EQ(Field(rec, kAddrAddress1), "a b c  d");  // LF CR is one break, CR LF CR LF two
+    doc.GetDataUnSorted(2, rec);
+    // 200 + 1 + 53 bytes, then a character that would end past 255.
+    EXPECT_EQ(Field(rec, kAddrAddress1), std::string(200, 'a') + " " + std::string(53, 'b'));
+    EXPECT_EQ(Field(rec, kAddrName), "y");
+}
+
 TEST(AddressCSVImport, StopsAtTheRecordLimitAndCountsTheLinesLeft)
 {
     CAddressDoc doc;
