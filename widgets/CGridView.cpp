@@ -585,8 +585,8 @@ void CGridView::RefreshRows(SInt32 inFromRow, SInt32 inCount)
                 if (inCount > 0) inCount = std::max<SInt32>(0, inCount - (mTopRow - inFromRow));
                 inFromRow = mTopRow;
             }
-            if (GetCellRect(SCell32(inFromRow, mFixedCols > 0 && IsFixedRow(inFromRow) ? 0 : mLeftCol), cell) ||
-                GetCellRect(SCell32(inFromRow, mLeftCol), cell)) {
+            // Any shown column gives the row's top; a fixed one is shown even when no scrolled one is.
+            if (GetCellRect(SCell32(inFromRow, mFixedCols > 0 ? 0 : mLeftCol), cell)) {
                 area = Rect{cell.top, grid.left, grid.bottom, grid.right};
                 if (inCount > 0) {
                     Rect lastCell;
@@ -594,7 +594,7 @@ void CGridView::RefreshRows(SInt32 inFromRow, SInt32 inCount)
                         area.bottom = Clamp16(lastCell.bottom + mGridLineWidth);
                 }
             }
-        } else if (GetCellRect(SCell32(mRows - 1, mLeftCol), cell)) {
+        } else if (GetCellRect(SCell32(mRows - 1, mFixedCols > 0 ? 0 : mLeftCol), cell)) {
             area = Rect{Clamp16(cell.bottom + mGridLineWidth), grid.left, grid.bottom, grid.right};
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LScrollBar.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
 #include "tests/platform/framework/WindowHarness.h"
 #include "widgets/CGridView.h"
@@ -290,4 +291,25 @@ TEST_F(GridView, ClicksSelectAndDraggingALineInTheFixedBandResizesIt)
     Script("drag " + At(51, 15) + " " + At(61, 15) + " steps 3");
     Turns(10);
     EXPECT_EQ(g->GetColWidth(1), 30);
+}
+
+TEST_F(GridView, ARowOrColumnRedrawsItsFixedCellsWhenNoScrolledCellIsInView)
+{
+    // The fixed band fills the frame across, so no scrolled column (row) is in view.
+    struct Case {
+        bool rows;
+        SGridViewInfo info;
+        SInt16 width, height;
+    } cases[] = {{true, Info(10, 3, kGridSelectable, 0, 1), 20, 100}, {false, Info(3, 10, kGridSelectable, 1, 0), 200, 10}};
+    for (const Case& c : cases) {
+        auto* g = MakeGrid(c.info, c.width, c.height);
+        ASSERT_EQ(c.rows ? g->GetVisibleCols() : g->GetVisibleRows(), 0);
+        if (c.rows) g->RefreshRows(4, 1);
+        else g->RefreshCols(4, 1);
+        const Rect cell = c.rows ? CellRect(*g, 4, 0) : CellRect(*g, 0, 4);
+        StRegion update;
+        GetWindowRegion(window->GetMacWindow(), kWindowUpdateRgn, update);
+        EXPECT_TRUE(PtInRgn(Point{static_cast<SInt16>(50 + cell.top + 2), static_cast<SInt16>(100 + cell.left + 2)}, update))
+            << (c.rows ? "rows" : "columns");
+    }
 }
