@@ -18,7 +18,13 @@ namespace {
 
 SInt16 Clamp16(SInt32 v) { return static_cast<SInt16>(std::clamp<SInt32>(v, -32768, 32767)); }
 
-bool SameColor(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+// Stores inColor in ioColor; false when it was that colour already.
+bool ChangeColor(RGBColor& ioColor, const RGBColor& inColor)
+{
+    if (ioColor.red == inColor.red && ioColor.green == inColor.green && ioColor.blue == inColor.blue) return false;
+    ioColor = inColor;
+    return true;
+}
 
 }  // namespace
 
@@ -90,34 +96,460 @@ void CGridView::InitGridView(const SGridViewInfo& inInfo)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Rows and columns
+
+// Rows and columns follow the same rules, written once here for an axis: rows run down (top and
+// bottom, v), columns across (left and right, h). Members named after a virtual operation of the
+// grid call it, so overrides still count. Grid is const CGridView in const operations.
+template <class Grid>
+class CGridView::Axis {
+public:
+    Axis(Grid& inGrid, bool inRows) : g(inGrid), rows(inRows) {}
+    Axis Other() const { return Axis(g, !rows); }
+
+    auto& Count() const { return rows ? g.mRows : g.mCols; }
+    auto& First() const { return rows ? g.mTopRow : g.mLeftCol; }
+    auto& Visible() const { return rows ? g.mVisibleRows : g.mVisibleCols; }
+    auto& Fixed() const { return rows ? g.mFixedRows : g.mFixedCols; }
+    auto& DefaultSize() const { return rows ? g.mDefaultRowHeight : g.mDefaultColWidth; }
+    auto& Sizes() const { return rows ? g.mRowHeights : g.mColWidths; }
+    bool Reconcile() const { return rows ? g.mReconcileRows : g.mReconcileCols; }
+    LScrollBar* Bar() const { return rows ? g.mVertScrollBar : g.mHorizScrollBar; }
+    // The lines between rows are horizontal, those between columns vertical.
+    UInt32 FixedLines() const { return rows ? kGridFixedHorizLines : kGridFixedVertLines; }
+    UInt32 BodyLines() const { return rows ? kGridBodyHorizLines : kGridBodyVertLines; }
+
+    template <class R> auto& Lo(R& r) const { return rows ? r.top : r.left; }
+    template <class R> auto& Hi(R& r) const { return rows ? r.bottom : r.right; }
+    template <class P> auto& At(P& p) const { return rows ? p.v : p.h; }
+    SInt32 Extent(const Rect& r) const { return Hi(r) - Lo(r); }
+    // The cell at inAlong on this axis and inAcross on the other.
+    SCell32 Cell(SInt32 inAlong, SInt32 inAcross) const
+    {
+        return rows ? SCell32(inAlong, inAcross) : SCell32(inAcross, inAlong);
+    }
+
+    bool IsFixed(SInt32 i) const { return i >= 0 && i < Fixed(); }
+    SInt32 Last() const { return First() + Visible() - 1; }
+    bool Shows(SInt32 i) const { return IsFixed(i) || (i >= First() && i <= Last()); }
+    SInt32 FirstShown() const { return Fixed() > 0 ? 0 : First(); }
+    SInt32 LastShown() const { return std::max<SInt32>(Last(), Fixed() - 1); }
+    // Row (column) i's size and the line after it.
+    SInt32 Step(SInt32 i) const { return Size(i) + g.mGridLineWidth; }
+
+    // The grid's virtual operations.
+    SInt16 Size(SInt32 i) const { return rows ? g.GetRowHeight(i) : g.GetColWidth(i); }
+    void SetSize(SInt16 inSize, SInt32 inFirst) const
+    {
+        rows ? g.SetRowHeight(inSize, 1, inFirst, true) : g.SetColWidth(inSize, 1, inFirst, true);
+    }
+    void Changed(SInt32 inFrom, bool inRefresh) const
+    {
+        rows ? g.RowChanged(inFrom, inRefresh) : g.ColChanged(inFrom, inRefresh);
+    }
+    void Refresh(SInt32 inFrom) const { rows ? g.RefreshRows(inFrom, 0) : g.RefreshCols(inFrom, 0); }
+    bool MovingFrame(Rect& outRect) const
+    {
+        return rows ? g.CalcVertScrollFrame(outRect) : g.CalcHorizScrollFrame(outRect);
+    }
+    void ScrollRange(SInt32& outMin, SInt32& outMax) const
+    {
+        rows ? g.CalcVertScrollRange(outMin, outMax) : g.CalcHorizScrollRange(outMin, outMax);
+    }
+    void ScrollFirstTo(SInt32 inFirst) const
+    {
+        rows ? g.ScrollTo(g.mLeftCol, inFirst, true) : g.ScrollTo(inFirst, g.mTopRow, true);
+    }
+
+    // Structure.
+    SInt32 FixedExtent() const
+    {
+        SInt32 extent = 0;
+        for (SInt32 i = 0; i < Fixed() && i < Count(); ++i) extent += Step(i);
+        return extent;
+    }
+    SInt16 HeldSize(SInt32 i) const
+    {
+        return i >= 0 && i < static_cast<SInt32>(Sizes().GetCount()) ? Sizes()[i] : DefaultSize();
+    }
+    void Insert(SInt32 inCount, SInt32 inAt, bool inRefresh) const
+    {
+        if (inAt < 0 || inCount <= 0) return;
+        if (inAt < static_cast<SInt32>(Sizes().GetCount()))
+            Sizes().InsertAt(static_cast<UInt32>(inCount), inAt, DefaultSize());
+        Count() += inCount;
+        Changed(inAt, inRefresh);
+    }
+    void Remove(SInt32 inCount, SInt32 inFrom, bool inRefresh) const
+    {
+        if (inFrom < 0 || inFrom >= Count()) return;
+        inCount = std::min(inCount, Count() - inFrom);
+        if (inCount <= 0) return;
+        const SInt32 held = static_cast<SInt32>(Sizes().GetCount());
+        if (inFrom < held) Sizes().RemoveAt(static_cast<UInt32>(std::min(inCount, held - inFrom)), inFrom);
+        Count() -= inCount;
+        // Removed columns are redrawn even when no refresh is asked for; rows follow inRefresh.
+        Changed(inFrom, inRefresh || !rows);
+        g.AdjustScrollPos(inRefresh);
+    }
+    void StoreSize(SInt16 inSize, SInt32 inCount, SInt32 inFirst, bool inRefresh) const
+    {
+        if (inFirst < 0 || inFirst >= Count()) return;
+        const SInt32 last = std::min(inFirst + inCount - 1, Count() - 1);
+        inSize = std::max<SInt16>(inSize, static_cast<SInt16>(-g.mGridLineWidth));
+        const SInt32 held = static_cast<SInt32>(Sizes().GetCount());
+        if (held <= last) Sizes().InsertAt(static_cast<UInt32>(last + 1 - held), held, DefaultSize());
+        for (SInt32 i = inFirst; i <= last; ++i) Sizes()[i] = inSize;
+        Changed(inFirst, inRefresh);
+        g.AdjustScrollPos(inRefresh);
+    }
+    void SetDefaultSize(SInt16 inSize, bool inRefresh) const
+    {
+        Sizes().RemoveAt(Sizes().GetCount(), 0);
+        if (inSize == DefaultSize() || inSize <= 0) return;
+        DefaultSize() = inSize;
+        Changed(0, inRefresh);
+    }
+    void SetFixed(UInt8 inCount) const
+    {
+        if (inCount == Fixed()) return;
+        Fixed() = inCount;
+        Changed(0, true);
+    }
+    void Recalculate(SInt32 inFrom, bool inRefresh) const
+    {
+        g.CalcVisible();
+        g.AdjustScrollBars();
+        if (inRefresh) Refresh(inFrom);
+    }
+
+    // Geometry.
+    void SkipFixedBand(Rect& ioFrame) const
+    {
+        if (Fixed() > 0) Lo(ioFrame) = Clamp16(Lo(ioFrame) + FixedExtent());
+    }
+    // What moves when this axis scrolls: the grid frame less the fixed band.
+    bool CalcMovingFrame(Rect& outRect) const
+    {
+        if (!g.CalcGridFrame(outRect)) return false;
+        SkipFixedBand(outRect);
+        return true;
+    }
+    void PinFirst() const
+    {
+        if (First() < Fixed()) First() = Fixed();
+        if (First() >= Count()) First() = Count() - 1;
+        if (First() < 0) First() = 0;
+    }
+    void CountVisible(const Rect& inGrid) const
+    {
+        SInt32 edge = Lo(inGrid) + FixedExtent();
+        for (SInt32 i = std::max<SInt32>(First(), Fixed()); edge < Hi(inGrid) && i < Count(); ++i) {
+            edge += Step(i);
+            ++Visible();
+        }
+    }
+    // From inLo, the grid frame's edge.
+    SInt32 CellStart(SInt32 i, SInt32 inLo) const
+    {
+        const bool fixed = IsFixed(i);
+        SInt32 edge = fixed ? inLo : inLo + FixedExtent();
+        for (SInt32 j = fixed ? 0 : First(); j < i; ++j) edge += Step(j);
+        return edge;
+    }
+    // A row (column) takes the line after it.
+    SInt32 FindScrolled(SInt32 inAt, SInt32 inEdge) const
+    {
+        for (SInt32 i = First(); i <= Last(); ++i) {
+            inEdge += Step(i);
+            if (inEdge >= inAt) return i;
+        }
+        return -1;
+    }
+    SInt32 FindHit(SInt32 inAt, const Rect& inGrid) const
+    {
+        SInt32 edge = Lo(inGrid);
+        for (SInt32 i = 0; i < Fixed() && i < Count(); ++i) {
+            edge += Step(i);
+            if (edge >= inAt) return i;
+        }
+        return FindScrolled(inAt, Lo(inGrid) + FixedExtent());
+    }
+    SInt32 FindClose(SInt32 inAt, const Rect& inScroll) const
+    {
+        const SInt32 i = FindScrolled(inAt, Lo(inScroll));
+        return i < 0 && Visible() > 0 ? Last() : i;
+    }
+
+    // Drawing.
+    void PaintFixedBand() const
+    {
+        Rect grid, last;
+        if (!g.CalcGridFrame(grid)) return;
+        StClipRgnState clip;
+        clip.ClipToIntersection(grid);
+        const Axis across = Other();
+        Rect band = grid;
+        Hi(band) = Clamp16(Lo(grid) + FixedExtent() - g.mGridLineWidth + 1);
+        if (g.GetCellRect(Cell(0, across.LastShown()), last))
+            across.Hi(band) = static_cast<SInt16>(across.Hi(last) + 1);
+        RGBForeColor(&g.mFixedColor);
+        PaintRect(&band);
+        RGBForeColor(&g.mForeColor);
+    }
+    SInt32 LinesEnd(const Rect& inGrid) const
+    {
+        Rect cell;
+        return g.GetCellRect(Cell(LastShown(), Other().FirstShown()), cell) ? Hi(cell) + 1 : Lo(inGrid);
+    }
+    // The line after a row (column) whose edge is inAt.
+    void DrawLine(SInt32 inAt, SInt32 inFrom, SInt32 inLength) const
+    {
+        Point start{}, run{};
+        At(start) = Clamp16(inAt);
+        Other().At(start) = Clamp16(inFrom);
+        Other().At(run) = Clamp16(inLength);
+        MoveTo(start.h, start.v);
+        Line(run.h, run.v);
+    }
+    void DrawFixedBandLines(const Rect& inGrid, SInt32 inAcrossEnd) const
+    {
+        if (Fixed() == 0) return;
+        const Axis across = Other();
+        Rect cell;
+        if (g.HasAttribute(FixedLines()))
+            for (SInt32 i = 0; i < Fixed() && i < Count(); ++i)
+                if (g.GetCellRect(Cell(i, across.FirstShown()), cell))
+                    DrawLine(Hi(cell), across.Lo(inGrid), inAcrossEnd - across.Lo(inGrid) - 1);
+        if (g.HasAttribute(across.FixedLines()))
+            for (SInt32 j = across.First(); j <= across.Last(); ++j)
+                if (g.GetCellRect(across.Cell(j, 0), cell))
+                    across.DrawLine(across.Hi(cell), Lo(inGrid), FixedExtent() - g.mGridLineWidth);
+    }
+    void DrawBodyLines(const Rect& inGrid, SInt32 inAcrossEnd) const
+    {
+        const Axis across = Other();
+        if (!g.HasAttribute(BodyLines()) || across.Count() <= across.Fixed()) return;
+        const SInt32 from = across.Lo(inGrid) + across.FixedExtent();
+        Rect cell;
+        for (SInt32 i = First(); i <= Last(); ++i)
+            if (g.GetCellRect(Cell(i, across.First()), cell)) DrawLine(Hi(cell), from, inAcrossEnd - from - 1);
+    }
+
+    // Refreshing. Any shown cell across gives the edge; a fixed one is shown even when no
+    // scrolled one is.
+    void RefreshFrom(SInt32 inFrom, SInt32 inCount) const
+    {
+        Rect grid;
+        if (!g.CalcGridFrame(grid)) return;
+        Rect area = grid;
+        if (Count() > 0) {
+            area = Rect{0, 0, 0, 0};
+            const Axis across = Other();
+            Rect cell;
+            if (inFrom < Count()) {
+                if (!IsFixed(inFrom) && inFrom < First()) {
+                    if (inCount > 0) inCount = std::max<SInt32>(0, inCount - (First() - inFrom));
+                    inFrom = First();
+                }
+                if (g.GetCellRect(Cell(inFrom, across.FirstShown()), cell)) {
+                    area = grid;
+                    Lo(area) = Lo(cell);
+                    Rect last;
+                    if (inCount > 0 && g.GetCellRect(Cell(inFrom + inCount - 1, across.First()), last))
+                        Hi(area) = Clamp16(Hi(last) + g.mGridLineWidth);
+                }
+            } else if (g.GetCellRect(Cell(Count() - 1, across.FirstShown()), cell)) {
+                area = grid;
+                Lo(area) = Clamp16(Hi(cell) + g.mGridLineWidth);
+            }
+        }
+        if (!EmptyRect(&area)) g.RefreshArea(area);
+    }
+
+    // Scrolling.
+    SInt32 CalcDistance(SInt32 inFrom, SInt32 inTo, SInt32 inLimit) const
+    {
+        SInt32 sum = 0;
+        for (SInt32 i = std::min(inFrom, inTo); i < std::max(inFrom, inTo) && sum <= inLimit; ++i) sum += Step(i);
+        return inTo < inFrom ? -sum : sum;
+    }
+    void CalcScrollRange(SInt32& outMin, SInt32& outMax) const
+    {
+        outMin = Fixed();
+        outMax = Count() - 1;
+        Rect frame;
+        if (outMin < Count() - 1 && g.CalcScrollFrame(frame)) {
+            SInt32 edge = Hi(frame);
+            for (; outMax >= 0; --outMax) {
+                edge -= Size(outMax);
+                if (edge < Lo(frame)) break;
+                edge -= g.mGridLineWidth;
+            }
+            if (Count() > 0 && Extent(frame) >= Size(Count() - 1)) ++outMax;
+        }
+        outMax = std::max(outMax, outMin);
+        if (!Reconcile()) outMax = std::max(outMax, First());
+    }
+    // Without reconciling, any row (column) may come first.
+    SInt32 PinScroll(SInt32 inFirst) const
+    {
+        SInt32 lo = 0, hi = 0;
+        ScrollRange(lo, hi);
+        if (!Reconcile()) hi = Count() - 1;
+        return std::min(std::max(inFirst, lo), hi);
+    }
+    // The smallest scroll that shows i at the frame's far edge.
+    SInt32 FirstToShow(SInt32 i, SInt32 inFrameExtent) const
+    {
+        if (IsFixed(i)) return First();
+        if (i <= First() || Size(i) >= inFrameExtent) return i;
+        SInt32 total = Size(i), j = i;
+        for (; j > First() && total + Step(j - 1) <= inFrameExtent; --j) total += Step(j - 1);
+        return std::max(j, First());
+    }
+    void AdjustBar() const
+    {
+        LScrollBar* bar = Bar();
+        if (bar == nullptr) return;
+        SInt32 lo = 0, hi = 0;
+        ScrollRange(lo, hi);
+        bar->SetMinValue(lo);
+        bar->SetMaxValue(hi);
+        bar->SetValue(First());
+        // A last row (column) that the frame cuts off does not count as seen.
+        SInt32 view = Visible();
+        Rect frame, cell;
+        if (Visible() > 1 && MovingFrame(frame) &&
+            (!g.GetCellRect(Cell(Last(), Other().First()), cell) || Hi(cell) > Hi(frame)))
+            --view;
+        bar->SetViewSize(view);
+    }
+    void ScrollByPart(SInt16 inPart) const
+    {
+        LScrollBar* bar = Bar();
+        if (bar == nullptr) return;
+        SInt32 first = First();
+        Rect frame;
+        g.CalcScrollFrame(frame);
+        const SInt32 extent = Extent(frame);
+        switch (inPart) {
+            case kControlUpButtonPart: --first; break;
+            case kControlDownButtonPart: ++first; break;
+            case kControlPageUpPart: {
+                --first;
+                if (first >= 0 && Size(first) < extent) {
+                    SInt32 sum = Step(first);
+                    while (first > 0 && sum < extent) sum += Step(--first);
+                    if (sum >= extent) ++first;
+                }
+                break;
+            }
+            case kControlPageDownPart: first += Visible() < 2 ? 1 : Visible() - 1; break;
+            default: break;
+        }
+        first = std::clamp(first, bar->GetMinValue(), std::max(bar->GetMinValue(), bar->GetMaxValue()));
+        if (first != First()) {
+            g.mScrolling = true;
+            bar->SetValue(first);
+            ScrollFirstTo(first);
+            g.mScrolling = false;
+        }
+        bar->FocusDraw();
+    }
+
+    // Mouse.
+    SInt32 AutoScrollStep(Point inMouse, const Rect& inScroll) const
+    {
+        if (At(inMouse) < Lo(inScroll)) return -1;
+        return At(inMouse) >= Hi(inScroll) ? 1 : 0;
+    }
+    // A line is dragged where it crosses the other axis's fixed band.
+    SInt32 FindLineToResize(Point inLocal) const
+    {
+        const Axis band = Other();
+        if (!g.HasAttribute(rows ? kGridResizeRows : kGridResizeCols) || band.Fixed() == 0) return -1;
+        Rect grid;
+        if (!g.CalcGridFrame(grid)) return -1;
+        Rect zone = grid;
+        band.Hi(zone) = Clamp16(band.Lo(grid) + band.FixedExtent() - g.mGridLineWidth);
+        if (!PtInRect(inLocal, &zone)) return -1;
+        SInt32 edge = Lo(grid) + FixedExtent();
+        SInt32 best = -1, bestDistance = 3;
+        for (SInt32 i = First(); i <= Last(); ++i) {
+            edge += Step(i);
+            const SInt32 d = std::abs(At(inLocal) - (edge - g.mGridLineWidth / 2));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+            if (edge > Hi(grid)) break;
+        }
+        return best;
+    }
+    void DragLine(SInt32 i, Point inLocal) const
+    {
+        Rect cell, grid;
+        if (!g.GetCellRect(Cell(i, 0), cell) || !g.CalcGridFrame(grid)) return;
+        const SInt32 offset = At(inLocal) - Hi(cell);
+        SInt32 pos = Hi(cell);
+        {
+            StColorPenState saved;
+            saved.Normalize();
+            PenPat(GetGrayPat());
+            PenMode(patXor);
+            const Axis across = Other();
+            auto draw = [&](SInt32 inAt) {
+                Point from{}, to{};
+                At(from) = At(to) = Clamp16(inAt);
+                across.At(from) = across.Lo(grid);
+                across.At(to) = static_cast<SInt16>(across.Hi(grid) - 1);
+                MoveTo(from.h, from.v);
+                LineTo(to.h, to.v);
+            };
+            draw(pos);
+            while (StillDown()) {
+                Point mouse;
+                GetMouse(&mouse);
+                const SInt32 want = std::clamp<SInt32>(At(mouse) - offset, Lo(cell), Hi(grid));
+                if (want != pos) {
+                    draw(pos);
+                    pos = want;
+                    draw(pos);
+                }
+            }
+            draw(pos);
+        }
+        if (pos != Hi(cell)) SetSize(Clamp16(pos - Lo(cell)), i);
+    }
+
+    // In a selection a fixed row (column) stands for the first scrolled one.
+    SInt32 Unfixed(SInt32 i) const { return IsFixed(i) ? Fixed() : i; }
+
+private:
+    Grid& g;
+    bool rows;
+};
+
+CGridView::Axis<CGridView> CGridView::RowAxis() { return Axis<CGridView>(*this, true); }
+CGridView::Axis<const CGridView> CGridView::RowAxis() const { return Axis<const CGridView>(*this, true); }
+CGridView::Axis<CGridView> CGridView::ColAxis() { return Axis<CGridView>(*this, false); }
+CGridView::Axis<const CGridView> CGridView::ColAxis() const { return Axis<const CGridView>(*this, false); }
+
+// ---------------------------------------------------------------------------------------------
 // Structure
 
-SInt32 CGridView::GetFixedRowsHeight() const
-{
-    SInt32 h = 0;
-    for (SInt32 r = 0; r < mFixedRows && r < mRows; ++r) h += GetRowHeight(r) + mGridLineWidth;
-    return h;
-}
-
-SInt32 CGridView::GetFixedColsWidth() const
-{
-    SInt32 w = 0;
-    for (SInt32 c = 0; c < mFixedCols && c < mCols; ++c) w += GetColWidth(c) + mGridLineWidth;
-    return w;
-}
+SInt32 CGridView::GetFixedRowsHeight() const { return RowAxis().FixedExtent(); }
+SInt32 CGridView::GetFixedColsWidth() const { return ColAxis().FixedExtent(); }
 
 void CGridView::SetFixedColor(const RGBColor& inColor)
 {
-    if (SameColor(inColor, mFixedColor)) return;
-    mFixedColor = inColor;
-    Refresh();
+    if (ChangeColor(mFixedColor, inColor)) Refresh();
 }
 
 void CGridView::SetGridLineColor(const RGBColor& inColor)
 {
-    if (SameColor(inColor, mGridLineColor)) return;
-    mGridLineColor = inColor;
-    Refresh();
+    if (ChangeColor(mGridLineColor, inColor)) Refresh();
 }
 
 bool CGridView::IsValidCell(const SCell32& inCell) const
@@ -125,99 +557,25 @@ bool CGridView::IsValidCell(const SCell32& inCell) const
     return inCell.row >= 0 && inCell.row < mRows && inCell.col >= 0 && inCell.col < mCols;
 }
 
-void CGridView::InsertRows(SInt32 inCount, SInt32 inAtRow, bool inRefresh)
-{
-    if (inAtRow < 0 || inCount <= 0) return;
-    if (inAtRow < static_cast<SInt32>(mRowHeights.GetCount()))
-        mRowHeights.InsertAt(static_cast<UInt32>(inCount), inAtRow, mDefaultRowHeight);
-    mRows += inCount;
-    RowChanged(inAtRow, inRefresh);
-}
-
-void CGridView::InsertCols(SInt32 inCount, SInt32 inAtCol, bool inRefresh)
-{
-    if (inAtCol < 0 || inCount <= 0) return;
-    if (inAtCol < static_cast<SInt32>(mColWidths.GetCount()))
-        mColWidths.InsertAt(static_cast<UInt32>(inCount), inAtCol, mDefaultColWidth);
-    mCols += inCount;
-    ColChanged(inAtCol, inRefresh);
-}
-
-void CGridView::RemoveRows(SInt32 inCount, SInt32 inFromRow, bool inRefresh)
-{
-    if (inFromRow < 0 || inFromRow >= mRows) return;
-    inCount = std::min(inCount, mRows - inFromRow);
-    if (inCount <= 0) return;
-    const SInt32 held = static_cast<SInt32>(mRowHeights.GetCount());
-    if (inFromRow < held) mRowHeights.RemoveAt(static_cast<UInt32>(std::min(inCount, held - inFromRow)), inFromRow);
-    mRows -= inCount;
-    RowChanged(inFromRow, inRefresh);
-    AdjustScrollPos(inRefresh);
-}
-
-void CGridView::RemoveCols(SInt32 inCount, SInt32 inFromCol, bool inRefresh)
-{
-    if (inFromCol < 0 || inFromCol >= mCols) return;
-    inCount = std::min(inCount, mCols - inFromCol);
-    if (inCount <= 0) return;
-    const SInt32 held = static_cast<SInt32>(mColWidths.GetCount());
-    if (inFromCol < held) mColWidths.RemoveAt(static_cast<UInt32>(std::min(inCount, held - inFromCol)), inFromCol);
-    mCols -= inCount;
-    ColChanged(inFromCol, true);
-    AdjustScrollPos(inRefresh);
-}
+void CGridView::InsertRows(SInt32 inCount, SInt32 inAt, bool inRefresh) { RowAxis().Insert(inCount, inAt, inRefresh); }
+void CGridView::InsertCols(SInt32 inCount, SInt32 inAt, bool inRefresh) { ColAxis().Insert(inCount, inAt, inRefresh); }
+void CGridView::RemoveRows(SInt32 inCount, SInt32 inFrom, bool inRefresh) { RowAxis().Remove(inCount, inFrom, inRefresh); }
+void CGridView::RemoveCols(SInt32 inCount, SInt32 inFrom, bool inRefresh) { ColAxis().Remove(inCount, inFrom, inRefresh); }
 
 void CGridView::SetRowHeight(SInt16 inHeight, SInt32 inCount, SInt32 inFirstRow, bool inRefresh)
 {
-    if (inFirstRow < 0 || inFirstRow >= mRows) return;
-    const SInt32 last = std::min(inFirstRow + inCount - 1, mRows - 1);
-    inHeight = std::max<SInt16>(inHeight, static_cast<SInt16>(-mGridLineWidth));
-    const SInt32 held = static_cast<SInt32>(mRowHeights.GetCount());
-    if (held <= last) mRowHeights.InsertAt(static_cast<UInt32>(last + 1 - held), held, mDefaultRowHeight);
-    for (SInt32 r = inFirstRow; r <= last; ++r) mRowHeights[r] = inHeight;
-    RowChanged(inFirstRow, inRefresh);
-    AdjustScrollPos(inRefresh);
+    RowAxis().StoreSize(inHeight, inCount, inFirstRow, inRefresh);
 }
 
 void CGridView::SetColWidth(SInt16 inWidth, SInt32 inCount, SInt32 inFirstCol, bool inRefresh)
 {
-    if (inFirstCol < 0 || inFirstCol >= mCols) return;
-    const SInt32 last = std::min(inFirstCol + inCount - 1, mCols - 1);
-    inWidth = std::max<SInt16>(inWidth, static_cast<SInt16>(-mGridLineWidth));
-    const SInt32 held = static_cast<SInt32>(mColWidths.GetCount());
-    if (held <= last) mColWidths.InsertAt(static_cast<UInt32>(last + 1 - held), held, mDefaultColWidth);
-    for (SInt32 c = inFirstCol; c <= last; ++c) mColWidths[c] = inWidth;
-    ColChanged(inFirstCol, inRefresh);
-    AdjustScrollPos(inRefresh);
+    ColAxis().StoreSize(inWidth, inCount, inFirstCol, inRefresh);
 }
 
-SInt16 CGridView::GetRowHeight(SInt32 inRow) const
-{
-    if (inRow >= 0 && inRow < static_cast<SInt32>(mRowHeights.GetCount())) return mRowHeights[inRow];
-    return mDefaultRowHeight;
-}
-
-SInt16 CGridView::GetColWidth(SInt32 inCol) const
-{
-    if (inCol >= 0 && inCol < static_cast<SInt32>(mColWidths.GetCount())) return mColWidths[inCol];
-    return mDefaultColWidth;
-}
-
-void CGridView::SetDefaultRowHeight(SInt16 inHeight, bool inRefresh)
-{
-    mRowHeights.RemoveAt(mRowHeights.GetCount(), 0);
-    if (inHeight == mDefaultRowHeight || inHeight <= 0) return;
-    mDefaultRowHeight = inHeight;
-    RowChanged(0, inRefresh);
-}
-
-void CGridView::SetDefaultColWidth(SInt16 inWidth, bool inRefresh)
-{
-    mColWidths.RemoveAt(mColWidths.GetCount(), 0);
-    if (inWidth == mDefaultColWidth || inWidth <= 0) return;
-    mDefaultColWidth = inWidth;
-    ColChanged(0, inRefresh);
-}
+SInt16 CGridView::GetRowHeight(SInt32 inRow) const { return RowAxis().HeldSize(inRow); }
+SInt16 CGridView::GetColWidth(SInt32 inCol) const { return ColAxis().HeldSize(inCol); }
+void CGridView::SetDefaultRowHeight(SInt16 inHeight, bool inRefresh) { RowAxis().SetDefaultSize(inHeight, inRefresh); }
+void CGridView::SetDefaultColWidth(SInt16 inWidth, bool inRefresh) { ColAxis().SetDefaultSize(inWidth, inRefresh); }
 
 void CGridView::SetGridLineWidth(SInt16 inWidth, bool inRefresh)
 {
@@ -226,33 +584,10 @@ void CGridView::SetGridLineWidth(SInt16 inWidth, bool inRefresh)
     RowChanged(0, inRefresh);
 }
 
-void CGridView::SetFixedRows(UInt8 inCount)
-{
-    if (inCount == mFixedRows) return;
-    mFixedRows = inCount;
-    RowChanged(0, true);
-}
-
-void CGridView::SetFixedCols(UInt8 inCount)
-{
-    if (inCount == mFixedCols) return;
-    mFixedCols = inCount;
-    ColChanged(0, true);
-}
-
-void CGridView::RowChanged(SInt32 inFromRow, bool inRefresh)
-{
-    CalcVisible();
-    AdjustScrollBars();
-    if (inRefresh) RefreshRows(inFromRow, 0);
-}
-
-void CGridView::ColChanged(SInt32 inFromCol, bool inRefresh)
-{
-    CalcVisible();
-    AdjustScrollBars();
-    if (inRefresh) RefreshCols(inFromCol, 0);
-}
+void CGridView::SetFixedRows(UInt8 inCount) { RowAxis().SetFixed(inCount); }
+void CGridView::SetFixedCols(UInt8 inCount) { ColAxis().SetFixed(inCount); }
+void CGridView::RowChanged(SInt32 inFromRow, bool inRefresh) { RowAxis().Recalculate(inFromRow, inRefresh); }
+void CGridView::ColChanged(SInt32 inFromCol, bool inRefresh) { ColAxis().Recalculate(inFromCol, inRefresh); }
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
@@ -274,75 +609,33 @@ bool CGridView::CalcGridFrame(Rect& outRect) const
 bool CGridView::CalcScrollFrame(Rect& outRect) const
 {
     if (!CalcGridFrame(outRect)) return false;
-    if (mFixedRows > 0) outRect.top = Clamp16(outRect.top + GetFixedRowsHeight());
-    if (mFixedCols > 0) outRect.left = Clamp16(outRect.left + GetFixedColsWidth());
+    RowAxis().SkipFixedBand(outRect);
+    ColAxis().SkipFixedBand(outRect);
     return true;
 }
 
-bool CGridView::CalcVertScrollFrame(Rect& outRect) const
-{
-    if (!CalcGridFrame(outRect)) return false;
-    if (mFixedRows > 0) outRect.top = Clamp16(outRect.top + GetFixedRowsHeight());
-    return true;
-}
-
-bool CGridView::CalcHorizScrollFrame(Rect& outRect) const
-{
-    if (!CalcGridFrame(outRect)) return false;
-    if (mFixedCols > 0) outRect.left = Clamp16(outRect.left + GetFixedColsWidth());
-    return true;
-}
+bool CGridView::CalcVertScrollFrame(Rect& outRect) const { return RowAxis().CalcMovingFrame(outRect); }
+bool CGridView::CalcHorizScrollFrame(Rect& outRect) const { return ColAxis().CalcMovingFrame(outRect); }
 
 void CGridView::CalcVisible()
 {
-    if (mTopRow < mFixedRows) mTopRow = mFixedRows;
-    if (mTopRow >= mRows) mTopRow = mRows - 1;
-    if (mTopRow < 0) mTopRow = 0;
-    if (mLeftCol < mFixedCols) mLeftCol = mFixedCols;
-    if (mLeftCol >= mCols) mLeftCol = mCols - 1;
-    if (mLeftCol < 0) mLeftCol = 0;
-
+    RowAxis().PinFirst();
+    ColAxis().PinFirst();
     mVisibleRows = mVisibleCols = 0;
     Rect grid;
     if (!CalcGridFrame(grid)) return;
-    SInt32 y = grid.top + GetFixedRowsHeight();
-    for (SInt32 r = std::max<SInt32>(mTopRow, mFixedRows); y < grid.bottom && r < mRows; ++r) {
-        y += GetRowHeight(r) + mGridLineWidth;
-        ++mVisibleRows;
-    }
-    SInt32 x = grid.left + GetFixedColsWidth();
-    for (SInt32 c = std::max<SInt32>(mLeftCol, mFixedCols); x < grid.right && c < mCols; ++c) {
-        x += GetColWidth(c) + mGridLineWidth;
-        ++mVisibleCols;
-    }
-}
-
-bool CGridView::CellShown(SInt32 inRow, SInt32 inCol) const
-{
-    const bool rowShown = IsFixedRow(inRow) || (inRow >= mTopRow && inRow <= LastVisibleRow());
-    const bool colShown = IsFixedCol(inCol) || (inCol >= mLeftCol && inCol <= LastVisibleCol());
-    return rowShown && colShown;
+    RowAxis().CountVisible(grid);
+    ColAxis().CountVisible(grid);
 }
 
 bool CGridView::GetCellRect(const SCell32& inCell, Rect& outRect) const
 {
     outRect = Rect{0, 0, 0, 0};
     Rect grid;
-    if (!IsValidCell(inCell) || !CalcGridFrame(grid) || !CellShown(inCell.row, inCell.col)) return false;
-    SInt32 top = grid.top;
-    if (IsFixedRow(inCell.row)) {
-        for (SInt32 r = 0; r < inCell.row; ++r) top += GetRowHeight(r) + mGridLineWidth;
-    } else {
-        top += GetFixedRowsHeight();
-        for (SInt32 r = mTopRow; r < inCell.row; ++r) top += GetRowHeight(r) + mGridLineWidth;
-    }
-    SInt32 left = grid.left;
-    if (IsFixedCol(inCell.col)) {
-        for (SInt32 c = 0; c < inCell.col; ++c) left += GetColWidth(c) + mGridLineWidth;
-    } else {
-        left += GetFixedColsWidth();
-        for (SInt32 c = mLeftCol; c < inCell.col; ++c) left += GetColWidth(c) + mGridLineWidth;
-    }
+    if (!IsValidCell(inCell) || !CalcGridFrame(grid) || !RowAxis().Shows(inCell.row) || !ColAxis().Shows(inCell.col))
+        return false;
+    const SInt32 top = RowAxis().CellStart(inCell.row, grid.top);
+    const SInt32 left = ColAxis().CellStart(inCell.col, grid.left);
     outRect.top = Clamp16(top);
     outRect.left = Clamp16(left);
     outRect.bottom = Clamp16(top + GetRowHeight(inCell.row));
@@ -355,31 +648,8 @@ void CGridView::FindCellHitBy(const Point& inLocal, SCell32& outCell) const
     outCell = SCell32();
     Rect grid;
     if (!CalcGridFrame(grid) || !PtInRect(inLocal, &grid)) return;
-
-    SInt32 edge = grid.top;
-    for (SInt32 r = 0; r < mFixedRows && r < mRows && outCell.row < 0; ++r) {
-        edge += GetRowHeight(r) + mGridLineWidth;
-        if (edge >= inLocal.v) outCell.row = r;
-    }
-    if (outCell.row < 0) {
-        edge = grid.top + GetFixedRowsHeight();
-        for (SInt32 r = mTopRow; r <= LastVisibleRow() && outCell.row < 0; ++r) {
-            edge += GetRowHeight(r) + mGridLineWidth;
-            if (edge >= inLocal.v) outCell.row = r;
-        }
-    }
-    edge = grid.left;
-    for (SInt32 c = 0; c < mFixedCols && c < mCols && outCell.col < 0; ++c) {
-        edge += GetColWidth(c) + mGridLineWidth;
-        if (edge >= inLocal.h) outCell.col = c;
-    }
-    if (outCell.col < 0) {
-        edge = grid.left + GetFixedColsWidth();
-        for (SInt32 c = mLeftCol; c <= LastVisibleCol() && outCell.col < 0; ++c) {
-            edge += GetColWidth(c) + mGridLineWidth;
-            if (edge >= inLocal.h) outCell.col = c;
-        }
-    }
+    outCell.row = RowAxis().FindHit(inLocal.v, grid);
+    outCell.col = ColAxis().FindHit(inLocal.h, grid);
 }
 
 void CGridView::FindCellCloseBy(const Point& inLocal, SCell32& outCell) const
@@ -387,18 +657,8 @@ void CGridView::FindCellCloseBy(const Point& inLocal, SCell32& outCell) const
     outCell = SCell32();
     Rect scroll;
     if (!CalcScrollFrame(scroll)) return;
-    SInt32 edge = scroll.top;
-    for (SInt32 r = mTopRow; r <= LastVisibleRow() && outCell.row < 0; ++r) {
-        edge += GetRowHeight(r) + mGridLineWidth;
-        if (edge >= inLocal.v) outCell.row = r;
-    }
-    if (outCell.row < 0 && mVisibleRows > 0) outCell.row = LastVisibleRow();
-    edge = scroll.left;
-    for (SInt32 c = mLeftCol; c <= LastVisibleCol() && outCell.col < 0; ++c) {
-        edge += GetColWidth(c) + mGridLineWidth;
-        if (edge >= inLocal.h) outCell.col = c;
-    }
-    if (outCell.col < 0 && mVisibleCols > 0) outCell.col = LastVisibleCol();
+    outCell.row = RowAxis().FindClose(inLocal.v, scroll);
+    outCell.col = ColAxis().FindClose(inLocal.h, scroll);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,33 +702,8 @@ void CGridView::DrawFrame()
     }
 }
 
-void CGridView::PaintFixedRow()
-{
-    Rect grid, last;
-    if (!CalcGridFrame(grid)) return;
-    StClipRgnState clip;
-    clip.ClipToIntersection(grid);
-    Rect r = grid;
-    r.bottom = Clamp16(grid.top + GetFixedRowsHeight() - mGridLineWidth + 1);
-    if (GetCellRect(SCell32(0, std::max<SInt32>(LastVisibleCol(), mFixedCols - 1)), last)) r.right = last.right + 1;
-    RGBForeColor(&mFixedColor);
-    PaintRect(&r);
-    RGBForeColor(&mForeColor);
-}
-
-void CGridView::PaintFixedCol()
-{
-    Rect grid, last;
-    if (!CalcGridFrame(grid)) return;
-    StClipRgnState clip;
-    clip.ClipToIntersection(grid);
-    Rect r = grid;
-    r.right = Clamp16(grid.left + GetFixedColsWidth() - mGridLineWidth + 1);
-    if (GetCellRect(SCell32(std::max<SInt32>(LastVisibleRow(), mFixedRows - 1), 0), last)) r.bottom = last.bottom + 1;
-    RGBForeColor(&mFixedColor);
-    PaintRect(&r);
-    RGBForeColor(&mForeColor);
-}
+void CGridView::PaintFixedRow() { RowAxis().PaintFixedBand(); }
+void CGridView::PaintFixedCol() { ColAxis().PaintFixedBand(); }
 
 void CGridView::DrawGridLine()
 {
@@ -477,49 +712,14 @@ void CGridView::DrawGridLine()
     StClipRgnState clip;
     clip.ClipToIntersection(grid);
     PenSize(mGridLineWidth, mGridLineWidth);
-    const SInt16 lw = mGridLineWidth;
-
-    Rect cell;
-    SInt32 right = grid.left, bottom = grid.top;
-    if (GetCellRect(SCell32(mFixedRows > 0 ? 0 : mTopRow, std::max<SInt32>(LastVisibleCol(), mFixedCols - 1)), cell))
-        right = cell.right + 1;
-    if (GetCellRect(SCell32(std::max<SInt32>(LastVisibleRow(), mFixedRows - 1), mFixedCols > 0 ? 0 : mLeftCol), cell))
-        bottom = cell.bottom + 1;
-    SInt32 top = grid.top, left = grid.left;
-    const SInt32 fixedRowsHeight = GetFixedRowsHeight(), fixedColsWidth = GetFixedColsWidth();
-    auto line = [](SInt32 h, SInt32 v, SInt32 dh, SInt32 dv) {
-        MoveTo(Clamp16(h), Clamp16(v));
-        Line(Clamp16(dh), Clamp16(dv));
-    };
-
+    const auto rows = RowAxis(), cols = ColAxis();
+    const SInt32 right = cols.LinesEnd(grid), bottom = rows.LinesEnd(grid);
     RGBForeColor(&mFixedLineColor);
-    if (mFixedRows > 0) {
-        if (HasAttribute(kGridFixedHorizLines))
-            for (SInt32 r = 0; r < mFixedRows && r < mRows; ++r)
-                if (GetCellRect(SCell32(r, mFixedCols > 0 ? 0 : mLeftCol), cell)) line(left, cell.bottom, right - left - 1, 0);
-        if (HasAttribute(kGridFixedVertLines))
-            for (SInt32 c = mLeftCol; c <= LastVisibleCol(); ++c)
-                if (GetCellRect(SCell32(0, c), cell)) line(cell.right, top, 0, fixedRowsHeight - lw);
-    }
-    if (mFixedCols > 0) {
-        if (HasAttribute(kGridFixedVertLines))
-            for (SInt32 c = 0; c < mFixedCols && c < mCols; ++c)
-                if (GetCellRect(SCell32(mFixedRows > 0 ? 0 : mTopRow, c), cell)) line(cell.right, top, 0, bottom - top - 1);
-        if (HasAttribute(kGridFixedHorizLines))
-            for (SInt32 r = mTopRow; r <= LastVisibleRow(); ++r)
-                if (GetCellRect(SCell32(r, 0), cell)) line(left, cell.bottom, fixedColsWidth - lw, 0);
-    }
+    rows.DrawFixedBandLines(grid, right);
+    cols.DrawFixedBandLines(grid, bottom);
     RGBForeColor(&mGridLineColor);
-    if (HasAttribute(kGridBodyHorizLines) && mCols > mFixedCols) {
-        SInt32 l = left + (mFixedCols > 0 ? fixedColsWidth : 0);
-        for (SInt32 r = mTopRow; r <= LastVisibleRow(); ++r)
-            if (GetCellRect(SCell32(r, mLeftCol), cell)) line(l, cell.bottom, right - l - 1, 0);
-    }
-    if (HasAttribute(kGridBodyVertLines) && mRows > mFixedRows) {
-        SInt32 t = top + (mFixedRows > 0 ? fixedRowsHeight : 0);
-        for (SInt32 c = mLeftCol; c <= LastVisibleCol(); ++c)
-            if (GetCellRect(SCell32(mTopRow, c), cell)) line(cell.right, t, 0, bottom - t - 1);
-    }
+    rows.DrawBodyLines(grid, right);
+    cols.DrawBodyLines(grid, bottom);
     RGBForeColor(&mForeColor);
     PenNormal();
 }
@@ -530,7 +730,7 @@ void CGridView::DrawAllCells(RgnHandle inUpdateRgn)
     if (!CalcGridFrame(grid)) return;
     StClipRgnState clip;
     clip.ClipToIntersection(grid);
-    const SInt32 lastRow = LastVisibleRow(), lastCol = LastVisibleCol();
+    const SInt32 lastRow = RowAxis().Last(), lastCol = ColAxis().Last();
     if (mFixedRows > 0) {
         if (mFixedCols > 0) DrawCells(SCell32(0, 0), SCell32(mFixedRows - 1, mFixedCols - 1), inUpdateRgn);
         if (mVisibleCols > 0) DrawCells(SCell32(0, mLeftCol), SCell32(mFixedRows - 1, lastCol), inUpdateRgn);
@@ -572,62 +772,8 @@ void CGridView::RefreshArea(Rect inArea)
     RefreshRect(inArea);
 }
 
-void CGridView::RefreshRows(SInt32 inFromRow, SInt32 inCount)
-{
-    Rect grid;
-    if (!CalcGridFrame(grid)) return;
-    Rect area = grid;
-    if (mRows > 0) {
-        area = Rect{0, 0, 0, 0};
-        Rect cell;
-        if (inFromRow < mRows) {
-            if (!IsFixedRow(inFromRow) && inFromRow < mTopRow) {
-                if (inCount > 0) inCount = std::max<SInt32>(0, inCount - (mTopRow - inFromRow));
-                inFromRow = mTopRow;
-            }
-            // Any shown column gives the row's top; a fixed one is shown even when no scrolled one is.
-            if (GetCellRect(SCell32(inFromRow, mFixedCols > 0 ? 0 : mLeftCol), cell)) {
-                area = Rect{cell.top, grid.left, grid.bottom, grid.right};
-                if (inCount > 0) {
-                    Rect lastCell;
-                    if (GetCellRect(SCell32(inFromRow + inCount - 1, mLeftCol), lastCell))
-                        area.bottom = Clamp16(lastCell.bottom + mGridLineWidth);
-                }
-            }
-        } else if (GetCellRect(SCell32(mRows - 1, mFixedCols > 0 ? 0 : mLeftCol), cell)) {
-            area = Rect{Clamp16(cell.bottom + mGridLineWidth), grid.left, grid.bottom, grid.right};
-        }
-    }
-    if (!EmptyRect(&area)) RefreshArea(area);
-}
-
-void CGridView::RefreshCols(SInt32 inFromCol, SInt32 inCount)
-{
-    Rect grid;
-    if (!CalcGridFrame(grid)) return;
-    Rect area = grid;
-    if (mCols > 0) {
-        area = Rect{0, 0, 0, 0};
-        Rect cell;
-        if (inFromCol < mCols) {
-            if (!IsFixedCol(inFromCol) && inFromCol < mLeftCol) {
-                if (inCount > 0) inCount = std::max<SInt32>(0, inCount - (mLeftCol - inFromCol));
-                inFromCol = mLeftCol;
-            }
-            if (GetCellRect(SCell32(mTopRow, inFromCol), cell) || GetCellRect(SCell32(0, inFromCol), cell)) {
-                area = Rect{grid.top, cell.left, grid.bottom, grid.right};
-                if (inCount > 0) {
-                    Rect lastCell;
-                    if (GetCellRect(SCell32(mTopRow, inFromCol + inCount - 1), lastCell))
-                        area.right = Clamp16(lastCell.right + mGridLineWidth);
-                }
-            }
-        } else if (GetCellRect(SCell32(mTopRow, mCols - 1), cell) || GetCellRect(SCell32(0, mCols - 1), cell)) {
-            area = Rect{grid.top, Clamp16(cell.right + mGridLineWidth), grid.bottom, grid.right};
-        }
-    }
-    if (!EmptyRect(&area)) RefreshArea(area);
-}
+void CGridView::RefreshRows(SInt32 inFromRow, SInt32 inCount) { RowAxis().RefreshFrom(inFromRow, inCount); }
+void CGridView::RefreshCols(SInt32 inFromCol, SInt32 inCount) { ColAxis().RefreshFrom(inFromCol, inCount); }
 
 void CGridView::RefreshCell(const SCell32& inCell)
 {
@@ -662,18 +808,11 @@ void CGridView::SetSelection(const SCell32& inAnchor, const SCell32& inEnd)
         mCurrentCell = SCell32();
         mSelection = SRect32{-1, -1, -1, -1};
     } else {
-        mCurrentCell = inAnchor;
-        if (IsFixedRow(mCurrentCell.row)) mCurrentCell.row = mFixedRows;
-        if (IsFixedCol(mCurrentCell.col)) mCurrentCell.col = mFixedCols;
-        mSelection.left = mCurrentCell.col;
-        mSelection.top = mCurrentCell.row;
-        if (HasAttribute(kGridRangeSelect)) {
-            mSelection.right = IsFixedCol(inEnd.col) ? mFixedCols : inEnd.col;
-            mSelection.bottom = IsFixedRow(inEnd.row) ? mFixedRows : inEnd.row;
-        } else {
-            mSelection.right = mSelection.left;
-            mSelection.bottom = mSelection.top;
-        }
+        const auto rows = RowAxis(), cols = ColAxis();
+        mCurrentCell = SCell32(rows.Unfixed(inAnchor.row), cols.Unfixed(inAnchor.col));
+        const SCell32 end =
+            HasAttribute(kGridRangeSelect) ? SCell32(rows.Unfixed(inEnd.row), cols.Unfixed(inEnd.col)) : mCurrentCell;
+        mSelection = SRect32{mCurrentCell.col, mCurrentCell.row, end.col, end.row};
     }
     // A selection always holds whole rows; an empty one stays empty.
     if (HasAttribute(kGridWholeRows) && mSelection.top >= 0) {
@@ -720,17 +859,18 @@ RgnHandle CGridView::GetHiliteRgn()
     SCell32 first, last;
     bool goesOnBelow = false, goesOnRight = false;
     if (HasAttribute(kGridRangeSelect)) {
+        const auto rows = RowAxis(), cols = ColAxis();
         if (!HasAttribute(kGridWholeRows)) {
             if (mFixedRows > 0 && tl.row == mFixedRows && br.row == mRows - 1) tl.row = 0;
             if (mFixedCols > 0 && tl.col == mFixedCols && br.col == mCols - 1) tl.col = 0;
         }
         first.row = (tl.row == 0 && mFixedRows > 0) ? 0 : std::max(tl.row, mTopRow);
-        last.row = std::min(br.row, LastVisibleRow());
+        last.row = std::min(br.row, rows.Last());
         first.col = (tl.col == 0 && mFixedCols > 0) ? 0 : std::max(tl.col, mLeftCol);
-        last.col = std::min(br.col, LastVisibleCol());
+        last.col = std::min(br.col, cols.Last());
         if (first.row > last.row || first.col > last.col) return rgn.Release();
-        goesOnBelow = br.row > LastVisibleRow();
-        goesOnRight = br.col > LastVisibleCol();
+        goesOnBelow = br.row > rows.Last();
+        goesOnRight = br.col > cols.Last();
     } else {
         first = last = mCurrentCell;
     }
@@ -871,15 +1011,8 @@ bool CGridView::ClickLoop(const SMouseDownEvent& inMouseDown)
         Point mouse;
         GetMouse(&mouse);
         if (mAutoScroll) {
-            SInt32 dx = 0, dy = 0;
-            if (!inFixedCol) {
-                if (mouse.h < scroll.left) dx = -1;
-                else if (mouse.h >= scroll.right) dx = 1;
-            }
-            if (!inFixedRow) {
-                if (mouse.v < scroll.top) dy = -1;
-                else if (mouse.v >= scroll.bottom) dy = 1;
-            }
+            const SInt32 dx = inFixedCol ? 0 : ColAxis().AutoScrollStep(mouse, scroll);
+            const SInt32 dy = inFixedRow ? 0 : RowAxis().AutoScrollStep(mouse, scroll);
             if (dx || dy) {
                 ScrollBy(dx, dy, true);
                 FocusDraw();
@@ -928,219 +1061,77 @@ void CGridView::AdjustMouseSelf(Point inPortPt, const EventRecord& inMacEvent, R
     }
 }
 
-SInt32 CGridView::FindRowToResize(Point inLocal) const
-{
-    if (!HasAttribute(kGridResizeRows) || mFixedCols == 0) return -1;
-    Rect grid;
-    if (!CalcGridFrame(grid)) return -1;
-    Rect zone = grid;
-    zone.right = Clamp16(grid.left + GetFixedColsWidth() - mGridLineWidth);
-    if (!PtInRect(inLocal, &zone)) return -1;
-    SInt32 edge = grid.top + GetFixedRowsHeight();
-    SInt32 best = -1, bestDistance = 3;
-    for (SInt32 r = mTopRow; r <= LastVisibleRow(); ++r) {
-        edge += GetRowHeight(r) + mGridLineWidth;
-        const SInt32 d = std::abs(inLocal.v - (edge - mGridLineWidth / 2));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = r;
-        }
-        if (edge > grid.bottom) break;
-    }
-    return best;
-}
-
-SInt32 CGridView::FindColToResize(Point inLocal) const
-{
-    if (!HasAttribute(kGridResizeCols) || mFixedRows == 0) return -1;
-    Rect grid;
-    if (!CalcGridFrame(grid)) return -1;
-    Rect zone = grid;
-    zone.bottom = Clamp16(grid.top + GetFixedRowsHeight() - mGridLineWidth);
-    if (!PtInRect(inLocal, &zone)) return -1;
-    SInt32 edge = grid.left + GetFixedColsWidth();
-    SInt32 best = -1, bestDistance = 3;
-    for (SInt32 c = mLeftCol; c <= LastVisibleCol(); ++c) {
-        edge += GetColWidth(c) + mGridLineWidth;
-        const SInt32 d = std::abs(inLocal.h - (edge - mGridLineWidth / 2));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-        if (edge > grid.right) break;
-    }
-    return best;
-}
-
-void CGridView::ResizeRowHeight(SInt32 inRow, Point inLocal)
-{
-    Rect cell, grid;
-    if (!GetCellRect(SCell32(inRow, 0), cell) || !CalcGridFrame(grid)) return;
-    const SInt32 offset = inLocal.v - cell.bottom;
-    SInt32 pos = cell.bottom;
-    {
-        StColorPenState saved;
-        saved.Normalize();
-        PenPat(GetGrayPat());
-        PenMode(patXor);
-        auto draw = [&](SInt32 v) {
-            MoveTo(grid.left, Clamp16(v));
-            LineTo(grid.right - 1, Clamp16(v));
-        };
-        draw(pos);
-        while (StillDown()) {
-            Point mouse;
-            GetMouse(&mouse);
-            const SInt32 want = std::clamp<SInt32>(mouse.v - offset, cell.top, grid.bottom);
-            if (want != pos) {
-                draw(pos);
-                pos = want;
-                draw(pos);
-            }
-        }
-        draw(pos);
-    }
-    if (pos != cell.bottom) SetRowHeight(Clamp16(pos - cell.top), 1, inRow, true);
-}
-
-void CGridView::ResizeColWidth(SInt32 inCol, Point inLocal)
-{
-    Rect cell, grid;
-    if (!GetCellRect(SCell32(0, inCol), cell) || !CalcGridFrame(grid)) return;
-    const SInt32 offset = inLocal.h - cell.right;
-    SInt32 pos = cell.right;
-    {
-        StColorPenState saved;
-        saved.Normalize();
-        PenPat(GetGrayPat());
-        PenMode(patXor);
-        auto draw = [&](SInt32 h) {
-            MoveTo(Clamp16(h), grid.top);
-            LineTo(Clamp16(h), grid.bottom - 1);
-        };
-        draw(pos);
-        while (StillDown()) {
-            Point mouse;
-            GetMouse(&mouse);
-            const SInt32 want = std::clamp<SInt32>(mouse.h - offset, cell.left, grid.right);
-            if (want != pos) {
-                draw(pos);
-                pos = want;
-                draw(pos);
-            }
-        }
-        draw(pos);
-    }
-    if (pos != cell.right) SetColWidth(Clamp16(pos - cell.left), 1, inCol, true);
-}
+SInt32 CGridView::FindRowToResize(Point inLocal) const { return RowAxis().FindLineToResize(inLocal); }
+SInt32 CGridView::FindColToResize(Point inLocal) const { return ColAxis().FindLineToResize(inLocal); }
+void CGridView::ResizeRowHeight(SInt32 inRow, Point inLocal) { RowAxis().DragLine(inRow, inLocal); }
+void CGridView::ResizeColWidth(SInt32 inCol, Point inLocal) { ColAxis().DragLine(inCol, inLocal); }
 
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
 void CGridView::MakeScrollBars(bool inLiveTracking)
 {
-    const SInt16 w = mScrollBarWidth;
-    if (mHasHorizScrollBar) {
+    auto make = [&](PaneIDT inID, SInt32 inLeft, SInt32 inTop, SInt32 inWidth, SInt32 inHeight,
+                    SBooleanRect inBindings) {
         SPaneInfo info;
-        info.paneID = kGridHorizScrollBarID;
-        info.left = 0;
-        info.top = mFrameSize.height - w;
-        info.width = static_cast<SInt16>(mFrameSize.width - (mHasVertScrollBar ? w - 1 : 0));
-        info.height = w;
-        info.bindings = SBooleanRect{true, false, true, true};
+        info.paneID = inID;
+        info.left = inLeft;
+        info.top = inTop;
+        info.width = static_cast<SInt16>(inWidth);
+        info.height = static_cast<SInt16>(inHeight);
+        info.bindings = inBindings;
         info.superView = this;
-        mHorizScrollBar = new LScrollBar(info, msg_Nothing, 0, 0, 0, inLiveTracking);
-        mHorizScrollBar->AddListener(this);
-    }
-    if (mHasVertScrollBar) {
-        SPaneInfo info;
-        info.paneID = kGridVertScrollBarID;
-        info.left = mFrameSize.width - w;
-        info.top = 0;
-        info.width = w;
-        info.height = static_cast<SInt16>(mFrameSize.height - (mHasHorizScrollBar ? w - 1 : 0));
-        info.bindings = SBooleanRect{false, true, true, true};
-        info.superView = this;
-        mVertScrollBar = new LScrollBar(info, msg_Nothing, 0, 0, 0, inLiveTracking);
-        mVertScrollBar->AddListener(this);
-    }
+        auto* bar = new LScrollBar(info, msg_Nothing, 0, 0, 0, inLiveTracking);
+        bar->AddListener(this);
+        return bar;
+    };
+    // Where the two meet, they share their one-pixel edge.
+    const SInt16 w = mScrollBarWidth, width = mFrameSize.width, height = mFrameSize.height;
+    if (mHasHorizScrollBar)
+        mHorizScrollBar = make(kGridHorizScrollBarID, 0, height - w, width - (mHasVertScrollBar ? w - 1 : 0), w,
+                               SBooleanRect{true, false, true, true});
+    if (mHasVertScrollBar)
+        mVertScrollBar = make(kGridVertScrollBarID, width - w, 0, w, height - (mHasHorizScrollBar ? w - 1 : 0),
+                              SBooleanRect{false, true, true, true});
 }
 
 SInt32 CGridView::CalcRowDistance(SInt32 inFrom, SInt32 inTo, SInt32 inLimit) const
 {
-    const SInt32 lo = std::min(inFrom, inTo), hi = std::max(inFrom, inTo);
-    SInt32 sum = 0;
-    for (SInt32 r = lo; r < hi && sum <= inLimit; ++r) sum += GetRowHeight(r) + mGridLineWidth;
-    return inTo < inFrom ? -sum : sum;
+    return RowAxis().CalcDistance(inFrom, inTo, inLimit);
 }
 
 SInt32 CGridView::CalcColDistance(SInt32 inFrom, SInt32 inTo, SInt32 inLimit) const
 {
-    const SInt32 lo = std::min(inFrom, inTo), hi = std::max(inFrom, inTo);
-    SInt32 sum = 0;
-    for (SInt32 c = lo; c < hi && sum <= inLimit; ++c) sum += GetColWidth(c) + mGridLineWidth;
-    return inTo < inFrom ? -sum : sum;
+    return ColAxis().CalcDistance(inFrom, inTo, inLimit);
 }
 
 void CGridView::CalcVertScrollRange(SInt32& outMin, SInt32& outMax) const
 {
-    outMin = mFixedRows;
-    outMax = mRows - 1;
-    Rect frame;
-    if (outMin < mRows - 1 && CalcScrollFrame(frame)) {
-        SInt32 y = frame.bottom;
-        for (; outMax >= 0; --outMax) {
-            y -= GetRowHeight(outMax);
-            if (y < frame.top) break;
-            y -= mGridLineWidth;
-        }
-        if (mRows > 0 && frame.bottom - frame.top >= GetRowHeight(mRows - 1)) ++outMax;
-    }
-    outMax = std::max(outMax, outMin);
-    if (!mReconcileRows) outMax = std::max(outMax, mTopRow);
+    RowAxis().CalcScrollRange(outMin, outMax);
 }
 
 void CGridView::CalcHorizScrollRange(SInt32& outMin, SInt32& outMax) const
 {
-    outMin = mFixedCols;
-    outMax = mCols - 1;
-    Rect frame;
-    if (outMin < mCols - 1 && CalcScrollFrame(frame)) {
-        SInt32 x = frame.right;
-        for (; outMax >= 0; --outMax) {
-            x -= GetColWidth(outMax);
-            if (x < frame.left) break;
-            x -= mGridLineWidth;
-        }
-        if (mCols > 0 && frame.right - frame.left >= GetColWidth(mCols - 1)) ++outMax;
-    }
-    outMax = std::max(outMax, outMin);
-    if (!mReconcileCols) outMax = std::max(outMax, mLeftCol);
+    ColAxis().CalcScrollRange(outMin, outMax);
 }
 
 void CGridView::ScrollTo(SInt32 inLeftCol, SInt32 inTopRow, bool inRefresh)
 {
-    SInt32 lo = 0, hi = 0;
-    CalcHorizScrollRange(lo, hi);
-    if (!mReconcileCols) hi = mCols - 1;
-    inLeftCol = std::max(inLeftCol, lo);
-    inLeftCol = std::min(inLeftCol, hi);
-    CalcVertScrollRange(lo, hi);
-    if (!mReconcileRows) hi = mRows - 1;
-    inTopRow = std::max(inTopRow, lo);
-    inTopRow = std::min(inTopRow, hi);
+    const auto rows = RowAxis(), cols = ColAxis();
+    inLeftCol = cols.PinScroll(inLeftCol);
+    inTopRow = rows.PinScroll(inTopRow);
     if (inLeftCol == mLeftCol && inTopRow == mTopRow) return;
 
     Rect frame;
     CalcScrollFrame(frame);
-    const SInt32 dx = inLeftCol != mLeftCol ? CalcColDistance(mLeftCol, inLeftCol, frame.right - frame.left) : 0;
-    const SInt32 dy = inTopRow != mTopRow ? CalcRowDistance(mTopRow, inTopRow, frame.bottom - frame.top) : 0;
+    const SInt32 dx = inLeftCol != mLeftCol ? CalcColDistance(mLeftCol, inLeftCol, cols.Extent(frame)) : 0;
+    const SInt32 dy = inTopRow != mTopRow ? CalcRowDistance(mTopRow, inTopRow, rows.Extent(frame)) : 0;
     const bool draw = mInitialized && inRefresh && IsVisible();
     if (draw) {
         Rect horiz, vert;
         CalcHorizScrollFrame(horiz);
         CalcVertScrollFrame(vert);
-        if (std::abs(dx) >= frame.right - frame.left || std::abs(dy) >= frame.bottom - frame.top) {
+        if (std::abs(dx) >= cols.Extent(frame) || std::abs(dy) >= rows.Extent(frame)) {
             if (dx != 0) RefreshArea(horiz);
             if (dy != 0) RefreshArea(vert);
         } else if (dx != 0 || dy != 0) {
@@ -1149,14 +1140,13 @@ void CGridView::ScrollTo(SInt32 inLeftCol, SInt32 inTopRow, bool inRefresh)
                 if (HasAttribute(kGridEraseBack)) RGBBackColor(&mBackColor);
                 else ApplyForeAndBackColors();
                 StRegion uncoveredH, uncoveredV;
-                if (dx != 0) {
-                    ScrollRect(&horiz, Clamp16(-dx), 0, uncoveredH);
-                    CView::SafeScrollRect(horiz, Clamp16(-dx), 0, uncoveredH, this);
-                }
-                if (dy != 0) {
-                    ScrollRect(&vert, 0, Clamp16(-dy), uncoveredV);
-                    CView::SafeScrollRect(vert, 0, Clamp16(-dy), uncoveredV, this);
-                }
+                auto shift = [this](Rect& ioArea, SInt32 inDH, SInt32 inDV, RgnHandle outUncovered) {
+                    if (inDH == 0 && inDV == 0) return;
+                    ScrollRect(&ioArea, Clamp16(-inDH), Clamp16(-inDV), outUncovered);
+                    CView::SafeScrollRect(ioArea, Clamp16(-inDH), Clamp16(-inDV), outUncovered, this);
+                };
+                shift(horiz, dx, 0, uncoveredH);
+                shift(vert, 0, dy, uncoveredV);
                 Rect r;
                 if (!EmptyRgn(uncoveredH)) RefreshArea(*GetRegionBounds(uncoveredH, &r));
                 if (!EmptyRgn(uncoveredV)) RefreshArea(*GetRegionBounds(uncoveredV, &r));
@@ -1180,151 +1170,30 @@ void CGridView::MakeVisible(SInt32 inCol, SInt32 inRow, bool inRefresh)
     if (!IsValidCell(SCell32(inRow, inCol))) return;
     Rect frame;
     CalcScrollFrame(frame);
-    const SInt32 frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-    SInt32 left = mLeftCol, top = mTopRow;
-    if (!IsFixedCol(inCol)) {
-        if (inCol <= mLeftCol || GetColWidth(inCol) >= frameWidth) {
-            left = inCol;
-        } else {
-            SInt32 total = GetColWidth(inCol);
-            SInt32 c = inCol;
-            while (c > mLeftCol) {
-                const SInt32 next = total + GetColWidth(c - 1) + mGridLineWidth;
-                if (next > frameWidth) break;
-                total = next;
-                --c;
-            }
-            left = std::max(c, mLeftCol);
-        }
-    }
-    if (!IsFixedRow(inRow)) {
-        if (inRow <= mTopRow || GetRowHeight(inRow) >= frameHeight) {
-            top = inRow;
-        } else {
-            SInt32 total = GetRowHeight(inRow);
-            SInt32 r = inRow;
-            while (r > mTopRow) {
-                const SInt32 next = total + GetRowHeight(r - 1) + mGridLineWidth;
-                if (next > frameHeight) break;
-                total = next;
-                --r;
-            }
-            top = std::max(r, mTopRow);
-        }
-    }
+    const auto rows = RowAxis(), cols = ColAxis();
+    const SInt32 left = cols.FirstToShow(inCol, cols.Extent(frame)), top = rows.FirstToShow(inRow, rows.Extent(frame));
     ScrollTo(left, top, inRefresh);
 }
 
 void CGridView::AdjustScrollBars()
 {
     if (mScrolling) return;
-    SInt32 lo = 0, hi = 0;
-    Rect cell, frame;
-    if (mVertScrollBar) {
-        CalcVertScrollRange(lo, hi);
-        mVertScrollBar->SetMinValue(lo);
-        mVertScrollBar->SetMaxValue(hi);
-        mVertScrollBar->SetValue(mTopRow);
-        SInt32 view = mVisibleRows;
-        if (mVisibleRows > 1 && CalcVertScrollFrame(frame) &&
-            (!GetCellRect(SCell32(LastVisibleRow(), mLeftCol), cell) || cell.bottom > frame.bottom))
-            --view;
-        mVertScrollBar->SetViewSize(view);
-    }
-    if (mHorizScrollBar) {
-        CalcHorizScrollRange(lo, hi);
-        mHorizScrollBar->SetMinValue(lo);
-        mHorizScrollBar->SetMaxValue(hi);
-        mHorizScrollBar->SetValue(mLeftCol);
-        SInt32 view = mVisibleCols;
-        if (mVisibleCols > 1 && CalcHorizScrollFrame(frame) &&
-            (!GetCellRect(SCell32(mTopRow, LastVisibleCol()), cell) || cell.right > frame.right))
-            --view;
-        mHorizScrollBar->SetViewSize(view);
-    }
+    RowAxis().AdjustBar();
+    ColAxis().AdjustBar();
 }
 
 void CGridView::AdjustScrollPos(bool inRefresh)
 {
     SInt32 lo = 0, hi = 0;
-    SInt32 top = mTopRow, left = mLeftCol;
     CalcVertScrollRange(lo, hi);
-    if (top > hi) top = hi;
+    const SInt32 top = std::min(mTopRow, hi);
     CalcHorizScrollRange(lo, hi);
-    if (left > hi) left = hi;
+    const SInt32 left = std::min(mLeftCol, hi);
     if (top != mTopRow || left != mLeftCol) ScrollTo(left, top, inRefresh);
 }
 
-void CGridView::VertScroll(SInt16 inPart)
-{
-    if (mVertScrollBar == nullptr) return;
-    SInt32 top = mTopRow;
-    Rect frame;
-    CalcScrollFrame(frame);
-    const SInt32 frameHeight = frame.bottom - frame.top;
-    switch (inPart) {
-        case kControlUpButtonPart: --top; break;
-        case kControlDownButtonPart: ++top; break;
-        case kControlPageUpPart: {
-            --top;
-            if (top >= 0 && GetRowHeight(top) < frameHeight) {
-                SInt32 sum = GetRowHeight(top) + mGridLineWidth;
-                while (top > 0 && sum < frameHeight) {
-                    --top;
-                    sum += GetRowHeight(top) + mGridLineWidth;
-                }
-                if (sum >= frameHeight) ++top;
-            }
-            break;
-        }
-        case kControlPageDownPart: top += mVisibleRows < 2 ? 1 : mVisibleRows - 1; break;
-        default: break;
-    }
-    top = std::clamp(top, mVertScrollBar->GetMinValue(), std::max(mVertScrollBar->GetMinValue(), mVertScrollBar->GetMaxValue()));
-    if (top != mTopRow) {
-        mScrolling = true;
-        mVertScrollBar->SetValue(top);
-        ScrollTo(mLeftCol, top, true);
-        mScrolling = false;
-    }
-    mVertScrollBar->FocusDraw();
-}
-
-void CGridView::HorizScroll(SInt16 inPart)
-{
-    if (mHorizScrollBar == nullptr) return;
-    SInt32 left = mLeftCol;
-    Rect frame;
-    CalcScrollFrame(frame);
-    const SInt32 frameWidth = frame.right - frame.left;
-    switch (inPart) {
-        case kControlUpButtonPart: --left; break;
-        case kControlDownButtonPart: ++left; break;
-        case kControlPageUpPart: {
-            --left;
-            if (left >= 0 && GetColWidth(left) < frameWidth) {
-                SInt32 sum = GetColWidth(left) + mGridLineWidth;
-                while (left > 0 && sum < frameWidth) {
-                    --left;
-                    sum += GetColWidth(left) + mGridLineWidth;
-                }
-                if (sum >= frameWidth) ++left;
-            }
-            break;
-        }
-        case kControlPageDownPart: left += mVisibleCols < 2 ? 1 : mVisibleCols - 1; break;
-        default: break;
-    }
-    left = std::clamp(left, mHorizScrollBar->GetMinValue(),
-                      std::max(mHorizScrollBar->GetMinValue(), mHorizScrollBar->GetMaxValue()));
-    if (left != mLeftCol) {
-        mScrolling = true;
-        mHorizScrollBar->SetValue(left);
-        ScrollTo(left, mTopRow, true);
-        mScrolling = false;
-    }
-    mHorizScrollBar->FocusDraw();
-}
+void CGridView::VertScroll(SInt16 inPart) { RowAxis().ScrollByPart(inPart); }
+void CGridView::HorizScroll(SInt16 inPart) { ColAxis().ScrollByPart(inPart); }
 
 void CGridView::ThumbScroll(LScrollBar* inBar, SInt32 inValue)
 {

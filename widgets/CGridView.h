@@ -234,9 +234,14 @@ protected:
     bool mReconcileCols = true;
 
 private:
-    SInt32 LastVisibleRow() const { return mTopRow + mVisibleRows - 1; }
-    SInt32 LastVisibleCol() const { return mLeftCol + mVisibleCols - 1; }
-    bool CellShown(SInt32 inRow, SInt32 inCol) const;
+    // Rows or columns: what the two have in common is written once, in CGridView.cpp.
+    template <class Grid>
+    class Axis;
+    Axis<CGridView> RowAxis();
+    Axis<const CGridView> RowAxis() const;
+    Axis<CGridView> ColAxis();
+    Axis<const CGridView> ColAxis() const;
+
     void UpdateWindowNow();
     void RefreshArea(Rect inArea);
 };
