@@ -160,7 +160,7 @@ std::string MakeSenderCSV()
         CSenderDoc sender(n);
         sender.Read(n);
         Str255 label;
-        pstr::Assign(label, cp932::FromUTF8("差出人") + std::to_string(n));
+        pstr::Assign(label, "\x8D\xB7\x8F\x6F\x90\x6C" /* 差出人 */ + std::to_string(n));
         const unsigned char empty[] = {0};
         const ConstStringPtr fields[17] = {
             label, sender.Field(F::kName), empty, sender.Field(F::kJointName), empty, empty, empty, empty,
