@@ -184,7 +184,10 @@ void printView(LView& inView, SPrintViewParam& ioParam)
         width = static_cast<SInt16>(page.right - page.left - (ioParam.leftMargin + ioParam.rightMargin + ioParam.extraWidth));
         height = static_cast<SInt16>(page.bottom - page.top - (ioParam.topMargin + ioParam.bottomMargin + ioParam.extraHeight));
     } else {
-        holder->PlaceInSuperImageAt(0, 0, false);
+        // The view is the whole sheet, so its corner goes on the sheet's corner, which lies the
+        // printer's margins above and left of the printable area: on a printer with margins the
+        // card keeps its place on the paper, and what falls in the margins is not printed.
+        holder->PlaceInSuperImageAt(paper.left, paper.top, false);
         width = static_cast<SInt16>(paper.right - paper.left - (ioParam.leftMargin + ioParam.rightMargin + ioParam.extraWidth));
         height = static_cast<SInt16>(paper.bottom - paper.top - (ioParam.topMargin + ioParam.bottomMargin + ioParam.extraHeight));
     }
