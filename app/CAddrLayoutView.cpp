@@ -443,6 +443,8 @@ void CAddrLayoutView::DoPrint()
     if (MessageBox(question, nullptr, kMBKindOKCancel | kMBIconCaution) != msg_OK) return;
     // Without a card there is nothing to ask the printer for.
     if (cards == 0) return;
+    // Cards go on upright postcards, whatever page setup was made here, in the list or a design.
+    SetPrinterPaper(kPostcardPaper, 0);
     SPrintViewParam param;
     printView(*site, param);
 }

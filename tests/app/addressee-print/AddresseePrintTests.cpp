@@ -10,6 +10,8 @@
 
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
+#include "address/CPreference.h"
+#include "address/CSenderDoc.h"
 #include "tests/app/startup/ProgramScriptTest.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -233,4 +235,65 @@ TEST_F(AddresseePrintTest, ACancelledPrintOfFiftyCardsLeavesTheOldFileAsItWas)
         for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) left.push_back(entry.path().filename());
         EXPECT_EQ(left, std::vector<std::string>{"cards.pdf"});
     }
+}
+
+// ファイル ▸ ページ設定… in あて名面, landscape or A4, then あて名面を印刷: the cards still print on
+// upright postcard pages, whole, as they print without a page setup: the honorific and the
+// sender block in the card's lower part are there.
+TEST_F(AddresseePrintTest, APageSetupMadeInTheLayoutLeavesTheCardsUprightPostcards)
+{
+    SaveRecords(2);
+    {
+        CPreference::SetFileName(SJP("Quellmarin 環境設定"));
+        CSenderDoc sender(1);
+        sender.SetField(CSenderDoc::kName, SJP("山田　太郎"));
+        sender.SetField(CSenderDoc::kZip, PStr("1500001"));
+        sender.SetField(CSenderDoc::kAddress1, SJP("東京都渋谷区神宮前1-2-3"));
+        sender.Write();
+        CPreference::SetFileName(nullptr);
+    }
+    // In one run: the cards printed without a page setup, after landscape in the page-setup
+    // dialog, and after A4 as well.
+    struct Setup {
+        const char* name;
+        std::string clicks;  // the dialog's landscape or A4 button
+    };
+    const Setup setups[] = {{"none", ""}, {"landscape", Click(528, 348)}, {"A4", Click(390, 252)}};
+    std::string s = ToLayoutWithRecords(2);
+    for (const Setup& setup : setups) {
+        if (!setup.clicks.empty()) {
+            s += Click(110, 10) + Click(140, 99) + "wait 10\n" + setup.clicks;
+            s += "screenshot page-setup-" + std::string(setup.name) + ".png\n" + Click(620, 413);
+        }
+        s += Click(kPrintButtonX, kPrintButtonY) + "wait 10\n";
+        s += Click(kQuestionOKX, kQuestionOKY) + "wait 20\n";
+        s += PrintToFile(dir / (std::string(setup.name) + ".pdf")) + "wait 60\n";
+    }
+    ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
+
+    std::vector<print_test::GreyImage> pages;
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        const std::string pdf = dir / (std::string(setup.name) + ".pdf");
+        const auto sizes = print_test::PdfPageSizes(pdf);
+        ASSERT_EQ(sizes.size(), 2u) << testing_support::ReadAll(dir / "out.txt");
+        for (const auto& size : sizes) {
+            EXPECT_NEAR(size.width, 283.465, 0.01);
+            EXPECT_NEAR(size.height, 419.528, 0.01);
+        }
+        const PrintedCard card(print_test::RenderPage(pdf, 1, 600, dir.path()));
+        ASSERT_TRUE(card.Valid());
+        ASSERT_NEAR(card.width(), 2362, 1);
+        ASSERT_NEAR(card.height(), 3496, 1);
+        ExpectDigitsInTheirBoxes(card, 1);
+        // The honorific at the name's foot, and the sender's name and address at the lower left,
+        // all below the 100 mm a landscape page would keep.
+        EXPECT_GT(card.Ink(42.0, 110.0, 58.0, 129.0), 1000);
+        EXPECT_GT(card.Ink(0.0, 100.0, 41.5, 148.0), 1000);
+        pages.push_back(print_test::RenderPage(pdf, 2, 150, dir.path()));
+    }
+    // Each card exactly as without a page setup.
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].pixels, pages[0].pixels);
+    EXPECT_EQ(pages[2].pixels, pages[0].pixels);
 }
