@@ -668,8 +668,9 @@ ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent gi, PicHandle
         return *picture ? OSErr{noErr} : OSErr{pictureDataErr};
     }
     Rect bounds = NaturalBounds(gi);
-    if (gi->format == media::ImageFormat::JPEG) {
-        // The compressed bytes go into the picture as they are.
+    // The compressed bytes go into the picture as they are, unless the photo is shown turned:
+    // a picture's decompressor takes the pixels as stored.
+    if (gi->format == media::ImageFormat::JPEG && qd::ReadJpegOrientation(gi->data.data(), gi->data.size()) == 1) {
         Rect one{0, 0, 1, 1};
         TempWorld tw(one);
         if (!tw.world) return memFullErr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "platform/core/MacMemory.h"
 #include "platform/qd/GWorld.h"
@@ -31,6 +32,53 @@ PixMapHandle NewImage(SInt32 w, SInt32 h)
 UInt8* Row(PixMapHandle pm, SInt32 y)
 {
     return reinterpret_cast<UInt8*>((**pm).baseAddr) + static_cast<size_t>(y) * static_cast<size_t>(qd::RowBytesOf(reinterpret_cast<BitMap*>(*pm)));
+}
+
+// ---- JPEG ----
+
+// The stored pixels turned as the Exif orientation says (2 to 8), into a new image that replaces
+// the old one; 1 and anything else leave the image as it is. Orientations 5 to 8 swap width and
+// height.
+PixMapHandle Orient(PixMapHandle pm, SInt32 orientation)
+{
+    if (!pm || orientation < 2 || orientation > 8) return pm;
+    const Rect b = (**pm).bounds;
+    const SInt32 w = b.right - b.left, h = b.bottom - b.top;
+    const bool swap = orientation >= 5;
+    PixMapHandle out = NewImage(swap ? h : w, swap ? w : h);
+    if (!out) {
+        qd::DisposePixMapWithPixels(pm);
+        return nullptr;
+    }
+    (**out).hRes = swap ? (**pm).vRes : (**pm).hRes;
+    (**out).vRes = swap ? (**pm).hRes : (**pm).vRes;
+    const SInt32 ow = swap ? h : w, oh = swap ? w : h;
+    for (SInt32 y = 0; y < oh; ++y) {
+        auto* dst = reinterpret_cast<UInt32*>(Row(out, y));
+        for (SInt32 x = 0; x < ow; ++x) {
+            // Where the shown pixel (x, y) is stored.
+            SInt32 sx = x, sy = y;
+            switch (orientation) {
+            case 2: sx = w - 1 - x; break;                     // mirrored left to right
+            case 3: sx = w - 1 - x; sy = h - 1 - y; break;     // upside down
+            case 4: sy = h - 1 - y; break;                     // mirrored top to bottom
+            case 5: sx = y; sy = x; break;                     // stored rows are the columns
+            case 6: sx = y; sy = h - 1 - x; break;             // turned a quarter anticlockwise
+            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+            case 8: sx = w - 1 - y; sy = x; break;             // turned a quarter clockwise
+            default: break;
+            }
+            dst[x] = reinterpret_cast<const UInt32*>(Row(pm, sy))[sx];
+        }
+    }
+    qd::DisposePixMapWithPixels(pm);
+    return out;
+}
+
+PixMapHandle JpegDecode(const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged)
+{
+    if (!data || !size) return nullptr;
+    return Orient(qd::DecodeJpegScaled(data, size, scaleDenom, damaged), qd::ReadJpegOrientation(data, size));
 }
 
 // ---- PNG ----
@@ -322,8 +370,10 @@ bool ReadHeader(ImageFormat f, const UInt8* data, size_t size, ImageHeader& out)
     case ImageFormat::JPEG: {
         qd::JpegInfo info;
         if (!qd::ReadJpegInfo(data, size, info)) return false;
-        out.width = info.width;
-        out.height = info.height;
+        // The image as it is shown: a photo taken upright is stored on its side.
+        const bool swap = info.orientation >= 5;
+        out.width = swap ? info.height : info.width;
+        out.height = swap ? info.width : info.height;
         out.depth = info.components == 1 ? 40 : 24;
         if (info.densityUnit == 1 && info.xDensity > 0 && info.yDensity > 0) {
             out.hRes = std::min(info.xDensity, 30000) << 16;
@@ -332,6 +382,7 @@ bool ReadHeader(ImageFormat f, const UInt8* data, size_t size, ImageHeader& out)
             out.hRes = static_cast<Fixed>(std::min(info.xDensity * 2.54, 30000.0) * 65536.0);
             out.vRes = static_cast<Fixed>(std::min(info.yDensity * 2.54, 30000.0) * 65536.0);
         }
+        if (swap) std::swap(out.hRes, out.vRes);
         return SizeOk(out.width, out.height);
     }
     case ImageFormat::PNG: return PngHeader(data, size, out);
@@ -361,7 +412,7 @@ PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size)
 {
     if (!data || !size) return nullptr;
     switch (f) {
-    case ImageFormat::JPEG: return qd::DecodeJpeg(data, size);
+    case ImageFormat::JPEG: return JpegDecode(data, size, 1, nullptr);
     case ImageFormat::PNG: return PngDecode(data, size);
     case ImageFormat::GIF: return GifDecode(data, size, nullptr);
     case ImageFormat::TIFF: return TiffDecode(data, size);
@@ -373,7 +424,7 @@ PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size)
 PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size, SInt32 scaleDenom, bool* damaged)
 {
     if (damaged) *damaged = false;
-    if (f == ImageFormat::JPEG) return data && size ? qd::DecodeJpegScaled(data, size, scaleDenom, damaged) : nullptr;
+    if (f == ImageFormat::JPEG) return JpegDecode(data, size, scaleDenom, damaged);
     if (scaleDenom != 1) return nullptr;
     tTiffProblems = 0;
     PixMapHandle pm = DecodeImage(f, data, size);

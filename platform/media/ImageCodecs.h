@@ -26,6 +26,8 @@ struct ImageHeader {
     Fixed vRes = 72 << 16;
 };
 
+// A JPEG is given as it is shown, turned upright as its Exif orientation tag says: the header's
+// size and resolutions and the decoded pixels alike (the bytes stay as stored).
 bool ReadHeader(ImageFormat f, const UInt8* data, size_t size, ImageHeader& out);
 // The whole image as a 32-bit pixel map at (0, 0, height, width); PICT pictures are drawn.
 PixMapHandle DecodeImage(ImageFormat f, const UInt8* data, size_t size);

@@ -26,7 +26,56 @@ void OnError(j_common_ptr cinfo)
 }
 void OnMessage(j_common_ptr) {}
 
+// The orientation tag (0x0112, one SHORT) of a TIFF structure's first directory.
+SInt32 TiffOrientation(const UInt8* t, size_t n)
+{
+    if (n < 8) return 1;
+    const bool big = t[0] == 'M' && t[1] == 'M';
+    if (!big && !(t[0] == 'I' && t[1] == 'I')) return 1;
+    const auto u16 = [&](size_t at) -> UInt32 { return big ? (t[at] << 8) | t[at + 1] : t[at] | (t[at + 1] << 8); };
+    const auto u32 = [&](size_t at) -> UInt32 { return big ? (u16(at) << 16) | u16(at + 2) : u16(at) | (u16(at + 2) << 16); };
+    if (u16(2) != 42) return 1;
+    const UInt32 ifd = u32(4);
+    if (ifd > n - 2) return 1;
+    const UInt32 count = u16(ifd);
+    for (UInt32 k = 0; k < count; ++k) {
+        const size_t entry = ifd + 2 + static_cast<size_t>(k) * 12;
+        if (entry + 12 > n) return 1;
+        if (u16(entry) != 0x0112) continue;
+        if (u16(entry + 2) != 3 || u32(entry + 4) < 1) return 1;
+        const UInt32 value = u16(entry + 8);
+        return value >= 1 && value <= 8 ? static_cast<SInt32>(value) : 1;
+    }
+    return 1;
+}
+
 }  // namespace
+
+SInt32 ReadJpegOrientation(const UInt8* data, size_t size)
+{
+    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) return 1;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) return 1;
+        const UInt8 marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return 1;  // the image data or its end: no tag
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const size_t length = (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length < 2 || at + 2 + length > size) return 1;
+        const UInt8* segment = data + at + 4;
+        const size_t n = length - 2;
+        if (marker == 0xE1 && n >= 6 && std::memcmp(segment, "Exif\0\0", 6) == 0) return TiffOrientation(segment + 6, n - 6);
+        at += 2 + length;
+    }
+    return 1;
+}
 
 bool ReadJpegInfo(const UInt8* data, size_t size, JpegInfo& info)
 {
@@ -50,6 +99,7 @@ bool ReadJpegInfo(const UInt8* data, size_t size, JpegInfo& info)
     info.xDensity = cinfo.saw_JFIF_marker ? cinfo.X_density : 0;
     info.yDensity = cinfo.saw_JFIF_marker ? cinfo.Y_density : 0;
     jpeg_destroy_decompress(&cinfo);
+    info.orientation = ReadJpegOrientation(data, size);
     return info.width > 0 && info.height > 0;
 }
 
@@ -128,6 +178,7 @@ PixMapHandle DecodeJpegScaled(const UInt8* data, size_t size, SInt32 scaleDenom,
         infoOut->densityUnit = cinfo.saw_JFIF_marker ? cinfo.density_unit : 0;
         infoOut->xDensity = cinfo.saw_JFIF_marker ? cinfo.X_density : 0;
         infoOut->yDensity = cinfo.saw_JFIF_marker ? cinfo.Y_density : 0;
+        infoOut->orientation = ReadJpegOrientation(data, size);
     }
     jpeg_finish_decompress(&cinfo);
     if (damaged) *damaged = cinfo.err->num_warnings > 0;

@@ -16,8 +16,14 @@ struct JpegInfo {
     SInt32 densityUnit = 0;
     SInt32 xDensity = 0;
     SInt32 yDensity = 0;
+    // How the stored pixels are turned for showing, as the Exif orientation tag says (1 to 8;
+    // 1, upright as stored, without a tag or with a value outside them). The decoder gives the
+    // pixels as stored.
+    SInt32 orientation = 1;
 };
 
+// The Exif orientation of the first Exif block before the image data: 1 to 8, else 1.
+SInt32 ReadJpegOrientation(const UInt8* data, size_t size);
 // Reads the header only. Fails (false) on anything that is not a readable JPEG.
 bool ReadJpegInfo(const UInt8* data, size_t size, JpegInfo& info);
 // Decodes into a new 32-bit pixel map with bounds (0, 0, width, height); null on failure.
