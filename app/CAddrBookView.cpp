@@ -76,17 +76,19 @@ void CAddrBookView::ShowLoadReport()
     MessageBox(text, nullptr, kMBKindOK | kMBIconCaution);
 }
 
-void CAddrBookView::SwitchMode(SInt16 inMode)
+bool CAddrBookView::SwitchMode(SInt16 inMode)
 {
-    if (inMode == mCurrentMode) return;
+    if (inMode == mCurrentMode) return true;
     const ResIDT viewID = ModeViewID(inMode);
     if (viewID == 0) Throw_(err_AssertFailed);
+    if (auto* shown = dynamic_cast<LCommander*>(GetCurrentView()); shown && !shown->AttemptQuit(kAEAsk)) return false;
     UCursor::SetWatch();
     mCurrentMode = inMode;
     SwitchByViewID(viewID, true);
     if (LView* view = GetCurrentView()) view->Show();
     UpdateView(true);
     UCursor::SetArrow();
+    return true;
 }
 
 void CAddrBookView::UpdateView(bool inAll)
@@ -114,7 +116,7 @@ Boolean CAddrBookView::ObeyCommand(CommandT inCommand, void* ioParam)
         return true;
     case cmd_SenderMode: SwitchMode(kSenderMode); return true;
     case cmd_LeaveBook:
-        if (!AttemptQuitSelf(kAEAsk)) return true;
+        // The main window asks the mode view and saves the book as it leaves it.
         return LCommander::ObeyCommand(inCommand, ioParam);
     case cmd_ShowLoadReport: ShowLoadReport(); return true;
     default: return LCommander::ObeyCommand(inCommand, ioParam);

@@ -38,14 +38,17 @@ public:
     SInt16 GetCurrentMode() const { return mCurrentMode; }
     const SAddressLoadReport& GetLoadReport() const { return mLoadReport; }
 
-    // Shows the mode's view in place of the one shown; an unknown mode throws 'asrt'.
-    void SwitchMode(SInt16 inMode);
+    // Shows the mode's view in place of the one shown, once that one agreed to be left (it saves
+    // or asks as when it is left otherwise); false when it stays. An unknown mode throws 'asrt'.
+    bool SwitchMode(SInt16 inMode);
     void UpdateView(bool inAll);
 
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
-    // Saves the address file; a failure is shown and keeps the book open.
+    // Saves the address file, after the mode view was asked; a failure is shown and keeps the
+    // book open.
+    SInt32 AskQuitSelf() override { return kAEYes; }
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
 
     // The view resource of each mode.

@@ -56,6 +56,14 @@ void DefaultHonorific(LView* inView, PaneIDT inField, Str255 outText)
     popup->GetMenuItemText(field->HasTypedItem() ? 3 : 1, outText);
 }
 
+// Whether the record holds anything but honorifics.
+bool HasTypedText(const SAddressData& inRecord)
+{
+    for (const auto& f : kFields)
+        if (f.field != kAddrHonorific && f.field != kAddrJointHonorific && inRecord.Field(f.field)[0] != 0) return true;
+    return false;
+}
+
 void EnablePane(LView* inView, PaneIDT inID, bool inEnabled)
 {
     if (LPane* p = inView->FindPaneByID(inID)) inEnabled ? p->Enable() : p->Disable();
@@ -71,11 +79,8 @@ CAddrCardView::CAddrCardView(LStream* inStream) : CAddrViewBase(inStream)
 
 CAddrCardView::~CAddrCardView()
 {
+    // The book's selection stays: the mode switched to shows the records chosen in the list.
     CAddrViewBase::sCardIndex = mCardNumber;
-    try {
-        GetDocument()->UnselectAll();
-    } catch (...) {
-    }
     if (!mOwnsHolder) mFuriganaHolder.release();
 }
 
@@ -176,14 +181,18 @@ bool CAddrCardView::FixData(CommandT inCommand)
     if (!mModified) return true;
     SAddressData record;
     ReadRecord(record);
-    if (record.Field(kAddrName)[0] == 0 && record.Field(kAddrCompany)[0] == 0) {
+    const SInt32 count = GetDocument()->GetDataCount();
+    if (events::TerminationRequested()) {
+        // Nobody can be asked now: what was typed is kept even without a name or a company. A
+        // new card holding no more than its default honorifics has nothing to keep.
+        if (mCardNumber >= count && !HasTypedText(record)) return true;
+    } else if (record.Field(kAddrName)[0] == 0 && record.Field(kAddrCompany)[0] == 0) {
         MessageBoxRes(kBookStrings, kStrNameRequired, nullptr, kMBKindOK | kMBIconCaution);
         return false;
     }
     const MessageT answer = inCommand == kSaveWithoutAsking ? cmd_Update : AskHowToSave();
     // Cancel keeps the card as it is, changes and all, so the next step asks again.
     if (answer == cmd_CancelSave) return false;
-    const SInt32 count = GetDocument()->GetDataCount();
     SInt32 stored = 0;
     if (answer == cmd_Update && mCardNumber < count) {
         stored = GetDocument()->SetData(GetDocument()->GetDataIndex(mCardNumber), record);
@@ -239,13 +248,10 @@ Boolean CAddrCardView::ObeyCommand(CommandT inCommand, void* ioParam)
         ExportAddressFile(*GetDocument());
         return true;
     case 'Impt':
+        // The import shows another card: the one being typed is asked about first.
+        if (!AttemptQuit(kAEAsk)) return true;
         if (ImportAddressFile(*GetDocument())) UpdateView(true);
         return true;
-    case 'List':
-    case 'Menu':
-    case 'Sndr':
-        if (!AttemptQuitSelf(0)) return true;
-        return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     default:
         return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     }
@@ -321,15 +327,20 @@ void CAddrCardView::ListenToMessage(MessageT inMessage, void* ioParam)
     }
 }
 
-Boolean CAddrCardView::AttemptQuitSelf(SInt32)
+SInt32 CAddrCardView::AskQuitSelf()
 {
-    if (!mModified) return true;
+    if (!mModified) return kAEYes;
     const SInt32 answer =
         MessageBoxRes(kBookStrings, kStrSaveChanges, nullptr, kMBKindYesNoCancel | kMBIconCaution);
-    if (answer == msg_OK) return FixData(kSaveWithoutAsking);
-    if (answer == msg_MBNo) {
-        mModified = false;
-        return true;
-    }
-    return false;
+    return answer == msg_OK ? kAEYes : answer == msg_MBNo ? kAENo : kAECancel;
+}
+
+Boolean CAddrCardView::AttemptQuitSelf(SInt32 inSaveOption)
+{
+    if (inSaveOption == kAEAsk) inSaveOption = AskQuitSelf();
+    if (inSaveOption == kAECancel) return false;
+    // No drops the changes with the view; until it goes they stay marked, so a way out that
+    // fails later still finds them.
+    if (inSaveOption == kAENo) return true;
+    return FixData(kSaveWithoutAsking);
 }

@@ -28,6 +28,9 @@ public:
                            Str255 outName) override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    // Leaving a changed card asks Yes/No/Cancel; Yes (also told, as at a signal) saves it as an
+    // update of the card shown, or as a new record on a new card.
+    SInt32 AskQuitSelf() override;
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
 
     // Saves the card when it changed: asks how unless inCommand is kSaveWithoutAsking; false

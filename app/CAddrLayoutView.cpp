@@ -312,8 +312,9 @@ Boolean CAddrLayoutView::SaveLayout()
     return ok;
 }
 
-Boolean CAddrLayoutView::AttemptQuitSelf(SInt32)
+Boolean CAddrLayoutView::AttemptQuitSelf(SInt32 inSaveOption)
 {
+    if (inSaveOption == kAENo) return true;
     if (SaveLayout() && SaveDirection()) return true;
     MessageBoxRes(kLayoutStrings, kLayoutNotSaved, nullptr, kMBKindOK | kMBIconCaution);
     return false;
@@ -498,13 +499,6 @@ Boolean CAddrLayoutView::ObeyCommand(CommandT inCommand, void* ioParam)
         }
         return true;
     }
-    case cmd_ListMode:
-    case cmd_CardMode:
-    case cmd_ListPrintMode:
-    case cmd_SenderMode:
-    case cmd_LeaveBook:
-        if (!AttemptQuitSelf(0)) return true;
-        return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     default:
         return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     }

@@ -27,7 +27,9 @@ public:
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
-    // Saves the layout and the writing direction; false (after saying so) when they could not be.
+    // Saves the layout and the writing direction without a question (kAENo keeps them as they
+    // were saved); false (after saying so) when they could not be written.
+    SInt32 AskQuitSelf() override { return kAEYes; }
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
 
     CAddressSite* GetSite() const { return mSite; }

@@ -351,11 +351,9 @@ void CApplication::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bo
     CTSMApplication::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
 }
 
-Boolean CApplication::AttemptQuitSelf(SInt32 inSaveOption)
+SInt32 CApplication::AskQuitSelf()
 {
-    // Told to save and go (the system ends the program): nothing to ask.
-    if (inSaveOption == kAEYes) return true;
-    if (mAskingToQuit) return false;
+    if (mAskingToQuit) return kAECancel;
     mAskingToQuit = true;
     SInt32 answer = 0;
     try {
@@ -365,8 +363,14 @@ Boolean CApplication::AttemptQuitSelf(SInt32 inSaveOption)
         throw;
     }
     mAskingToQuit = false;
-    if (answer != msg_OK) return false;
-    if (mMainWindow) mMainWindow->UpdatePort();
+    return answer == msg_OK ? kAEYes : kAECancel;
+}
+
+Boolean CApplication::AttemptQuitSelf(SInt32 inSaveOption)
+{
+    if (inSaveOption == kAEAsk && AskQuitSelf() != kAEYes) return false;
+    // The window is drawn again without the question before the program ends.
+    if (mMainWindow && !events::TerminationRequested()) mMainWindow->UpdatePort();
     return true;
 }
 

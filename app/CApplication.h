@@ -24,6 +24,8 @@ public:
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
+    // The quit question, asked after every view's own; kAEYes to quit, kAECancel to go on.
+    SInt32 AskQuitSelf() override;
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
     void ProcessNextEvent() override;
     void HandleAppleEvent(const AppleEvent& inAppleEvent, AppleEvent& outAEReply, AEDesc& outResult,

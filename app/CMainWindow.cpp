@@ -7,7 +7,6 @@
 #include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
-#include "app/CAddrBookView.h"
 #include "app/CStartupFailure.h"
 #include "design/CNewYearsCardView.h"
 #include "design/CardFileFormat.h"
@@ -114,13 +113,15 @@ void CMainWindow::ActivateSelf()
     }
 }
 
-void CMainWindow::SwitchView(SInt16 inViewID)
+bool CMainWindow::SwitchView(SInt16 inViewID)
 {
-    // Leaving the address book: its mode view may ask about its changes, then the book is saved;
-    // a refusal or a save that fails keeps the book on screen.
-    if (auto* book = dynamic_cast<CAddrBookView*>(mSwitcher->GetCurrentView());
-        book && inViewID != kAddressBookViewID && !book->AttemptQuit(kAEAsk))
-        return;
+    // A refusal, or a save that fails, keeps the view shown as it is.
+    if (auto* shown = dynamic_cast<LCommander*>(mSwitcher->GetCurrentView());
+        shown && mSwitcher->GetCurrentViewID() != inViewID) {
+        if (!shown->AttemptQuit(kAEAsk)) return false;
+        // What a question covered is drawn again before the next view is built.
+        UpdatePort();
+    }
     UCursor::SetWatch();
     mSwitcher->SwitchByViewID(inViewID, true);
     if (LView* view = mSwitcher->GetCurrentView()) view->Show();
@@ -128,30 +129,23 @@ void CMainWindow::SwitchView(SInt16 inViewID)
     // an activation or a quit that arrives now must still be seen.
     FlushEvents(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask, 0);
     UCursor::SetArrow();
-}
-
-Boolean CMainWindow::LeaveCardDesignView()
-{
-    if (auto* card = dynamic_cast<LCommander*>(CardDesignView(*mSwitcher))) {
-        if (!card->AttemptQuitSelf(kAEAsk)) return false;
-        UpdatePort();
-    }
     return true;
 }
 
-Boolean CMainWindow::OpenFile(const FSSpec& inSpec)
-{
-    if (!LeaveCardDesignView()) return false;
-    LoadCardFile(inSpec);
-    return true;
-}
+Boolean CMainWindow::OpenFile(const FSSpec& inSpec) { return LoadCardFile(inSpec); }
 
-void CMainWindow::LoadCardFile(const FSSpec& inSpec)
+Boolean CMainWindow::LoadCardFile(const FSSpec& inSpec)
 {
     LFileStream file(inSpec);
     file.OpenDataFork(fsRdPerm);
     const SInt16 previous = mSwitcher ? mSwitcher->GetCurrentViewID() : 0;
-    SwitchView(kCardDesignViewID);
+    // A design on screen is replaced by the file: it is asked about first, as any view left.
+    if (auto* shown = dynamic_cast<LCommander*>(CardDesignView(*mSwitcher))) {
+        if (!shown->AttemptQuit(kAEAsk)) return false;
+        UpdatePort();
+    } else if (!SwitchView(kCardDesignViewID)) {
+        return false;
+    }
     auto* card = dynamic_cast<CNewYearsCardView*>(CardDesignView(*mSwitcher));
     if (card == nullptr) Throw_(err_AssertFailed);
     try {
@@ -161,12 +155,11 @@ void CMainWindow::LoadCardFile(const FSSpec& inSpec)
         if (previous != 0 && previous != kCardDesignViewID) SwitchView(previous);
         ShowDamagedCardFile(inSpec);
     }
+    return true;
 }
 
 void CMainWindow::ChooseAndOpenFile()
 {
-    if (!LeaveCardDesignView()) return;
-
     AEDesc location;
     bool haveLocation = false;
     Str255 folderPath;
@@ -213,7 +206,7 @@ void CMainWindow::StartBlankDesign()
 {
     TPane<LControl> orientation(this, kOrientationControl, false);
     const SInt16 pageOrientation = orientation.Assigned() && orientation->GetValue() == 1 ? 0 : 1;
-    SwitchView(kCardDesignViewID);
+    if (!SwitchView(kCardDesignViewID)) return;
     auto* card = dynamic_cast<CNewYearsCardView*>(CardDesignView(*mSwitcher));
     if (card == nullptr) Throw_(err_AssertFailed);
     card->SetPageOrientation(pageOrientation);
@@ -262,7 +255,7 @@ void CMainWindow::StartSampleDesign()
         ShowFileNotFound();
         return;
     }
-    SwitchView(kCardDesignViewID);
+    if (!SwitchView(kCardDesignViewID)) return;
     auto* card = dynamic_cast<CNewYearsCardView*>(CardDesignView(*mSwitcher));
     if (card == nullptr) Throw_(err_AssertFailed);
     card->SetPageOrientation(card->PictDirection(found));

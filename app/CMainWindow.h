@@ -31,9 +31,12 @@ public:
     explicit CMainWindow(LStream* inStream);
     ~CMainWindow() override;
 
-    void SwitchView(SInt16 inViewID);
-    // Opens a card file into the card design view; false only when the card design view
-    // refused to be left.
+    // Shows another of the four views once the one shown agreed to be left (the address book
+    // asks its mode view and saves its file, the card design view asks about its changes);
+    // false when it stays.
+    bool SwitchView(SInt16 inViewID);
+    // Opens a card file into the card design view; false only when the view shown refused to
+    // be left.
     virtual Boolean OpenFile(const FSSpec& inSpec);
 
     CViewSwitcher* GetSwitcher() const { return mSwitcher.get(); }
@@ -51,10 +54,9 @@ protected:
     void ActivateSelf() override;
 
 private:
-    Boolean LeaveCardDesignView();
     void ChooseAndOpenFile();
     // Reads the card file into the card design view, once the view shown may be left.
-    void LoadCardFile(const FSSpec& inSpec);
+    Boolean LoadCardFile(const FSSpec& inSpec);
     void StartSampleDesign();
     void StartBlankDesign();
 

@@ -7,6 +7,7 @@
 #include "address/CSenderDoc.h"
 #include "app/DlgZipDic.h"
 #include "card/PrintUtils.h"
+#include "platform/toolbox/Events.h"
 
 namespace {
 
@@ -77,7 +78,9 @@ void CSenderView::GetSenderData()
 bool CSenderView::WriteSender()
 {
     GetSenderData();
-    if (mSender->Field(CSenderDoc::kName)[0] == 0 && mSender->Field(CSenderDoc::kCompany)[0] == 0) {
+    // When nobody can be asked (the program is ending) what was typed is written as it is.
+    if (!events::TerminationRequested() && mSender->Field(CSenderDoc::kName)[0] == 0 &&
+        mSender->Field(CSenderDoc::kCompany)[0] == 0) {
         MessageBoxRes(kBookStrings, kStrNameRequired, nullptr, kMBKindOK | kMBIconCaution);
         return false;
     }
@@ -95,12 +98,6 @@ Boolean CSenderView::ObeyCommand(CommandT inCommand, void* ioParam)
     case 'Cncl':
         mModified = false;
         return CAddrViewBase::ObeyCommand('Card', ioParam);
-    case 'Menu':
-    case 'List':
-    case 'Card':
-        // Leaving for another screen asks first, as the card does: nothing typed is lost unasked.
-        if (!AttemptQuitSelf(0)) return true;
-        return CAddrViewBase::ObeyCommand(inCommand, ioParam);
     case 'ZDic':
         if (LookUpZip(*this)) mModified = true;
         return true;
@@ -152,14 +149,17 @@ void CSenderView::ListenToMessage(MessageT inMessage, void*)
     }
 }
 
-Boolean CSenderView::AttemptQuitSelf(SInt32)
+SInt32 CSenderView::AskQuitSelf()
 {
-    if (!mModified) return true;
+    if (!mModified) return kAEYes;
     const SInt32 answer = MessageBoxRes(kBookStrings, kStrSaveChanges, nullptr, kMBKindYesNoCancel | kMBIconCaution);
-    if (answer == msg_OK) return WriteSender();
-    if (answer == msg_MBNo) {
-        mModified = false;
-        return true;
-    }
-    return false;
+    return answer == msg_OK ? kAEYes : answer == msg_MBNo ? kAENo : kAECancel;
+}
+
+Boolean CSenderView::AttemptQuitSelf(SInt32 inSaveOption)
+{
+    if (inSaveOption == kAEAsk) inSaveOption = AskQuitSelf();
+    if (inSaveOption == kAECancel) return false;
+    if (inSaveOption == kAENo || !mModified) return true;
+    return WriteSender();
 }

@@ -21,6 +21,8 @@ public:
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    // Leaving a changed sender asks Yes/No/Cancel; Yes (also told, as at a signal) writes it.
+    SInt32 AskQuitSelf() override;
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
 
     void SetSenderData();

@@ -17,6 +17,7 @@
 #include "platform/framework/LUndoer.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/StSavers.h"
+#include "platform/toolbox/Events.h"
 
 namespace {
 
@@ -204,10 +205,8 @@ Boolean CNewYearsCardView::ObeyCommand(CommandT inCommand, void* ioParam)
         if (mUndoer->GetAction() && mUndoer->GetAction()->CanRedo()) ProcessCommand(cmd_Undo, ioParam);
         return true;
     case cmd_Menu:
-        if (!AttemptQuitSelf(1)) return true;
-        for (LView* v = GetSuperView(); v != nullptr; v = v->GetSuperView())
-            if (auto* window = dynamic_cast<LWindow*>(v)) window->UpdatePort();
-        // The main window replaces this view: nothing of it may be touched after this.
+        // The main window asks this view before it replaces it: nothing of it may be touched
+        // after this.
         return LCommander::ObeyCommand(inCommand, ioParam);
     default: return LCommander::ObeyCommand(inCommand, ioParam);
     }
@@ -258,14 +257,23 @@ void CNewYearsCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnable
     }
 }
 
-Boolean CNewYearsCardView::AttemptQuitSelf(SInt32)
+SInt32 CNewYearsCardView::AskQuitSelf()
 {
     CPostcardSite* site = dynamic_cast<CPostcardSite*>(FindPaneByID(kSite));
-    if (site == nullptr || !site->isModified()) return true;
+    if (site == nullptr || !site->isModified()) return kAEYes;
     const SInt32 answer = MessageBoxRes(kCardStrings, 1, nullptr, 0x34);
-    if (answer == kYes) return sSaveHandler != nullptr ? sSaveHandler(*this, false) : DoSave(false);
-    if (answer == kCancel) return false;
-    return true;
+    return answer == kYes ? kAEYes : answer == kCancel ? kAECancel : kAENo;
+}
+
+Boolean CNewYearsCardView::AttemptQuitSelf(SInt32 inSaveOption)
+{
+    if (inSaveOption == kAEAsk) inSaveOption = AskQuitSelf();
+    if (inSaveOption == kAECancel) return false;
+    CPostcardSite* site = dynamic_cast<CPostcardSite*>(FindPaneByID(kSite));
+    if (inSaveOption == kAENo || site == nullptr || !site->isModified()) return true;
+    // Nobody can choose a file now: the design is kept under a name of its own.
+    if (events::TerminationRequested()) return SaveUnasked();
+    return sSaveHandler != nullptr ? sSaveHandler(*this, false) : DoSave(false);
 }
 
 void CNewYearsCardView::ListenToMessage(MessageT inMessage, void*)

@@ -84,6 +84,9 @@ public:
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
+    // Leaving a changed design asks Yes/No/Cancel; Yes saves it (asking for a file when it has
+    // none), and so does a signal, without asking.
+    SInt32 AskQuitSelf() override;
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
@@ -94,6 +97,9 @@ public:
     void LoadFromStream(LStream& s);
     // False when the user cancelled or the file could not be written (which is reported).
     Boolean DoSave(Boolean inSaveAs);
+    // Saves without any question: into the design's file, or, when it has none yet, under a new
+    // name in the user's documents folder, which is written to stderr. False when it failed.
+    Boolean SaveUnasked();
     const FSSpec& GetCardFile() const { return mCardFile; }
     void SetCardFile(const FSSpec& inFile) { mCardFile = inFile; }
 
@@ -108,6 +114,9 @@ protected:
     void DrawSelf() override;
 
 private:
+    // Writes the design into the file (kept whole or not at all); false when it failed.
+    Boolean WriteCardFile(const FSSpec& inFile);
+
     std::unique_ptr<CViewSwitcher> mSwitcher;
     SInt16 mOrientation = -1;
     FSSpec mCardFile{};

@@ -1,8 +1,11 @@
 // The card file of the card design view: its layout, reading (older versions included) and
 // saving through the safe save.
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
@@ -14,6 +17,9 @@
 #include "card/PrintUtils.h"
 #include "design/CardFileFormat.h"
 #include "platform/core/MacMemory.h"
+#include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Folders.h"
 #include "platform/files/SafeSave.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LFile.h"
@@ -155,6 +161,25 @@ bool AskCardFile(const FSSpec& inCurrent, FSSpec& outFile)
     return true;
 }
 
+// A file of the user's documents folder that does not exist yet: 名称未設定.qmcd, then with a
+// number.
+bool NewFileInDocuments(FSSpec& outFile)
+{
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    if (FindFolder(kOnSystemDisk, kDocumentsFolderType, kCreateFolder, &vRefNum, &dirID) != noErr) return false;
+    // 名称未設定
+    constexpr std::string_view kUntitled = "\x96\xBC\x8F\xCC\x96\xA2\x90\xDD\x92\xE8";
+    for (int n = 1; n < 1000; ++n) {
+        Str255 name;
+        pstr::Assign(name, std::string(kUntitled) + (n == 1 ? std::string() : " " + std::to_string(n)) + ".qmcd");
+        const OSErr err = FSMakeFSSpec(vRefNum, dirID, name, &outFile);
+        if (err == fnfErr) return true;
+        if (err != noErr) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 Boolean CNewYearsCardView::DoSave(Boolean inSaveAs)
@@ -163,6 +188,34 @@ Boolean CNewYearsCardView::DoSave(Boolean inSaveAs)
     if (file.name[0] == 0 || inSaveAs) {
         if (!AskCardFile(mCardFile, file)) return false;
     }
+    if (!WriteCardFile(file)) {
+        MessageBoxRes(kCardFileStrings, kStrSaveFailed, nullptr, 0x30);
+        return false;
+    }
+    return true;
+}
+
+Boolean CNewYearsCardView::SaveUnasked()
+{
+    FSSpec file = mCardFile;
+    if (file.name[0] == 0 && !NewFileInDocuments(file)) {
+        std::fprintf(stderr, "Quellmarin: the design could not be saved: no documents folder\n");
+        return false;
+    }
+    const bool named = mCardFile.name[0] == 0;
+    if (!WriteCardFile(file)) {
+        std::fprintf(stderr, "Quellmarin: the design could not be saved\n");
+        return false;
+    }
+    std::string path;
+    if (named && files::PathFromFSSpec(file, path) == noErr)
+        std::fprintf(stderr, "Quellmarin: the design was saved as %s\n", path.c_str());
+    return true;
+}
+
+Boolean CNewYearsCardView::WriteCardFile(const FSSpec& inFile)
+{
+    const FSSpec file = inFile;
     try {
         // Frames are always stored at the small size.
         ZoomUp(false);
@@ -177,7 +230,6 @@ Boolean CNewYearsCardView::DoSave(Boolean inSaveAs)
         }));
     } catch (...) {
         GetSite()->setModified(true);
-        MessageBoxRes(kCardFileStrings, kStrSaveFailed, nullptr, 0x30);
         return false;
     }
     mCardFile = file;

@@ -79,6 +79,13 @@ std::string DesktopFolder()
     return files::HomeFolderPath();
 }
 
+std::string DocumentsFolder()
+{
+    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+    if (xdg && xdg[0] == '/') return xdg;
+    return files::HomeFolderPath() + "/Documents";
+}
+
 OSErr Locate(OSType folderType, bool create, std::string& path)
 {
     switch (folderType) {
@@ -88,6 +95,7 @@ OSErr Locate(OSType folderType, bool create, std::string& path)
     case kApplicationSupportFolderType: path = files::UserDataFolderPath(); break;
     case kDesktopFolderType:
     case kUserDesktopFolderType: path = DesktopFolder(); break;
+    case kDocumentsFolderType: path = DocumentsFolder(); break;
     default: return fnfErr;
     }
     if (IsFolder(path)) return noErr;

@@ -6,6 +6,8 @@
 //                   after the user and the process: $TMPDIR/<name>-UID-PID-XXXXXX)
 //   'asup'          the user's data folder: $XDG_DATA_HOME/<name>
 //   'desk', 'dtop'  the desktop: $XDG_DESKTOP_DIR, else ~/Desktop, else the home folder
+//   'docs'          the user's documents: $XDG_DOCUMENTS_DIR, else ~/Documents (made when asked
+//                   for with creation)
 
 #include "platform/files/Files.h"
 
@@ -16,6 +18,7 @@ enum : OSType {
     kApplicationSupportFolderType = 'asup',
     kDesktopFolderType = 'desk',
     kUserDesktopFolderType = 'dtop',
+    kDocumentsFolderType = 'docs',
 };
 
 inline constexpr Boolean kCreateFolder = 1;

@@ -68,8 +68,8 @@ enum : ExceptionCode {
     err_UnknownClassID = 'clid',   // a view resource names a class nobody registered
 };
 
-// The answers of AttemptQuit's save option.
-enum : SInt32 { kAEAsk = 'ask ', kAEYes = 'yes ', kAENo = 'no  ' };
+// The answers of AttemptQuit's save option; kAECancel is AskQuitSelf's answer for staying.
+enum : SInt32 { kAEAsk = 'ask ', kAEYes = 'yes ', kAENo = 'no  ', kAECancel = 0 };
 
 // 32-bit coordinates of images and frames, and sizes.
 struct SPoint32 {

@@ -1,6 +1,7 @@
 #include "platform/framework/LCommander.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "platform/framework/LAction.h"
@@ -181,14 +182,63 @@ void LCommander::PostAction(LAction* inAction)
     }
 }
 
+namespace {
+
+// The commanders under inTop and inTop itself, each after those below it.
+void CollectQuitOrder(LCommander& inTop, std::vector<LCommander*>& outOrder)
+{
+    for (LCommander* sub : inTop.GetSubCommanders()) CollectQuitOrder(*sub, outOrder);
+    outOrder.push_back(&inTop);
+}
+
+// Acting on an answer may take commanders down (a view replaced, a window closed): only those
+// still in the chain are asked to act.
+bool StillUnder(LCommander& inTop, LCommander* inCommander)
+{
+    std::vector<LCommander*> now;
+    CollectQuitOrder(inTop, now);
+    return std::find(now.begin(), now.end(), inCommander) != now.end();
+}
+
+}  // namespace
+
 Boolean LCommander::AttemptQuit(SInt32 inSaveOption)
 {
-    const std::vector<LCommander*> subs = mSubCommanders;
-    for (LCommander* sub : subs) {
-        if (std::find(mSubCommanders.begin(), mSubCommanders.end(), sub) == mSubCommanders.end()) continue;
-        if (!sub->AttemptQuit(inSaveOption)) return false;
+    std::vector<LCommander*> order;
+    CollectQuitOrder(*this, order);
+    if (inSaveOption != kAEAsk) {
+        // Each keeps or drops what it holds whatever happened to the others; the first failure
+        // is passed on once all have acted.
+        Boolean all = true;
+        std::exception_ptr failure;
+        for (LCommander* c : order) {
+            if (!StillUnder(*this, c)) continue;
+            try {
+                all = c->AttemptQuitSelf(inSaveOption) && all;
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+                all = false;
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
+        return all;
     }
-    return AttemptQuitSelf(inSaveOption);
+    // Everybody's answer first: until all agreed nothing has changed.
+    std::vector<SInt32> answers;
+    for (LCommander* c : order) {
+        if (!StillUnder(*this, c)) {
+            answers.push_back(kAECancel);
+            continue;
+        }
+        const SInt32 answer = c->AskQuitSelf();
+        if (answer == kAECancel) return false;
+        answers.push_back(answer);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (StillUnder(*this, order[i]) && !order[i]->AttemptQuitSelf(answers[i])) return false;
+    return true;
 }
+
+SInt32 LCommander::AskQuitSelf() { return kAEAsk; }
 
 Boolean LCommander::AttemptQuitSelf(SInt32) { return true; }

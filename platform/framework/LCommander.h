@@ -45,8 +45,18 @@ public:
     // at once and deleted. A null action ends the undo history.
     virtual void PostAction(LAction* inAction);
 
-    // Quit: every sub commander is asked first.
+    // Quit, or leave a part of the chain. With kAEAsk every commander below this one and then this
+    // one is asked (AskQuitSelf) before any of them acts, so a Cancel anywhere leaves everything
+    // as it was; once all agreed, each acts on its answer in the same order (AttemptQuitSelf).
+    // Told kAEYes or kAENo, nobody is asked and every commander acts, also after one could not;
+    // the answer says whether all could.
     virtual Boolean AttemptQuit(SInt32 inSaveOption);
+    // This commander's question before it is left: kAEYes (keep its changes), kAENo (drop them)
+    // or kAECancel (stay), changing nothing yet. kAEAsk, the default, puts no question first:
+    // AttemptQuitSelf(kAEAsk) then asks and acts at once.
+    virtual SInt32 AskQuitSelf();
+    // Acts on the answer: kAEYes keeps (saves) the changes, kAENo drops them, kAEAsk asks
+    // first; false when this commander stays.
     virtual Boolean AttemptQuitSelf(SInt32 inSaveOption);
 
     // The chain.
