@@ -364,26 +364,36 @@ TEST_F(RealInputMethodProgram, ANameTypedInTheCardModeReachesTheAddressFile)
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_IM_MODULE", "ibus", 1);
-    // The script opens the book, waits while the keys come, then quits and saves the card. The
-    // sanitizer build starts several times slower, so its waits are longer.
+    // The script opens the book's card mode and says so with a screenshot; the keys come through
+    // the display, and so do the quit and the answers to its two questions (save the book, quit),
+    // so the program keeps running once the script is done. The sanitizer build starts several
+    // times slower, so its waits are longer.
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int kSlow = 4;
 #else
     constexpr int kSlow = 1;
 #endif
-    const std::filesystem::path script = mHome / "script.txt";
-    std::ofstream(script) << "wait " << 90 * kSlow << "\nclick 286 306\nwait " << 60 * kSlow << "\nwait 900\n"
-                             "key q cmd\nwait 20\nkey return\nwait 20\nkey return\nwait 20\n";
+    const std::filesystem::path script = mHome / "script.txt", inCard = mHome / "card-mode.png";
+    std::ofstream(script) << "wait " << 90 * kSlow << "\nclick 286 306\nwait " << 60 * kSlow << "\nscreenshot "
+                          << inCard.string() << "\n";
     const std::string program = std::string(QM_BINARY_DIR) + "/dist/Quellmarin.app/Contents/MacOS/Quellmarin";
-    pid_t app = Spawn({program, "--backend=sdl", "--screen=1024x768", "--script=" + script.string()}, mLog);
+    pid_t app = Spawn({program, "--backend=sdl", "--screen=1024x768", "--keep-running", "--script=" + script.string()},
+                      mLog);
     ASSERT_GT(app, 0);
-    sleep(4 * kSlow);  // past the splash, into the card mode
+    for (int i = 0; i < 600 && !Exists(inCard.string()) && waitpid(app, nullptr, WNOHANG) == 0; ++i) usleep(50000);
+    if (!Exists(inCard.string())) {
+        kill(app, SIGTERM);
+        waitpid(app, nullptr, 0);
+        FAIL() << "the program did not reach the card mode (log: " << mLog << ")";
+    }
     ASSERT_TRUE(FocusWithEngine("Quellmarin", [] { usleep(300000); })) << "log: " << mLog;
     ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "80", "yamada"}), 0);
     usleep(500000);
     ASSERT_EQ(RunTool({"xdotool", "key", "space"}), 0);
     usleep(500000);
     ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+    usleep(500000);
+    ASSERT_EQ(RunTool({"xdotool", "key", "ctrl+q", "Return", "Return"}), 0);
     int status = 0;
     for (int i = 0; i < 400 && waitpid(app, &status, WNOHANG) == 0; ++i) usleep(100000);
     if (waitpid(app, &status, WNOHANG) == 0) {
