@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,8 +181,10 @@ Picture Load(const std::string& path)
     return p;
 }
 
-// From the start to the start menu, then the script's own steps.
-const std::string kStarted = "wait 90\n";
+// From the start to the start menu, then the script's own steps: the main window comes after
+// the splash's second, and its first activation puts up the start menu and drops the input
+// that came meanwhile, however slow the start was.
+const std::string kStarted = "waitfor window \"Quellmarin\"\nwait 30\n";
 // The quit question is answered at the end of a script.
 const std::string kQuit = "key q cmd\nwait 20\nkey return\n";
 
@@ -266,9 +269,12 @@ TEST(ProgramRun, ADamagedScreenOfTheStartIsNamedInAnAlertAndADamagedMenuBarStill
         {'MBAR', 128, "", 0},               // no menu bar at all
     };
     Picture alerts[3];
+    // The cases run side by side, each on its own install.
+    Install installs[std::size(cases)];
+    pid_t pids[std::size(cases)];
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        Install install;
+        const Install& install = installs[i];
         DamageResource(install.MainResources(), c.type, c.id, c.bytes);
         const std::string shot = install.dir / "shot.png";
         // A failed start shows its alert at once; a damaged menu bar lets the program start, and
@@ -276,7 +282,13 @@ TEST(ProgramRun, ADamagedScreenOfTheStartIsNamedInAnAlertAndADamagedMenuBarStill
         // The start menu is built after the splash's second: the alert is up by then in each case.
         const std::string script = c.status ? "wait 100\nscreenshot " + shot + "\nkey return\n"
                                             : kStarted + "screenshot " + shot + "\n" + kQuit;
-        const Result r = install.Run({"--script=" + install.Script("s.txt", script)});
+        pids[i] = install.Start({"--script=" + install.Script("s.txt", script)}, install.Environment());
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Install& install = installs[i];
+        const std::string shot = install.dir / "shot.png";
+        const Result r = install.Finish(pids[i], 60);
         EXPECT_EQ(r.status, c.status) << i << " " << r.err;
         if (c.status) {
             EXPECT_NE(r.err.find("cannot start"), std::string::npos) << r.err;
@@ -436,9 +448,6 @@ private:
 
 TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialogWaits)
 {
-    VirtualDisplay display;
-    QM_NEED_TOOL(display.Installed(), "Xvfb is not installed");
-    ASSERT_TRUE(display.Up());
     struct Case {
         int signal;
         bool backendSDL;
@@ -448,36 +457,70 @@ TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialog
         {SIGTERM, true, true, false}, {SIGINT, true, true, false}, {SIGHUP, true, false, true},
         {SIGTERM, false, true, false}, {SIGTERM, false, false, true},
     };
-    for (const auto& c : cases) {
+    // The cases run side by side, each SDL window on a display of its own (where it has the
+    // keyboard); a program still running at the end is killed.
+    struct Running {
+        ~Running()
+        {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+        std::unique_ptr<VirtualDisplay> display;
         Install install;
-        const std::string ready = install.dir / "ready.png";
+        pid_t pid = -1;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const auto& c : cases) {
+        auto& run = *runs.emplace_back(std::make_unique<Running>());
+        const Install& install = run.install;
+        std::vector<std::string> env;
+        if (c.backendSDL) {
+            run.display = std::make_unique<VirtualDisplay>();
+            QM_NEED_TOOL(run.display->Installed(), "Xvfb is not installed");
+            ASSERT_TRUE(run.display->Up());
+            env = {"DISPLAY=" + run.display->Name(), "SDL_VIDEODRIVER=x11"};
+        }
         std::string script = kStarted;
         if (c.inBook) script += "key 2 cmd\nwait 30\n";
         if (c.askFirst) script += "key q cmd\nwait 20\n";
-        script += "screenshot " + ready + "\n";
+        script += "screenshot " + (install.dir / "ready.png") + "\n";
         std::vector<std::string> args = {"--keep-running", "--script=" + install.Script("s.txt", script)};
         if (c.backendSDL) args.insert(args.begin(), "--backend=sdl");
-        const pid_t pid =
-            install.Start(args, install.Environment({"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11"}));
-        ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitForFile(ready, 30)) << "the program did not come up: " << ReadAll(install.dir / "err.txt");
-        // While it waits (for the question's answer, or idle) it takes next to no processor time.
-        const long before = CpuTicks(pid);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const long used = CpuTicks(pid) - before;
-        EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "ticks of one second spent waiting";
+        run.pid = install.Start(args, install.Environment(env));
+        ASSERT_GT(run.pid, 0);
+    }
+    for (const auto& run : runs)
+        ASSERT_TRUE(WaitForFile(run->install.dir / "ready.png", 30))
+            << "the program did not come up: " << ReadAll(run->install.dir / "err.txt");
+    // While they wait (for the question's answer, or idle) they take next to no processor time.
+    std::vector<long> before;
+    for (const auto& run : runs) before.push_back(CpuTicks(run->pid));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const Install& install = runs[i]->install;
+        const pid_t pid = runs[i]->pid;
+        const long used = CpuTicks(pid) - before[i];
+        EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "ticks of one second spent waiting, signal " << c.signal;
         // Its own temporary folder exists now and goes with it.
         bool ownFolder = false;
         for (const auto& e : fs::directory_iterator(install.dir / "tmp"))
             ownFolder |= e.path().filename().string().find("-" + std::to_string(pid) + "-") != std::string::npos;
         EXPECT_TRUE(ownFolder);
         ::kill(pid, c.signal);
-        const Result r = install.Finish(pid, 10);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const Install& install = runs[i]->install;
+        const Result r = install.Finish(runs[i]->pid, 10);
+        runs[i]->pid = -1;
         EXPECT_EQ(r.status, 0) << "signal " << c.signal << ": " << r.err;
         EXPECT_TRUE(fs::is_empty(install.dir / "tmp")) << "signal " << c.signal;
         const std::string data = install.dir / "home/data/Quellmarin";
         if (c.inBook) {
-            EXPECT_TRUE(fs::exists(data) && !fs::is_empty(data)) << "the address file was saved";
+            EXPECT_TRUE(fs::exists(data) && !fs::is_empty(data)) << "the address file was saved, signal " << c.signal;
         }
     }
 }
