@@ -249,9 +249,19 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
     if (width <= 0 || height <= 0 || base == nullptr) return kPMInvalidParameter;
 
     try {
-        const Scan ink = ScanPage(base, rowBytes, width, height);
+        Scan ink = ScanPage(base, rowBytes, width, height);
         if (touched) *touched = PageRows{ink.touchedTop, ink.touchedBottom};
         const bool hasImage = ink.right > ink.left;
+        if (hasImage) {
+            // Two white pixels around the ink where the page has them: a renderer that scales the
+            // image by a hair merges its edge rows and columns with their neighbours, and a
+            // ruling there would fade to grey.
+            constexpr SInt32 kBorder = 2;
+            ink.left = std::max(0, ink.left - kBorder);
+            ink.top = std::max(0, ink.top - kBorder);
+            ink.right = std::min(width, ink.right + kBorder);
+            ink.bottom = std::min(height, ink.bottom + kBorder);
+        }
         const SInt32 w = ink.right - ink.left, h = ink.bottom - ink.top;
         const size_t components = ink.grey ? 1 : 3;
         const size_t lineBytes = static_cast<size_t>(w) * components;

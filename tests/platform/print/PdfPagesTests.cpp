@@ -324,4 +324,49 @@ TEST_F(PrintSession, NoMemoryForAPageFailsItAndTheNextPageStillPrints)
     EXPECT_EQ(print_test::PdfPageSizes(pdf).size(), 1u);
 }
 
+// A ruled table on an A4 page at 600 dpi, as the address list prints it: its first and closing
+// rulings are the first and last rows of what is drawn, its outer lines the first and last
+// columns. Rendered at 600 dpi by poppler's default renderer, every ruling is a dark line: none
+// is lost on the edge of the page's image.
+TEST_F(PrintSession, TheRulingsAtTheEdgesOfWhatIsDrawnAreShown)
+{
+    PMRect paper{0, 0, 297 * pm::kPointsPerMM, 210 * pm::kPointsPerMM};
+    ASSERT_EQ(PMSetUnadjustedPaperRect(format, &paper), noErr);
+    const PMResolution res{600, 600};
+    ASSERT_EQ(PMSetResolution(format, &res), noErr);
+    const std::string pdf = dir / "list.pdf";
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, pdf), noErr);
+    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), noErr);
+    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), noErr);
+    CGrafPtr port = nullptr;
+    ASSERT_EQ(PMSessionGetGraphicsContext(session, &port), noErr);
+    SetPort(port);
+    constexpr SInt16 kLeft = 53, kTop = 53, kRight = 4906, kPitch = 212, kRows = 32;
+    constexpr SInt16 kBottom = kTop + kPitch * kRows;
+    for (SInt16 k = 0; k <= kRows; ++k) Paint(kLeft, kTop + kPitch * k, kRight, kTop + kPitch * k + 1, 0x000000);
+    for (SInt16 x : {kLeft, SInt16(2000), SInt16(kRight - 1)}) Paint(x, kTop, x + 1, kBottom + 1, 0x000000);
+    ASSERT_EQ(PMSessionEndPage(session), noErr);
+    ASSERT_EQ(PMSessionEndDocument(session), noErr);
+
+    const print_test::GreyImage img = print_test::RenderPage(pdf, 1, 600, dir.path());
+    ASSERT_GT(img.height, kBottom + 2);
+    // A line is there when a row (or column) next to where it was drawn is dark along it.
+    const auto darkRow = [&](int y) {
+        int n = 0;
+        for (int x = kLeft + 4; x < kRight - 4; ++x) n += img.at(x, y) < 128;
+        return n > (kRight - kLeft - 8) * 9 / 10;
+    };
+    const auto darkColumn = [&](int x) {
+        int n = 0;
+        for (int y = kTop + 4; y < kBottom - 4; ++y) n += img.at(x, y) < 128;
+        return n > (kBottom - kTop - 8) * 9 / 10;
+    };
+    for (int k = 0; k <= kRows; ++k) {
+        const int y = kTop + kPitch * k;
+        EXPECT_TRUE(darkRow(y - 1) || darkRow(y) || darkRow(y + 1)) << "ruling " << k << " at row " << y;
+    }
+    for (int x : {int(kLeft), 2000, kRight - 1})
+        EXPECT_TRUE(darkColumn(x - 1) || darkColumn(x) || darkColumn(x + 1)) << "line at column " << x;
+}
+
 }  // namespace
