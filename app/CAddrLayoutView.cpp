@@ -447,7 +447,9 @@ void CAddrLayoutView::DoPrint()
     // Cards go on upright postcards, whatever page setup was made here, in the list or a design.
     SetPrinterPaper(kPostcardPaper, 0);
     SPrintViewParam param;
-    printView(*site, param);
+    Str255 book;
+    GetIndString(book, CAddressFile::kStringListID, CAddressFile::kFileNameIndex);
+    printView(*site, param, book);
 }
 
 Boolean CAddrLayoutView::ObeyCommand(CommandT inCommand, void* ioParam)

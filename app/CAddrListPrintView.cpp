@@ -7,10 +7,12 @@
 #include "PowerPlantLibX/Utilities/CPrintSession.h"
 #include "addressee/CAddressListPrintSite.h"
 #include "card/CDOPrintable.h"
+#include "address/CAddressFile.h"
 #include "card/PrintUtils.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/UPrinting.h"
 #include "platform/framework/UUtilities.h"
+#include "platform/resources/Resources.h"
 
 namespace {
 
@@ -127,7 +129,9 @@ void CAddrListPrintView::DoPrint()
     site->Show();
     site->setDocument(mDocument);
     SPrintViewParam param;
-    printView(*site, param);
+    Str255 book;
+    GetIndString(book, CAddressFile::kStringListID, CAddressFile::kFileNameIndex);
+    printView(*site, param, book);
 }
 
 Boolean CAddrListPrintView::ObeyCommand(CommandT inCommand, void* ioParam)

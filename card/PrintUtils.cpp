@@ -17,6 +17,7 @@
 #include "platform/framework/LView.h"
 #include "platform/framework/UPrinting.h"
 #include "platform/print/Printing.h"
+#include "platform/text/CP932.h"
 
 namespace {
 
@@ -146,10 +147,12 @@ SInt16 CutToMultiple(SInt16 inLength, SInt16 inDivisor) { return inDivisor > 1 ?
 
 }  // namespace
 
-void printView(LView& inView, SPrintViewParam& ioParam)
+void printView(LView& inView, SPrintViewParam& ioParam, ConstStr255Param inJobName)
 {
     LPrintSpec& spec = UPrinting::GetAppPrintSpec();
     CPrintSession session(spec);
+    // Set on every print, so no job takes the name of the one before.
+    PMSetJobName(spec.GetPrintSettings(), inJobName != nullptr ? cp932::ToUTF8(inJobName) : std::string());
     UInt32 h = 1, v = 1;
     inView.CountPanels(h, v);
     const UInt32 pages = std::max<UInt32>(1, h * v);

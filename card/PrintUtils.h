@@ -40,9 +40,10 @@ struct SPrintViewParam {
 };
 
 // Asks for the print job and prints the view's panels through printout 900, a site at the
-// printer's best square resolution (up to 1440 dpi). Cancelling prints nothing; the resolution
-// is put back in every case. Printing failures are thrown.
-void printView(LView& inView, SPrintViewParam& ioParam);
+// printer's best square resolution (up to 1440 dpi). The job is named inJobName (Shift-JIS: the
+// design's or the address book's name), or the program's without one. Cancelling prints
+// nothing; the resolution is put back in every case. Printing failures are thrown.
+void printView(LView& inView, SPrintViewParam& ioParam, ConstStr255Param inJobName = nullptr);
 
 const RGBColor& GetSenderBackColor();
 const RGBColor& GetSenderBackColorForNewYearsCardView();

@@ -103,7 +103,8 @@ void CNewYearsCardView::DoPrint()
     std::unique_ptr<CSiteView> copy(GetSite()->getPrintView());
     if (!copy) return;
     SPrintViewParam param;
-    printView(*copy, param);
+    // Named after the design's file; a design not yet saved goes under the program's name.
+    printView(*copy, param, mCardFile.name);
 }
 
 void CNewYearsCardView::SetPageOrientation(SInt16 inOrientation)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "platform/print/PrintBackend.h"
 
@@ -115,6 +117,36 @@ bool CupsMargins(const std::string& queue, const std::string& pwgMedia, double& 
     return true;
 }
 
+namespace {
+
+// Sends the file as the job's one document; false when the server did not take all of it.
+bool SendDocument(const std::string& queue, int job, const std::string& pdfPath, const std::string& name)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdfPath.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, name.c_str(), CUPS_FORMAT_PDF, 1) !=
+        HTTP_STATUS_CONTINUE)
+        return false;
+    std::vector<char> buffer(1 << 16);
+    bool sent = true;
+    for (;;) {
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        if (n > 0 && cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer.data(), n) != HTTP_STATUS_CONTINUE) {
+            sent = false;
+            break;
+        }
+        if (n < buffer.size()) {
+            sent = sent && std::ferror(file.get()) == 0;
+            break;
+        }
+    }
+    // The request is ended in every case; only a whole document is answered as taken.
+    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str());
+    return sent && finished <= IPP_STATUS_OK_CONFLICTING;
+}
+
+}  // namespace
+
 OSStatus CupsSubmit(const std::string& queue, const std::string& pdfPath, const JobOptions& options)
 {
     cups_option_t* opts = nullptr;
@@ -124,11 +156,13 @@ OSStatus CupsSubmit(const std::string& queue, const std::string& pdfPath, const 
     count = cupsAddOption("print-scaling", "none", count, &opts);
     count = cupsAddOption("fit-to-page", "false", count, &opts);
     count = cupsAddOption("copies", std::to_string(std::max<UInt32>(1, options.copies)).c_str(), count, &opts);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), pdfPath.c_str(), options.title.c_str(), count, opts);
+    // The job and its document are named by the title, not by the spool file.
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), options.title.c_str(), count, opts);
     cupsFreeOptions(count, opts);
-    if (job > 0) return noErr;
+    if (job > 0 && SendDocument(queue, job, pdfPath, options.title)) return noErr;
     const char* why = cupsLastErrorString();
     std::fprintf(stderr, "printing: the job for \"%s\" was not accepted: %s\n", queue.c_str(), why ? why : "?");
+    if (job > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0);
     return kPMGeneralError;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/core/Endian.h"
 #include "platform/core/MacMemory.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/SafeSave.h"
 #include "platform/print/PageMemory.h"
 #include "platform/print/PrintBackend.h"
@@ -701,6 +702,13 @@ OSStatus PMSetJobName(PMPrintSettings settings, const std::string& utf8Name)
     return noErr;
 }
 
+OSStatus PMGetJobName(PMPrintSettings settings, std::string* outUtf8Name)
+{
+    if (settings == nullptr || outUtf8Name == nullptr) return kPMInvalidParameter;
+    *outUtf8Name = settings->jobName;
+    return noErr;
+}
+
 // ---- printers ----
 
 OSStatus PMPrinterGetID(PMPrinter printer, std::string* outID)
@@ -831,7 +839,8 @@ OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings
         });
     }
     session->job = {};
-    session->job.title = settings->jobName;
+    // A job without a name of its own is the program's, never a nameless one.
+    session->job.title = settings->jobName.empty() ? files::ApplicationFacts().name : settings->jobName;
     session->job.media = format->pwgName;
     session->job.copies = settings->copies;
     session->job.orientation = format->orientation;

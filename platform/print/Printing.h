@@ -110,7 +110,9 @@ OSStatus PMSessionSetDestination(PMPrintSession session, PMPrintSettings setting
                                  const std::string& path);
 OSStatus PMSessionGetDestinationType(PMPrintSession session, PMPrintSettings settings, PMDestinationType* outType);
 OSStatus PMSessionCopyDestinationLocation(PMPrintSession session, PMPrintSettings settings, std::string* outPath);
+// The document's name for the print server (its job and document name); empty: the program's.
 OSStatus PMSetJobName(PMPrintSettings settings, const std::string& utf8Name);
+OSStatus PMGetJobName(PMPrintSettings settings, std::string* outUtf8Name);
 
 // ---- printers ----
 OSStatus PMPrinterGetID(PMPrinter printer, std::string* outID);

@@ -145,6 +145,10 @@ TEST_F(AddresseePrintViewTest, OKPrintsOneCardPerSelectedRecordAndLeavesTheScree
     EXPECT_EQ(gDialog.count, 1);
     EXPECT_EQ(gDialog.maxPage, 3u);
     EXPECT_EQ(print_test::PdfPageSizes(gDialog.path).size(), 3u);
+    // The job is named after the address book.
+    std::string job;
+    ASSERT_EQ(PMGetJobName(UPrinting::GetAppPrintSpec().GetPrintSettings(), &job), noErr);
+    EXPECT_EQ(job, "Quellmarin 住所録");
     SDimension16 after;
     site->GetFrameSize(after);
     EXPECT_EQ(after.width, before.width);

@@ -23,6 +23,7 @@
 #include "platform/framework/LHandleStream.h"
 #include "platform/framework/LMenuBar.h"
 #include "platform/framework/LUndoer.h"
+#include "platform/framework/UPrinting.h"
 #include "platform/framework/LException.h"
 #include "platform/qd/JpegCodec.h"
 #include "platform/qd/QuickDraw.h"
@@ -407,6 +408,29 @@ TEST_F(CardFileTest, TheDesignPrintsToPdfAtTheCardsSizeWithItsPicture)
     card.GetSite()->GetFrameSize(after);
     EXPECT_EQ(after.width, site.width);
     EXPECT_FALSE(card.GetSite()->isPrintingSite());
+}
+
+// The print job is named after the design's file; before the design is saved it has no name of
+// its own, and the printer gets the program's.
+TEST_F(CardFileTest, TheDesignsPrintJobIsNamedAfterItsFile)
+{
+    CNewYearsCardView& card = NewDesign();
+    pm::SetUseCups(false);
+    gPrintPath = mDir / "design.pdf";
+    pm::SetPrintDialog(&PrintToFile);
+    const auto jobName = [] {
+        std::string name = "?";
+        EXPECT_EQ(PMGetJobName(UPrinting::GetAppPrintSpec().GetPrintSettings(), &name), noErr);
+        return name;
+    };
+    card.ObeyCommand(cmd_Print, nullptr);
+    EXPECT_EQ(jobName(), "");
+    Run("key s cmd\nwait 5\ntype \"年賀状2027.qmcd\"\nkey return\nwait 5\n");
+    ASSERT_TRUE(std::filesystem::exists(mDir / "年賀状2027.qmcd"));
+    card.ObeyCommand(cmd_Print, nullptr);
+    EXPECT_EQ(jobName(), "年賀状2027.qmcd");
+    pm::SetPrintDialog(nullptr);
+    pm::SetUseCups(true);
 }
 
 TEST_F(CardFileTest, ACancelledPrintLeavesTheOldFileAndAFailedOneIsReported)

@@ -166,6 +166,10 @@ TEST_F(ListPrintViewTest, TheSelectedRecordsPrintOnOnePageAndTheCopyGoes)
     const auto sizes = print_test::PdfPageSizes(gPrintPath);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 595.276, 0.5);
+    // The job is named after the address book.
+    std::string job;
+    ASSERT_EQ(PMGetJobName(UPrinting::GetAppPrintSpec().GetPrintSettings(), &job), noErr);
+    EXPECT_EQ(job, "Quellmarin 住所録");
     // The preview's site is left as it was: never the printing one.
     EXPECT_FALSE(view->GetSite()->isPrintingSite());
     EXPECT_EQ(view->GetSite()->GetSuperView(), view);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/ApplicationFacts.h"
 #include "platform/print/Printing.h"
 #include "platform/qd/QuickDraw.h"
 #include "tests/platform/print/PrintTestSupport.h"
@@ -89,6 +90,47 @@ protected:
     size_t FilesIn(const std::string& folder) const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+    }
+
+    // A name attribute of a job of the scheduler, as it keeps it; empty when it has none.
+    static std::string JobAttribute(int inJob, const char* inName)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(inJob);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        std::string value;
+        if (ipp_attribute_t* attr = response ? ippFindAttribute(response, inName, IPP_TAG_ZERO) : nullptr)
+            if (const char* text = ippGetString(attr, 0, nullptr)) value = text;
+        ippDelete(response);
+        return value;
+    }
+    // Prints one postcard page with a square to the queue; the job's number, 0 when it failed.
+    int PrintOnePage(const std::string& inQueue)
+    {
+        cups_job_t* jobs = nullptr;
+        const int earlier = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, inQueue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(earlier, jobs);
+        if (PMSessionSetCurrentPrinter(session, inQueue) != noErr) return 0;
+        Postcard(72);
+        if (PMSessionSetDestination(session, settings, kPMDestinationPrinter, "") != noErr ||
+            PMSessionBeginDocument(session, settings, format) != noErr || PMSessionBeginPage(session, format, nullptr) != noErr)
+            return 0;
+        CGrafPtr port = nullptr;
+        PMSessionGetGraphicsContext(session, &port);
+        SetPort(port);
+        const Rect r{10, 10, 20, 20};
+        PaintRect(&r);
+        if (PMSessionEndPage(session) != noErr || PMSessionEndDocument(session) != noErr) return 0;
+        if (!sServer->WaitForJobs(inQueue, earlier + 1).empty()) return 0;
+        cups_job_t* after = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &after, inQueue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        int id = 0;
+        for (int i = 0; i < n; ++i) id = std::max(id, after[i].id);
+        cupsFreeJobs(n, after);
+        return id;
     }
 
     static inline PrivateCupsServer* sServer = nullptr;
@@ -205,9 +247,23 @@ TEST_F(CupsServer, TheJobArrivesAsThePdfAtThePapersSizeWithScalingOff)
     EXPECT_GT(page.at(px(25), px(15)), 240);
     EXPECT_GT(page.at(px(15), px(25)), 240);
 
+    // The job and its document carry the name the document was given, not the spool file's.
+    EXPECT_EQ(JobAttribute(earlier + 1, "job-name"), "年賀状");
+    EXPECT_EQ(JobAttribute(earlier + 1, "document-name-supplied"), "年賀状");
     std::string options = testing_support::ReadAll(pdf.substr(0, pdf.size() - 4) + ".options");
     for (const char* o : {"title=年賀状 ", "copies=2 ", "media=jpn_hagaki_100x148mm", "print-scaling=none", "nofit-to-page"})
         EXPECT_NE(options.find(o), std::string::npos) << o << " in " << options;
+}
+
+// A document nobody named goes to the server under the program's name.
+TEST_F(CupsServer, ADocumentWithoutANameIsThePrograms)
+{
+    const int job = PrintOnePage("qm-raw");
+    ASSERT_GT(job, 0);
+    const std::string program = files::ApplicationFacts().name;
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(JobAttribute(job, "job-name"), program);
+    EXPECT_EQ(JobAttribute(job, "document-name-supplied"), program);
 }
 
 TEST_F(CupsServer, AQueueThatTakesNoJobsFailsTheDocumentAndLeavesNothing)
