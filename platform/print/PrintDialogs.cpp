@@ -1,5 +1,7 @@
 #include "platform/print/PrintDialogs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,12 +37,33 @@ std::string DefaultPdfPath()
     return std::string(home && *home ? home : ".") + "/print.pdf";
 }
 
+// The folder a file path names (the current one for a bare name).
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A folder's path as the dialog's message shows it: its end, which names it, when the whole
+// would not fit the message's two lines.
+std::string ShownFolder(const std::string& folder)
+{
+    constexpr size_t kMostBytes = 40;
+    if (folder.size() <= kMostBytes) return folder;
+    size_t from = folder.size() - kMostBytes;
+    // Cut between characters: never inside a UTF-8 sequence.
+    while (from < folder.size() && (static_cast<unsigned char>(folder[from]) & 0xC0) == 0x80) ++from;
+    return "…" + folder.substr(from);
+}
+
 }  // namespace
 
 bool ReadPrintDialogFields(const PrintDialogFields& f, UInt32 minPage, UInt32 maxPage, PrintChoice& out,
                            std::string* whyNot)
 {
-    const auto refuse = [&](const char* why) {
+    const auto refuse = [&](const std::string& why) {
         if (whyNot) *whyNot = why;
         return false;
     };
@@ -60,6 +83,11 @@ bool ReadPrintDialogFields(const PrintDialogFields& f, UInt32 minPage, UInt32 ma
     if (c.toFile) {
         if (f.filePath.empty() || f.filePath.back() == '/')
             return refuse("保存先のファイル名がありません");
+        // The file can only be written into a folder that is there: say which one is not.
+        struct stat st{};
+        const std::string folder = FolderOf(f.filePath);
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return refuse("保存先のフォルダ「" + ShownFolder(folder) + "」がありません");
         c.filePath = f.filePath;
     }
     out = c;

@@ -15,7 +15,8 @@ bool RunPageSetupDialog(PageSetupChoice& ioChoice);
 bool RunPrintDialog(PrintChoice& ioChoice, UInt32 minPage, UInt32 maxPage);
 
 // What the print dialog's fields say, read into a choice; false with the reason (UTF-8) when
-// they do not make one (copies not 1 to 999, pages outside the range or backwards, no file).
+// they do not make one (copies not 1 to 999, pages outside the range or backwards, no file, a
+// file in a folder that is not there, which the reason names).
 struct PrintDialogFields {
     std::string printerID;
     std::string copies;  // as typed

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/core/SysBeep.h"
 #include "platform/print/PrintDialogs.h"
 #include "platform/print/Printing.h"
@@ -15,6 +17,7 @@ TEST(PrintDialogFields, ReadIntoAChoiceOrRefusedWithAReason)
         pm::PrintDialogFields fields;
         bool ok;
         UInt32 copies, first, last;
+        const char* named = nullptr;  // the folder a refusal names
     };
     const Case cases[] = {
         {"all pages", {"file", "2", true, "", "", true, "/tmp/a.pdf"}, true, 2, 1, kPMPrintAllPages},
@@ -26,6 +29,9 @@ TEST(PrintDialogFields, ReadIntoAChoiceOrRefusedWithAReason)
         {"range past the end", {"file", "1", false, "1", "9", true, "/tmp/a.pdf"}, false, 0, 0, 0},
         {"range empty", {"file", "1", false, "", "2", true, "/tmp/a.pdf"}, false, 0, 0, 0},
         {"file without a name", {"file", "1", true, "", "", true, "/tmp/"}, false, 0, 0, 0},
+        {"a folder that is not there", {"file", "1", true, "", "", true, "/tmp/qm-no-such-folder/a.pdf"}, false, 0, 0, 0,
+         "「/tmp/qm-no-such-folder」"},
+        {"a file where the folder should be", {"file", "1", true, "", "", true, "/dev/null/a.pdf"}, false, 0, 0, 0, "「/dev/null」"},
     };
     for (const Case& c : cases) {
         pm::PrintChoice out;
@@ -39,6 +45,9 @@ TEST(PrintDialogFields, ReadIntoAChoiceOrRefusedWithAReason)
             EXPECT_EQ(out.filePath, "/tmp/a.pdf") << c.what;
         } else {
             EXPECT_FALSE(why.empty()) << c.what;
+            if (c.named) {
+                EXPECT_NE(why.find(c.named), std::string::npos) << c.what << ": " << why;
+            }
             EXPECT_EQ(out.copies, 77u) << c.what;  // untouched
         }
     }
@@ -117,6 +126,26 @@ TEST_F(PrintDialogs, EachDialogIsTitledAfterItsCommand)
     EXPECT_FALSE(pm::RunPrintDialog(print, 1, 1));
     EXPECT_EQ(recorder.title, "印刷");
     toolbox::SetBackend(&screen);
+}
+
+// A file in a folder that is not there: the dialog stays and says which folder, a long one by its
+// end; with the folder there the print goes ahead.
+TEST_F(PrintDialogs, AFileInAFolderThatIsNotThereIsRefusedByTheFoldersName)
+{
+    testing_support::TempDir dir;
+    const std::string missing = dir / "年賀状の控え/2027年/はがき";
+    PMSessionSetDestination(session, settings, kPMDestinationFile, missing + "/cards.pdf");
+    sysbeep::ResetCount();
+    Script("key return\nwait 2\nkey escape\n");
+    Boolean accepted = true;
+    ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), noErr);
+    EXPECT_FALSE(accepted);
+    EXPECT_GE(sysbeep::Count(), 1);
+
+    std::filesystem::create_directories(missing);
+    Script("key return\n");
+    ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), noErr);
+    EXPECT_TRUE(accepted);
 }
 
 TEST_F(PrintDialogs, PrintDialogTakesCopiesAndRefusesBadOnesWithoutClosing)
