@@ -111,6 +111,9 @@ Boolean LEventDispatcher::HandleMenuKey(const EventRecord& inMacEvent)
 {
     LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar();
     if (menuBar == nullptr) return false;
+    // A shortcut acts on the commands as they are now, as a menu opened by the mouse does: the
+    // selection or the text may have changed since the menus were last brought up to date.
+    UpdateMenus();
     // The shortcut lights its menu's title; it goes dark once the command has been handled, as
     // after a choice with the mouse, and also when the command fails.
     struct StUnhilite {
