@@ -560,6 +560,14 @@ OSErr DefaultFileSpec(const std::string& path, DescType toType, std::string* out
     return noErr;
 }
 
+bool QuitPending()
+{
+    for (const AppleEvent& ev : S().queue)
+        if (ev.dataHandle && ev.dataHandle->eventClass == kCoreEventClass && ev.dataHandle->eventID == kAEQuitApplication)
+            return true;
+    return false;
+}
+
 void Reset()
 {
     auto& s = S();

@@ -151,6 +151,10 @@ using FileSpecMaker = std::function<OSErr(const std::string& path, DescType toTy
 void SetFileSpecMaker(FileSpecMaker maker);
 OSErr DefaultFileSpec(const std::string& path, DescType toType, std::string* out);
 
+// Whether a Quit Application event waits in the queue (the window's close or a played script's
+// end): loops that hold the program, such as an open menu, end for it.
+bool QuitPending();
+
 // Drops queued events and handlers, for tests.
 void Reset();
 

@@ -12,6 +12,7 @@
 #include "platform/qd/GWorld.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/resources/Resources.h"
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowRecord.h"
 
@@ -481,15 +482,19 @@ SInt32 Result(MenuHandle m, SInt32 index)
     return (static_cast<SInt32>(m->id) << 16) | static_cast<UInt16>(index + 1);
 }
 
-bool EscapePressed()
+// A menu left open after a click closes on a key: Escape is taken, any other key stays queued
+// for the program, so a shortcut acts as it would with the menu closed.
+bool KeyClosesMenu()
 {
     EventRecord e;
-    if (EventAvail(keyDownMask, &e) && (e.message & charCodeMask) == kEscapeCharCode) {
-        GetNextEvent(keyDownMask, &e);
-        return true;
-    }
-    return false;
+    if (!EventAvail(keyDownMask | autoKeyMask, &e)) return false;
+    if ((e.message & charCodeMask) == kEscapeCharCode) GetNextEvent(keyDownMask | autoKeyMask, &e);
+    return true;
 }
+
+// The program is asked to end (its window closed, a played script ended, a signal): an open
+// menu closes so that the request is served.
+bool QuitAsked() { return events::QuitRequested() || events::TerminationRequested() || ae::QuitPending(); }
 
 }  // namespace
 
@@ -982,7 +987,7 @@ SInt32 MenuSelect(Point start)
     if (sticky) {
         EventRecord e;
         for (;;) {
-            if (EscapePressed()) break;
+            if (KeyClosesMenu() || QuitAsked()) break;
             if (GetNextEvent(mDownMask, &e)) {
                 while (WaitMouseUp()) {
                     GetGlobalMouse(&p);
@@ -997,7 +1002,6 @@ SInt32 MenuSelect(Point start)
             GetGlobalMouse(&p);
             track(p);
             events::Pump(true);
-            if (events::QuitRequested() || events::TerminationRequested()) break;
         }
         FlushEvents(mUpMask, 0);
     }
@@ -1056,7 +1060,7 @@ SInt32 PopUpMenuSelectFrom(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpIt
         // outside it or Escape closes it with nothing chosen.
         EventRecord e;
         for (;;) {
-            if (EscapePressed()) {
+            if (KeyClosesMenu() || QuitAsked()) {
                 open.Hilite(-1);
                 break;
             }
@@ -1068,10 +1072,6 @@ SInt32 PopUpMenuSelectFrom(MenuHandle m, SInt16 top, SInt16 left, SInt16 popUpIt
             }
             follow();
             events::Pump(true);
-            if (events::QuitRequested() || events::TerminationRequested()) {
-                open.Hilite(-1);
-                break;
-            }
         }
         FlushEvents(mUpMask, 0);
     }

@@ -1,6 +1,7 @@
 // The keyboard in the address book's card mode as a user meets it, played as event scripts
 // through whole runs of the program on the headless screen: the editing shortcuts act on the
-// selection they find. The records are read back from the file.
+// selection they find, and a menu opened by a click gives way to a key and to the window's
+// close. The records are read back from the file.
 
 #include "tests/app/startup/StartupHarness.h"
 
@@ -89,5 +90,42 @@ TEST_F(KeyboardScript, CutCopyAndPasteFromTheKeyboardActOnTheSelectionTheyFind)
     EXPECT_EQ(FieldOf(r, kAddrCompany), "") << "Ctrl+X after Ctrl+A";
     EXPECT_EQ(FieldOf(r, kAddrDepartment), "xyz");
 }
+
+
+// The 編集 menu's title in the menu bar.
+const std::string kEditMenuTitle = "168 9";
+
+// Should the menu miss what closes it, a click outside it ends the case after a while; the runs
+// must end well before that.
+const std::string kGuard = "wait 300\nclick 900 700\n" + kQuit;
+
+// What closes the menu: the script after the name field is clicked, and the name the book keeps.
+struct MenuCloser {
+    const char* what;
+    std::string script;
+    const char* name;
+};
+
+class MenuOpenedByAClick : public KeyboardScript, public ::testing::WithParamInterface<MenuCloser> {};
+
+TEST_P(MenuOpenedByAClick, ClosesAndTheProgramGoesOn)
+{
+    EXPECT_LT(Play(kOpenBook + ClickField(kName) + GetParam().script + kGuard), 300u) << "the menu stayed open";
+    EXPECT_EQ(FieldOf(Saved(), kAddrName), GetParam().name);
+}
+
+const std::string kOpenMenu = "click " + kEditMenuTitle + "\nwait 5\n";
+const std::string kAnswer = "wait 10\nkey return\nwait 10\nkey return\nwait 10\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, MenuOpenedByAClick,
+    ::testing::Values(
+        // Escape closes the menu and is taken; the typing after it reaches the field.
+        MenuCloser{"Escape", kOpenMenu + "key escape\nwait 5\ntype \"Yamada\"\n" + kQuit, "Yamada"},
+        // The window closed: the menu closes and the program quits, saving the book.
+        MenuCloser{"Close", "type \"Sato\"\n" + kOpenMenu + "quit\n" + kAnswer, "Sato"},
+        // A shortcut closes the menu and then acts: Ctrl+Q quits.
+        MenuCloser{"CtrlQ", "type \"Ito\"\n" + kOpenMenu + "key q cmd\n" + kAnswer, "Ito"}),
+    [](const ::testing::TestParamInfo<MenuCloser>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -155,6 +155,48 @@ TEST_F(MenuTest, MenuSelectFollowsTheDragAndPutsThePixelsBack)
     (void)m;
 }
 
+// A menu left open by a click on its title closes with nothing chosen on a key or when the
+// program is asked to quit; Escape is taken, another key and the quit stay for the program.
+TEST_F(MenuTest, MenuLeftOpenByAClickClosesOnAKeyOrAQuitRequest)
+{
+    FileMenu();
+    struct Case {
+        const char* script;
+        bool postQuit;
+        UInt8 keyLeft;  // the key still queued after the menu closed, 0 none
+        bool quitLeft;  // the Quit Application event still queued
+    } cases[] = {
+        {"click 20 10\nwait 5\nkey escape\n", false, 0, false},
+        {"click 20 10\nwait 5\nkey p cmd\n", false, 'p', false},
+        {"click 20 10\nwait 5\nkey q cmd\n", false, 'q', false},
+        {"click 20 10\nwait 5\nkey x\n", false, 'x', false},
+        {"click 20 10\nwait 5\nquit\n", false, 0, true},  // the window closed
+        {"click 20 10\n", true, 0, true},                  // a played script ended
+    };
+    for (const auto& c : cases) {
+        // Should the menu miss what closes it, a click outside it ends the case.
+        Script(std::string(c.script) + "wait 120\nclick 600 400\n");
+        EventRecord e;
+        ASSERT_TRUE(Next(&e, mDownMask)) << c.script;
+        if (c.postQuit) {
+            AppleEvent quit;
+            AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, nullptr, kAutoGenerateReturnID, 0, &quit);
+            AESend(&quit, nullptr, kAENoReply, kAENormalPriority, 0, nullptr, nullptr);
+            AEDisposeDesc(&quit);
+        }
+        const UInt32 start = TickCount();
+        EXPECT_EQ(MenuSelect(e.where), 0) << c.script;
+        EXPECT_LT(TickCount() - start, 100u) << c.script << ": the menu stayed open";
+        HiliteMenu(0);
+        EXPECT_EQ(ae::QuitPending(), c.quitLeft) << c.script;
+        EventRecord key;
+        const bool left = EventAvail(keyDownMask, &key);
+        EXPECT_EQ(left ? static_cast<UInt8>(key.message & charCodeMask) : 0, c.keyLeft) << c.script;
+        ae::Reset();
+        events::Reset();
+    }
+}
+
 TEST_F(MenuTest, MetacharactersAndHidingTheBar)
 {
     MenuHandle m = NewMenu(200, reinterpret_cast<ConstStr255Param>("\x04" "Edit"));
