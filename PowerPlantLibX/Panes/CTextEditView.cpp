@@ -5,6 +5,7 @@
 #include "platform/core/MacMemory.h"
 #include "platform/core/SysBeep.h"
 #include "platform/framework/LStream.h"
+#include "platform/framework/LUndoer.h"
 #include "platform/framework/StSavers.h"
 #include "platform/framework/UUtilities.h"
 #include "platform/qd/QuickDraw.h"
@@ -226,7 +227,7 @@ Boolean CTextEditView::ObeyCommand(CommandT inCommand, void* ioParam)
 void CTextEditView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                       Str255 outName)
 {
-    if (mInputting && inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) {
+    if (mInputting && ((inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) || inCommand == LUndoer::cmd_Redo)) {
         outEnabled = false;
         return;
     }

@@ -7,6 +7,7 @@
 #include "PowerPlantLibX/Actions/CTEViewTypingAction.h"
 #include "PowerPlantLibX/Utilities/JString.h"
 #include "platform/core/SysBeep.h"
+#include "platform/framework/LUndoer.h"
 #include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
 #include "platform/text/Script.h"
@@ -210,7 +211,7 @@ Boolean TInlineText<Base>::HandleKeyPress(const EventRecord& inKeyEvent)
 template <class Base>
 Boolean TInlineText<Base>::ObeyCommand(CommandT inCommand, void* ioParam)
 {
-    if (inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) FixTSMDoc();
+    if ((inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) || inCommand == LUndoer::cmd_Redo) FixTSMDoc();
     return Base::ObeyCommand(inCommand, ioParam);
 }
 

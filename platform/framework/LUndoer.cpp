@@ -50,8 +50,8 @@ void LUndoer::ExecuteSelf(MessageT inMessage, void* ioParam)
         break;
     case msg_CommandStatus: {
         auto* status = static_cast<SCommandStatus*>(ioParam);
-        if (status && status->command == cmd_Undo) {
-            FindUndoStatus(status);
+        if (status && (status->command == cmd_Undo || status->command == cmd_Redo)) {
+            FindUndoStatus(status, status->command == cmd_Redo);
             SetExecuteHost(false);
         } else {
             SetExecuteHost(true);
@@ -59,7 +59,11 @@ void LUndoer::ExecuteSelf(MessageT inMessage, void* ioParam)
         break;
     }
     case cmd_Undo:
-        ToggleAction();
+        UndoAction();
+        SetExecuteHost(false);
+        break;
+    case cmd_Redo:
+        RedoAction();
         SetExecuteHost(false);
         break;
     default:
@@ -68,25 +72,33 @@ void LUndoer::ExecuteSelf(MessageT inMessage, void* ioParam)
     }
 }
 
-void LUndoer::FindUndoStatus(SCommandStatus* ioStatus)
+void LUndoer::FindUndoStatus(SCommandStatus* ioStatus, Boolean inRedo)
 {
-    Str255 redo{}, undo{};
-    Boolean enabled = false;
-    if (mAction && (mAction->CanUndo() || mAction->CanRedo())) {
-        mAction->GetDescription(redo, undo);
-        enabled = true;
-        if (ioStatus->name) framework::CopyString(ioStatus->name, mAction->CanUndo() ? undo : redo);
-    } else if (ioStatus->name) {
-        framework::GetIndexedString(ioStatus->name, STRx_UndoEdit, str_CantUndo);
+    // Each item says only what it does: Undo never turns into a second Redo.
+    const Boolean enabled = mAction && (inRedo ? mAction->CanRedo() : mAction->CanUndo());
+    if (ioStatus->name) {
+        if (enabled) {
+            Str255 redo{}, undo{};
+            mAction->GetDescription(redo, undo);
+            framework::CopyString(ioStatus->name, inRedo ? redo : undo);
+        } else {
+            framework::GetIndexedString(ioStatus->name, inRedo ? STRx_RedoEdit : STRx_UndoEdit, str_CantUndo);
+        }
     }
     if (ioStatus->enabled) *ioStatus->enabled = enabled;
     if (ioStatus->usesMark) *ioStatus->usesMark = false;
 }
 
-void LUndoer::ToggleAction()
+void LUndoer::UndoAction()
 {
-    if (mAction == nullptr) return;
-    if (mAction->CanUndo()) mAction->Undo();
-    else if (mAction->CanRedo()) mAction->Redo();
+    if (mAction == nullptr || !mAction->CanUndo()) return;
+    mAction->Undo();
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+void LUndoer::RedoAction()
+{
+    if (mAction == nullptr || !mAction->CanRedo()) return;
+    mAction->Redo();
     LCommander::SetUpdateCommandStatus(true);
 }

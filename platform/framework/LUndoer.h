@@ -1,6 +1,6 @@
 #pragma once
 // An attachment that keeps the one undoable action: it takes posted actions, answers the Undo
-// menu item and undoes or redoes on the Undo command.
+// and Redo menu items, undoes the action on the Undo command and does it again on Redo.
 
 #include "platform/framework/LAttachment.h"
 
@@ -8,6 +8,9 @@ class LAction;
 
 class LUndoer : public LAttachment {
 public:
+    // The Redo command of the menus ('Mcmd'); Undo is the framework's cmd_Undo.
+    static constexpr CommandT cmd_Redo = 'Redo';
+
     LUndoer();
     ~LUndoer() override;
 
@@ -18,8 +21,11 @@ public:
 
 protected:
     void ExecuteSelf(MessageT inMessage, void* ioParam) override;
-    virtual void FindUndoStatus(struct SCommandStatus* ioStatus);
-    virtual void ToggleAction();
+    // The Undo item (or the Redo item): enabled while the action can be undone (done again),
+    // named after it; otherwise disabled and saying there is nothing to undo (to redo).
+    virtual void FindUndoStatus(struct SCommandStatus* ioStatus, Boolean inRedo);
+    virtual void UndoAction();
+    virtual void RedoAction();
 
 private:
     void DropAction();

@@ -4,6 +4,7 @@
 
 #include "platform/core/SysBeep.h"
 #include "platform/framework/LPeriodical.h"
+#include "platform/framework/LUndoer.h"
 #include "platform/framework/LWindow.h"
 #include "platform/framework/UReanimator.h"
 #include "platform/qd/QuickDraw.h"
@@ -65,7 +66,8 @@ Boolean StDialogHandler::ClickBlockedByModal(WindowPtr inWindow)
 Boolean StDialogHandler::ObeyCommand(CommandT inCommand, void* ioParam)
 {
     // While the dialog runs only its own commands and the editing commands are taken.
-    if (inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) return LCommander::ObeyCommand(inCommand, ioParam);
+    if ((inCommand >= cmd_Undo && inCommand <= cmd_SelectAll) || inCommand == LUndoer::cmd_Redo)
+        return LCommander::ObeyCommand(inCommand, ioParam);
     return false;
 }
 

@@ -105,7 +105,7 @@ TEST_F(CardScript, ANewRecordTypedThroughTheInputMethodIsInTheFileFieldForField)
     for (int i = 0; i < 7; ++i) s += "key backspace\n";
     // The address, and typing undone and done again from the keyboard.
     s += "click " + Field(118, 4) + "\ncompose \"ちよだく\"\ncommit \"千代田区千代田１－１\"\n";
-    s += "click " + Field(118, 5) + "\ncompose \"まるのうち\"\ncommit \"丸の内ビル\"\nkey z cmd\nwait 2\nkey z cmd\n";
+    s += "click " + Field(118, 5) + "\ncompose \"まるのうち\"\ncommit \"丸の内ビル\"\nkey z cmd\nwait 2\nkey y cmd\n";
     s += "click " + Field(118, 6) + "\ntype \"Aoyama Works\"\nkey z cmd\n";
     s += "screenshot " + Shot("card-typed.png") + "\n";
     s += kQuit;

@@ -217,7 +217,7 @@ TEST_F(CropScript, ResizingMovingUndoRedoResetAndOKCropThePictureOnTheCard)
             CClipImageDlg* d = Dialog();
             if (d == nullptr) return std::string();
             EXPECT_EQ(Crop(*d), afterShift);
-            return std::string("key z cmd\nwait 5\n");
+            return std::string("key y cmd\nwait 5\n");
         },
         // Reset: the whole picture again.
         [&] {

@@ -36,7 +36,7 @@ screenshot $out/crop-moved.png
 # undo, redo
 key z cmd
 wait 10
-key z cmd
+key y cmd
 wait 10
 # 画像全体に戻す, then the top-left handle towards the sun
 click 741 377

@@ -1,16 +1,19 @@
 // The keyboard in the address book's card mode as a user meets it, played as event scripts
 // through whole runs of the program on the headless screen: the editing shortcuts act on the
-// selection they find, and a menu opened by a click gives way to a key and to the window's
-// close. The records are read back from the file.
+// selection they find, a menu opened by a click gives way to a key and to the window's close,
+// and Undo and Redo each have their item and shortcut. The records are read back from the file.
 
 #include "tests/app/startup/StartupHarness.h"
 
 #include <cstdlib>
+#include <tuple>
 
 #include "address/CAddressDoc.h"
 #include "address/CAddressFile.h"
 #include "app/CApplication.h"
 #include "platform/core/Ticks.h"
+#include "platform/framework/LPeriodical.h"
+#include "platform/toolbox/Menus.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::SJ;
@@ -127,5 +130,61 @@ INSTANTIATE_TEST_SUITE_P(
         // A shortcut closes the menu and then acts: Ctrl+Q quits.
         MenuCloser{"CtrlQ", "type \"Ito\"\n" + kOpenMenu + "key q cmd\n" + kAnswer, "Ito"}),
     [](const ::testing::TestParamInfo<MenuCloser>& info) { return std::string(info.param.what); });
+
+
+constexpr MenuID kEditMenu = 130;
+
+// The texts and states of the 編集 menu's Undo and Redo items, noted each time they change.
+class UndoItemsRecorder : public LPeriodical {
+public:
+    using State = std::tuple<std::string, bool, std::string, bool>;
+    UndoItemsRecorder() { StartRepeating(); }
+    void SpendTime(const EventRecord&) override
+    {
+        MenuHandle menu = GetMenuHandle(kEditMenu);
+        if (menu == nullptr) return;
+        const State now{Text(menu, 1), IsMenuItemEnabled(menu, 1) != 0, Text(menu, 2), IsMenuItemEnabled(menu, 2) != 0};
+        if (states.empty() || states.back() != now) states.push_back(now);
+    }
+    std::vector<State> states;
+
+private:
+    static std::string Text(MenuHandle m, SInt16 item)
+    {
+        Str255 t;
+        GetMenuItemText(m, item, t);
+        return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
+    }
+};
+
+TEST_F(KeyboardScript, UndoAndRedoEachHaveTheirItemAndTheirShortcut)
+{
+    UndoItemsRecorder items;
+    std::string s = kOpenBook + ClickField(kName) + "type \"Yamada\"\n";
+    // Typed text undone; Undo again does nothing more; Redo brings it back.
+    s += ClickField(kAddress1) + "type \"abc\"\nwait 5\nkey z cmd\nwait 5\nkey z cmd\nwait 5\nkey y cmd\nwait 5\n";
+    // A confirmed composition undone and redone; a second Redo has nothing to do.
+    s += ClickField(kAddress2) + "compose \"まるのうち\"\ncommit \"丸の内\"\nwait 5\nkey z cmd\nwait 5\n";
+    s += "key y cmd\nwait 5\nkey y cmd\nwait 5\n";
+    // Undone and left so.
+    s += ClickField(kCompany) + "type \"xyz\"\nwait 5\nkey z cmd\nwait 5\n";
+    s += kQuit;
+    Play(s);
+
+    const SAddressData r = Saved();
+    EXPECT_EQ(FieldOf(r, kAddrAddress1), "abc");
+    EXPECT_EQ(FieldOf(r, kAddrAddress2), SJ("丸の内"));
+    EXPECT_EQ(FieldOf(r, kAddrCompany), "");
+    // The items never share a name: what can be undone is named on 取り消す, what can be done
+    // again on やり直す, and an item with nothing to do says so and is off.
+    const UndoItemsRecorder::State typed{SJ("取り消す"), true, SJ("やり直しできません"), false};
+    const UndoItemsRecorder::State undone{SJ("取り消しできません"), false, SJ("やり直す"), true};
+    std::vector<UndoItemsRecorder::State> seen;
+    for (const auto& state : items.states)
+        if (state == typed || state == undone) seen.push_back(state);
+        else if (std::get<1>(state) || std::get<3>(state)) ADD_FAILURE() << std::get<0>(state) << " / " << std::get<2>(state);
+    const std::vector<UndoItemsRecorder::State> expected = {typed, undone, typed, undone, typed, undone};
+    EXPECT_EQ(seen, expected);
+}
 
 }  // namespace

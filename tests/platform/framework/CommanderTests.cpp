@@ -161,13 +161,26 @@ TEST_F(CommanderTest, PostedActionIsDoneThenUndoneAndRedoneThroughTheCommand)
     Boolean enabled = false, usesMark = false;
     UInt16 mark = 0;
     Str255 name{};
-    field->ProcessCommandStatus(cmd_Undo, enabled, usesMark, mark, name);
-    EXPECT_TRUE(enabled);
+    // Undo and Redo each answer for themselves: one of them at a time has something to do.
+    const auto enabledNow = [&](CommandT inCommand) {
+        field->ProcessCommandStatus(inCommand, enabled, usesMark, mark, name);
+        return enabled;
+    };
+    EXPECT_TRUE(enabledNow(cmd_Undo));
+    EXPECT_FALSE(enabledNow(LUndoer::cmd_Redo));
+    EXPECT_TRUE(field->ProcessCommand(LUndoer::cmd_Redo));  // nothing to redo: nothing happens
+    EXPECT_EQ(text, "ab");
 
     EXPECT_TRUE(field->ProcessCommand(cmd_Undo));
     EXPECT_EQ(text, "a");
-    EXPECT_TRUE(field->ProcessCommand(cmd_Undo));
+    EXPECT_FALSE(enabledNow(cmd_Undo));
+    EXPECT_TRUE(enabledNow(LUndoer::cmd_Redo));
+    EXPECT_TRUE(field->ProcessCommand(cmd_Undo));  // Undo does not redo
+    EXPECT_EQ(text, "a");
+    EXPECT_TRUE(field->ProcessCommand(LUndoer::cmd_Redo));
     EXPECT_EQ(text, "ab");
+    EXPECT_TRUE(enabledNow(cmd_Undo));
+    EXPECT_FALSE(enabledNow(LUndoer::cmd_Redo));
 
     field->PostAction(new AppendAction(text, "c", &secondDeleted));
     EXPECT_TRUE(firstDeleted);  // a new post supersedes the old

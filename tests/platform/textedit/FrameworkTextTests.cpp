@@ -95,7 +95,9 @@ TEST_F(FrameworkTextTest, TypingIsUndoneAsOneRunAndRedone)
     Undo();
     EXPECT_EQ(Text(f), "X");
     EXPECT_EQ((**f->GetMacTEH()).selStart, 1);
-    Undo();  // redo
+    Undo();  // nothing more to undo
+    EXPECT_EQ(Text(f), "X");
+    top->ProcessCommand(LUndoer::cmd_Redo);
     EXPECT_EQ(Text(f), "Xab");
     EXPECT_EQ((**f->GetMacTEH()).selStart, 3);
 }
