@@ -42,6 +42,8 @@ struct State {
     std::function<Point(Point)> globalToLocal;
     std::deque<SInt32> queuedClicks;  // click counts of queued mouse-downs, in order
     EventMask systemMask = everyEvent & ~keyUpMask;
+    // Input from the back end kept back, in order, behind text that must wait for the queue.
+    std::deque<toolbox::RawEvent> held;
 };
 
 State& S()
@@ -214,6 +216,42 @@ void Take(const toolbox::RawEvent& raw)
 
 bool Matches(EventMask mask, EventKind what) { return what < 16 ? (mask & (1u << what)) != 0 : false; }
 
+bool IsText(const toolbox::RawEvent& raw)
+{
+    return raw.kind == toolbox::RawEvent::TextInput || raw.kind == toolbox::RawEvent::TextEditing;
+}
+
+// Keys and clicks in the queue, given before anything the back end hands over now.
+bool KeysOrClicksQueued()
+{
+    for (const EventRecord& e : S().queue)
+        if (Matches(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask, e.what)) return true;
+    return false;
+}
+
+// Text that the input method writes straight into a field must not overtake the keys and clicks
+// given before it that still wait in the queue: it waits with everything after it until the
+// program has taken them.
+void Deliver(const toolbox::RawEvent& raw)
+{
+    auto& s = S();
+    if (s.held.empty() && !(IsText(raw) && KeysOrClicksQueued())) {
+        Take(raw);
+        return;
+    }
+    s.held.push_back(raw);
+}
+
+void ReleaseHeld()
+{
+    auto& s = S();
+    while (!s.held.empty() && !(IsText(s.held.front()) && KeysOrClicksQueued())) {
+        const toolbox::RawEvent raw = std::move(s.held.front());
+        s.held.pop_front();
+        Take(raw);
+    }
+}
+
 // The queue's events of the mask (and, when given, the test), oldest first; answers the first.
 bool FromQueue(EventMask mask, EventRecord& out, bool remove,
                const std::function<bool(const EventRecord&)>* which = nullptr)
@@ -267,11 +305,12 @@ void Pump(bool pace)
     auto& s = S();
     if (gSignalled) s.terminate = true;
     if (s.presenter) s.presenter();
+    ReleaseHeld();
     toolbox::Backend* b = toolbox::CurrentBackend();
     if (!b) return;
     std::vector<toolbox::RawEvent> raw;
     b->Pump(raw);
-    for (const auto& r : raw) Take(r);
+    for (const auto& r : raw) Deliver(r);
     if (pace && raw.empty()) b->Wait(1);
 }
 
@@ -283,7 +322,13 @@ void SetKeyHook(RawHook hook) { S().keyHook = std::move(hook); }
 void TakeRaw(const toolbox::RawEvent& raw) { Take(raw); }
 void SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 bool QuitRequested() { return S().quit; }
-SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size()); }
+SInt32 PendingInputCount() { return static_cast<SInt32>(S().queue.size() + S().held.size()); }
+
+bool Settled()
+{
+    EventRecord e;
+    return PendingInputCount() == 0 && !NextEvent(activMask | updateMask | highLevelEventMask, e, false);
+}
 
 bool TakeQueued(EventMask mask, const std::function<bool(const EventRecord&)>& which, EventRecord* outEvent)
 {
@@ -312,6 +357,7 @@ void Reset()
     auto& s = S();
     s.queue.clear();
     s.queuedClicks.clear();
+    s.held.clear();
     s.mouse = {};
     s.button = false;
     s.keyModifiers = 0;

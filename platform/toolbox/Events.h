@@ -174,8 +174,12 @@ void TakeRaw(const toolbox::RawEvent& raw);
 // Called at the top of every WaitNextEvent and tracking poll to bring the screen up to date.
 void SetPresenter(std::function<void()> presenter);
 
-// Input events waiting in the queue (mouse and keys), not yet taken by the program.
+// Input events waiting in the queue (mouse and keys) or held back behind it, not yet taken by
+// the program.
 SInt32 PendingInputCount();
+// The program has taken all its input and has no activation, update or Apple event waiting:
+// what it shows is what the input so far has made of it.
+bool Settled();
 // Takes the oldest queued event of the mask that `which` accepts, leaving the others in their
 // order (a modal loop that must not take the input meant for after it); nothing is read from
 // the back end.

@@ -15,6 +15,8 @@ void ScriptPlayer::SetScript(std::vector<ScriptStep> steps)
     mSteps = std::move(steps);
     mNext = 0;
     mWaitStarted = false;
+    mSettle = false;
+    mSettleDelay = 0;
     mFinished = mSteps.empty();
 }
 
@@ -88,6 +90,7 @@ void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWri
                 std::fprintf(stderr, "script line %d: waitfor %s gave up after %u ticks\n", static_cast<int>(s.line),
                              s.condition.c_str(), static_cast<unsigned>(s.ticks));
             mWaitStarted = false;
+            mSettle = true;
             ++mNext;
             continue;
         case ScriptStep::Screenshot: {
@@ -107,6 +110,12 @@ void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWri
             ++mNext;
             continue;
         case ScriptStep::Input: {
+            // What was waited for has only just come: the input after it is for the screen
+            // that follows, once the program has activated, drawn and taken what it had (or
+            // after a while, should it never be done).
+            if (mSettle && !events::Settled() && ++mSettleDelay < 60) return;
+            mSettle = false;
+            mSettleDelay = 0;
             toolbox::RawEvent e = s.event;
             switch (e.kind) {
             case toolbox::RawEvent::MouseMove:

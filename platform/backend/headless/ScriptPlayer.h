@@ -42,6 +42,8 @@ private:
     Point mMouse{};
     UInt16 mHeld = 0;
     SInt32 mShotDelay = 0;
+    bool mSettle = false;  // a waitfor has just ended
+    SInt32 mSettleDelay = 0;
 };
 
 }  // namespace headless
