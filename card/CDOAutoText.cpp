@@ -12,6 +12,7 @@
 #include "card/TextDrawer.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/LCommander.h"
+#include "platform/framework/LException.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/StSavers.h"
 #include "platform/framework/UCursor.h"
@@ -79,6 +80,7 @@ CDOAutoText::CDOAutoText(LStream* inStream, SInt16 inVersion) : CDisplayObject(i
     if (end - s.GetMarker() >= 3) {
         s >> mAutoSize >> mSize;
         if (mAutoSize) mSize = -1;
+        else if (mSize < -1 || mSize > kMaxFixedSize) Throw_(err_AssertFailed);
     }
     calcCharCount();
 }

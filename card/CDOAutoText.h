@@ -9,6 +9,11 @@
 
 class CDOAutoText : public CDisplayObject {
 public:
+    // The largest fixed size, in points: what the text dialog takes (three digits). A record with
+    // a fixed size beyond it, or below -1 (not known yet), is damaged: drawn at the big size or
+    // exported it would be no text size at all.
+    static constexpr SInt16 kMaxFixedSize = 999;
+
     CDOAutoText();
     CDOAutoText(LStream* inStream, SInt16 inVersion);
     CDOAutoText(const CDOAutoText& inOriginal);

@@ -7,6 +7,18 @@
 
 namespace framework {
 
+// The reach of a QuickDraw port. Every place, size and scroll value that a pane or view record
+// read from a file or resource brings must lie within it (a record outside it is damaged), so
+// that the sums the framework forms of them stay far from 32-bit overflow however views nest
+// and zoom, and what was read can be drawn.
+inline constexpr SInt32 kMinRecordCoordinate = -32768;
+inline constexpr SInt32 kMaxRecordCoordinate = 32767;
+
+inline bool IsRecordCoordinate(SInt32 inValue)
+{
+    return inValue >= kMinRecordCoordinate && inValue <= kMaxRecordCoordinate;
+}
+
 inline SInt16 Clamp16(SInt32 inValue)
 {
     return static_cast<SInt16>(std::clamp<SInt32>(inValue, -32768, 32767));

@@ -5,6 +5,7 @@
 
 #include "platform/core/Ticks.h"
 #include "platform/framework/FrameworkGeometry.h"
+#include "platform/framework/LException.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/LView.h"
 #include "platform/framework/StSavers.h"
@@ -37,6 +38,7 @@ LPane::LPane(LStream* inStream)
     *inStream >> info.paneID >> info.width >> info.height >> info.visible >> info.enabled
         >> info.bindings.left >> info.bindings.top >> info.bindings.right >> info.bindings.bottom
         >> info.left >> info.top >> info.userCon >> superView;
+    if (!framework::IsRecordCoordinate(info.left) || !framework::IsRecordCoordinate(info.top)) Throw_(err_BadViewData);
     info.superView = (superView == -1) ? sDefaultView : nullptr;
     InitPane(info);
 }

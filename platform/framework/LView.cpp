@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/framework/FrameworkGeometry.h"
+#include "platform/framework/LException.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/StSavers.h"
 #include "platform/qd/QuickDraw.h"
@@ -29,6 +30,9 @@ LView::LView(LStream* inStream) : LPane(inStream)
     SViewInfo info;
     *inStream >> info.imageSize.width >> info.imageSize.height >> info.scrollPos.h >> info.scrollPos.v
         >> info.scrollUnit.h >> info.scrollUnit.v >> info.reconcileOverhang;
+    for (SInt32 v : {info.imageSize.width, info.imageSize.height, info.scrollPos.h, info.scrollPos.v, info.scrollUnit.h,
+                     info.scrollUnit.v})
+        if (!framework::IsRecordCoordinate(v)) Throw_(err_BadViewData);
     InitView(info);
 }
 

@@ -17,6 +17,7 @@
 #include "card/CDirtyKeeper.h"
 #include "card/ClassName.h"
 #include "card/TDOCreator.h"
+#include "platform/core/Endian.h"
 #include "platform/core/PascalString.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LHandleStream.h"
@@ -226,6 +227,61 @@ TEST(DisplayObjectStream, EveryTruncationAndRandomDamageIsRefusedLeavingTheSiteA
         ASSERT_EQ(c.site->GetSubPanes(), before) << "damage " << i;
     }
     EXPECT_LT(read, 3000);
+}
+
+TEST(DisplayObjectStream, NumbersBeyondWhatTheCardCanDrawAreRefusedLeavingTheSiteAsItWas)
+{
+    // One sender block with a fixed size: the pane's left and top follow its class name, the
+    // size ends the record.
+    Card src;
+    src.site->deleteAllObject();
+    TDOCreator<CDOSender> sender(*src.site, true);
+    sender->setText(MString(SJ("山田　太郎").c_str()));
+    sender->SetAutoSize(false);
+    sender->SetSize(12);
+    sender->PlaceInSuperImageAt(20, 30, false);
+    src.site->addObject(*sender.get(), false);
+    const std::string bytes = Write(*src.site);
+    const size_t pane = 32 + 8 + GetClassName(*sender.get()).Length();
+    const auto with = [&](size_t at, int width, UInt32 v) {
+        std::string b = bytes;
+        if (width == 4) endian::WriteBE32(reinterpret_cast<UInt8*>(b.data()) + at, v);
+        else endian::WriteBE16(reinterpret_cast<UInt8*>(b.data()) + at, static_cast<UInt16>(v));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } const cases[] = {
+        {"as written", bytes, true},
+        {"top at the 32-bit end", with(pane + 18, 4, 0x7FFFFFFF), false},
+        {"left at the 32-bit start", with(pane + 14, 4, 0x80000000), false},
+        {"top just past a port", with(pane + 18, 4, 32768), false},
+        {"top at a port's edge", with(pane + 18, 4, 32767), true},
+        {"a negative size", with(bytes.size() - 2, 2, 0x80FF), false},
+        {"below the unknown size", with(bytes.size() - 2, 2, 0xFFFE), false},
+        {"a size of four digits", with(bytes.size() - 2, 2, 1000), false},
+        {"the largest size of the dialog", with(bytes.size() - 2, 2, CDOAutoText::kMaxFixedSize), true},
+        {"a size not known yet", with(bytes.size() - 2, 2, 0xFFFF), true},
+    };
+    Card c(650, 964);  // the design view's big size
+    c.site->deleteAllObject();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (!k.read) {
+            EXPECT_ANY_THROW(Read(*c.site, k.bytes));
+            EXPECT_TRUE(Objects(*c.site).empty());
+            continue;
+        }
+        Read(*c.site, k.bytes);
+        ASSERT_EQ(Objects(*c.site).size(), 1u);
+        auto* text = dynamic_cast<CDOAutoText*>(Objects(*c.site)[0]);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(text->drawingSize(), 0) << "a size the text is drawn at";
+        c.root->Draw(nullptr);
+        c.site->deleteAllObject();
+    }
 }
 
 TEST(DisplayObjectStream, NamesAreRefusedWhenUnknownOrTooLongAndTheFirstRegistrationWins)

@@ -144,6 +144,20 @@ TEST_F(ReanimatorTest, FailuresLeaveNothingBehindAndRestoreTheDefaults)
         r.Object('view', FieldBytes().S32(1)).Stop();
         cases.push_back({"short record", r, readErr});
     }
+    // Places and scroll values beyond a port's reach: their sums would overflow.
+    for (SInt32 wild : {0x7FFFFFFF, -0x7FFFFFFF - 1, 32768}) {
+        ViewResourceBuilder place, scroll, image;
+        place.Object('view', ViewData(1, 50, 50, 0, 0)).Begin().Object('pane', PaneData(2, 5, 5, 0, wild)).End().Stop();
+        cases.push_back({"a place beyond a port", place, err_BadViewData});
+        FieldBytes scrolled = PaneData(3, 50, 50, 0, 0);
+        scrolled.S32(50).S32(50).S32(0).S32(wild).S32(1).S32(1).U8(0);
+        scroll.Object('view', ViewData(1, 50, 50, 0, 0)).Begin().Object('view', scrolled).End().Stop();
+        cases.push_back({"a scroll position beyond a port", scroll, err_BadViewData});
+        FieldBytes big = PaneData(4, 50, 50, 0, 0);
+        big.S32(wild).S32(50).S32(0).S32(0).S32(1).S32(wild).U8(0);
+        image.Object('view', big).Stop();
+        cases.push_back({"an image or scroll unit beyond a port", image, err_BadViewData});
+    }
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         LPane::SetDefaultView(port.root.get());
@@ -156,6 +170,13 @@ TEST_F(ReanimatorTest, FailuresLeaveNothingBehindAndRestoreTheDefaults)
         EXPECT_EQ(port.root->CountSubPanes(), 0);
         EXPECT_EQ(LPane::GetDefaultView(), port.root.get());
     }
+    // The edges of a port's reach are places still.
+    ViewResourceBuilder edges;
+    edges.Object('view', ViewData(1, 50, 50, 0, 0)).Begin().Object('pane', PaneData(2, 5, 5, -32768, 32767)).End().Stop();
+    SReanimated made = Build(edges);
+    ASSERT_NE(made.view, nullptr);
+    EXPECT_EQ(made.view->CountSubPanes(), 1);
+    made.Destroy();
     LPane::SetDefaultView(nullptr);
 }
 
