@@ -91,12 +91,26 @@ bool IsLoose(const SReanimated& inObject)
     return true;
 }
 
+// Owned objects go with their owners: what is deleted here is every top-level object and every
+// loose one below, inner ones first while their owners still stand.
 void DestroyLoose(std::vector<BuiltNode>& ioNodes, bool inTopLevel)
 {
-    // Owned objects go with their owners; only the top-level loose ones need deleting.
     for (auto it = ioNodes.rbegin(); it != ioNodes.rend(); ++it) {
+        DestroyLoose(it->subs, false);
         if (inTopLevel || IsLoose(it->object)) it->object.Destroy();
     }
+}
+
+// A sub-object that went into no view, under no commander and onto no host: its record says
+// it belongs nowhere.
+bool HasLooseSubObject(const std::vector<BuiltNode>& inNodes)
+{
+    for (const BuiltNode& node : inNodes) {
+        for (const BuiltNode& sub : node.subs)
+            if (IsLoose(sub.object)) return true;
+        if (HasLooseSubObject(node.subs)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -108,6 +122,10 @@ SReanimated UReanimator::ObjectsFromBytes(const UInt8* inBytes, UInt32 inLength)
     try {
         StReanimatorDefaults saved;
         BuildList(records, built);
+        // Only the first object is the caller's; anything else that belongs nowhere is damage.
+        for (size_t i = 1; i < built.size(); ++i)
+            if (IsLoose(built[i].object)) Throw_(err_BadViewData);
+        if (HasLooseSubObject(built)) Throw_(err_BadViewData);
         FinishTree(built);
     } catch (...) {
         DestroyLoose(built, true);

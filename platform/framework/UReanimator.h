@@ -13,8 +13,9 @@ class LListener;
 class UReanimator {
 public:
     // The outermost object of resource inResType/inResID. Throws resNotFound when the resource
-    // is missing, 'vwdt' when it is damaged, 'clid' for an unregistered class; a constructor's
-    // failure passes through. Nothing built is left over when it throws.
+    // is missing, 'vwdt' when it is damaged (an object after the first, or inside another, that
+    // would belong to no view, commander or host is damage too), 'clid' for an unregistered
+    // class; a constructor's failure passes through. Nothing built is left over when it throws.
     static SReanimated ReadObjects(ResType inResType, ResIDT inResID);
     static SReanimated ObjectsFromBytes(const UInt8* inBytes, UInt32 inLength);
 

@@ -144,6 +144,13 @@ TEST_F(ReanimatorTest, FailuresLeaveNothingBehindAndRestoreTheDefaults)
         r.Object('view', FieldBytes().S32(1)).Stop();
         cases.push_back({"short record", r, readErr});
     }
+    {
+        ViewResourceBuilder r;
+        FieldBytes nowhere;  // a pane record whose super view is none
+        nowhere.S32(2).S16(5).S16(5).U8(1).U8(1).U8(0).U8(0).U8(0).U8(0).S32(0).S32(0).S32(0).S32(0);
+        r.Object('view', ViewData(1, 50, 50, 0, 0)).Begin().Object('NtPn', nowhere).End().Stop();
+        cases.push_back({"a pane that belongs nowhere", r, err_BadViewData});
+    }
     // Places and scroll values beyond a port's reach: their sums would overflow.
     for (SInt32 wild : {0x7FFFFFFF, -0x7FFFFFFF - 1, 32768}) {
         ViewResourceBuilder place, scroll, image;
