@@ -405,232 +405,267 @@ void Metrics(const TextState& st, FontInfo* info)
     info->widMax = static_cast<SInt16>(widest + std::max<SInt32>(0, FaceExtra(st.face)));
 }
 
+// Ink o over d at coverage a, each 0..255, rounded.
+inline UInt32 Blend(UInt32 o, UInt32 d, UInt32 a)
+{
+    return (o * a + d * (255 - a) + 127) / 255;
+}
+
+// 32-bit pixels: the colour bytes take the ink, the x byte is kept.
+inline void SetPixel32(UInt8* px, UInt8 r, UInt8 g, UInt8 b)
+{
+    px[1] = r;
+    px[2] = g;
+    px[3] = b;
+}
+
+inline void BlendPixel32(UInt8* px, UInt8 r, UInt8 g, UInt8 b, UInt32 a)
+{
+    px[1] = static_cast<UInt8>(Blend(r, px[1], a));
+    px[2] = static_cast<UInt8>(Blend(g, px[2], a));
+    px[3] = static_cast<UInt8>(Blend(b, px[3], a));
+}
+
+// The part of a run that is composed, in pen coordinates: [minX, maxX) x [minY, maxY).
+struct RunArea {
+    SInt32 minX = 0, minY = 0, maxX = 0, maxY = 0;
+    SInt32 Width() const { return maxX - minX; }
+    SInt32 Height() const { return maxY - minY; }
+};
+
+// All the run's ink, with room for the synthesised faces, cut to the part the clip lets through
+// (long or huge runs stay cheap). False when nothing is left.
+bool FindRunArea(const TextState& st, const std::vector<PlacedChar>& chars, SInt32 width, const FontInfo& fi,
+                 const pixman_box32_t& clip, Point pen, RunArea& out)
+{
+    const SInt32 pad = 3 + (st.face & italic ? st.px / 4 : 0);
+    RunArea a{0, -fi.ascent, width, fi.descent + 2};
+    for (const PlacedChar& c : chars) {
+        a.minX = std::min(a.minX, c.x + c.glyph->left);
+        a.maxX = std::max(a.maxX, c.x + c.glyph->left + c.glyph->width);
+        a.minY = std::min(a.minY, -c.glyph->top);
+        a.maxY = std::max(a.maxY, -c.glyph->top + c.glyph->height);
+    }
+    out.minX = std::max(a.minX - pad, clip.x1 - pen.h - pad);
+    out.maxX = std::min(a.maxX + pad, clip.x2 - pen.h + pad);
+    out.minY = std::max(a.minY - pad, clip.y1 - pen.v - pad);
+    out.maxY = std::min(a.maxY + pad, clip.y2 - pen.v + pad);
+    return out.minX < out.maxX && out.minY < out.maxY;
+}
+
+// Plain glyphs that do not overlap go straight from their spans into 32-bit pixels: the run's
+// coverage would hold each glyph's own values, so nothing needs composing.
+bool CanDrawSpans(const Surface& s, bool xorMode, Style face, const std::vector<PlacedChar>& chars)
+{
+    if (s.depth != 32 || xorMode || (face & (bold | outline | shadow | underline))) return false;
+    SInt32 inkedRight = std::numeric_limits<SInt32>::min();
+    for (const PlacedChar& c : chars) {
+        const Glyph& g = *c.glyph;
+        if (g.width <= 0 || g.height <= 0) continue;
+        if (g.rowStart.size() != static_cast<size_t>(g.height) + 1 || c.x + g.left < inkedRight) return false;
+        inkedRight = c.x + g.left + g.width;
+    }
+    return true;
+}
+
+// The run's coverage over the area, row by row: the glyphs' own (the larger where they overlap),
+// then the synthesised faces.
+std::vector<UInt8> ComposeCoverage(const std::vector<PlacedChar>& chars, const RunArea& area, Style face, SInt32 width)
+{
+    const SInt32 minX = area.minX, minY = area.minY, maxX = area.maxX, maxY = area.maxY, cw = area.Width();
+    std::vector<UInt8> cov(static_cast<size_t>(cw) * static_cast<size_t>(area.Height()), 0);
+    auto at = [&](SInt32 x, SInt32 y) -> UInt8& { return cov[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)]; };
+    for (const PlacedChar& c : chars) {
+        const Glyph& g = *c.glyph;
+        if (c.x + g.left >= maxX || c.x + g.left + g.width <= minX) continue;
+        // The glyph's rows and columns that fall inside the area.
+        const SInt32 x0 = std::max<SInt32>(0, minX - (c.x + g.left)), x1 = std::min<SInt32>(g.width, maxX - (c.x + g.left));
+        const SInt32 y0 = std::max<SInt32>(0, minY + g.top), y1 = std::min<SInt32>(g.height, maxY + g.top);
+        for (SInt32 y = y0; y < y1; ++y) {
+            const UInt8* src = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+            UInt8* dst = &at(c.x + g.left, y - g.top);
+            for (SInt32 x = x0; x < x1; ++x)
+                if (src[x] > dst[x]) dst[x] = src[x];
+        }
+    }
+    if (face & bold) {
+        for (SInt32 y = minY; y < maxY; ++y)
+            for (SInt32 x = maxX - 1; x > minX; --x) at(x, y) = std::max(at(x, y), at(x - 1, y));
+    }
+    if (face & (outline | shadow)) {
+        const std::vector<UInt8> body = cov;
+        auto bodyAt = [&](SInt32 x, SInt32 y) -> UInt8 {
+            if (x < minX || y < minY || x >= maxX || y >= maxY) return 0;
+            return body[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)];
+        };
+        const SInt32 reach = (face & shadow) ? 2 : 1;
+        for (SInt32 y = minY; y < maxY; ++y)
+            for (SInt32 x = minX; x < maxX; ++x) {
+                UInt8 grown = 0;
+                for (SInt32 dy = -1; dy <= reach; ++dy)
+                    for (SInt32 dx = -1; dx <= reach; ++dx) {
+                        if ((dx > 1 || dy > 1) && !(face & shadow)) continue;
+                        grown = std::max(grown, bodyAt(x - dx, y - dy));
+                    }
+                UInt8 inside = bodyAt(x, y);
+                at(x, y) = grown > inside ? static_cast<UInt8>(grown - inside) : 0;
+            }
+    }
+    if (face & underline) {
+        if (1 >= minY && 1 < maxY)
+            for (SInt32 x = std::max<SInt32>(0, minX); x < width && x < maxX; ++x) at(x, 1) = 255;
+    }
+    return cov;
+}
+
+// The colour text is drawn in for a transfer mode.
+UInt32 InkFor(GrafPtr port, SInt16 mode)
+{
+    const UInt32 fg = PackRGB(port->rgbFgColor), bg = PackRGB(port->rgbBkColor);
+    if (mode == srcBic || mode == notSrcBic) return bg;
+    if (mode != grayishTextOr) return fg;
+    return (((fg >> 16 & 0xFF) + (bg >> 16 & 0xFF)) / 2 << 16) | (((fg >> 8 & 0xFF) + (bg >> 8 & 0xFF)) / 2 << 8) |
+           (((fg & 0xFF) + (bg & 0xFF)) / 2);
+}
+
+// Each glyph's spans straight into 32-bit pixels, within the boxes.
+void DrawSpans32(const Surface& s, const std::vector<PlacedChar>& chars, Point pen, const pixman_box32_t* boxes, int n,
+                 UInt32 ink)
+{
+    const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
+    for (const PlacedChar& c : chars) {
+        const Glyph& g = *c.glyph;
+        const SInt32 gx = pen.h + c.x + g.left, gy = pen.v - g.top;  // the bitmap's top left
+        for (int bi = 0; bi < n; ++bi) {
+            const pixman_box32_t& b = boxes[bi];
+            const SInt32 y0 = std::max(b.y1, gy) - gy, y1 = std::min(b.y2, gy + g.height) - gy;
+            const SInt32 cx0 = b.x1 - gx, cx1 = b.x2 - gx;
+            if (y0 >= y1 || cx0 >= g.width || cx1 <= 0) continue;
+            // The pixels a few rows on are fetched ahead: at print sizes the rows lie far apart
+            // in memory and each one would otherwise wait for its own.
+            // (Written out in the loops: a helper doing only this is dropped as pure.)
+            constexpr SInt32 kAhead = 8;
+            const size_t fetchFrom = static_cast<size_t>(gx + std::max<SInt32>(0, cx0) - s.bounds.left) * 4;
+            const size_t fetchTo = static_cast<size_t>(gx + std::min<SInt32>(g.width, cx1) - s.bounds.left) * 4;
+            for (SInt32 y = y0; y < std::min(y1, y0 + kAhead); ++y) {
+                const UInt8* row = s.base + static_cast<size_t>(gy + y - s.bounds.top) * static_cast<size_t>(s.rowBytes);
+                for (size_t o = fetchFrom; o < fetchTo; o += 64) __builtin_prefetch(row + o, 1);
+                __builtin_prefetch(row + fetchTo - 1, 1);
+            }
+            for (SInt32 y = y0; y < y1; ++y) {
+                if (y + kAhead < y1) {
+                    const UInt8* ahead = s.base + static_cast<size_t>(gy + y + kAhead - s.bounds.top) * static_cast<size_t>(s.rowBytes);
+                    for (size_t o = fetchFrom; o < fetchTo; o += 64) __builtin_prefetch(ahead + o, 1);
+                    __builtin_prefetch(ahead + fetchTo - 1, 1);
+                }
+                const UInt8* cover = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+                UInt8* row = s.base + static_cast<size_t>(gy + y - s.bounds.top) * static_cast<size_t>(s.rowBytes);
+                for (UInt32 k = g.rowStart[static_cast<size_t>(y)]; k < g.rowStart[static_cast<size_t>(y) + 1]; ++k) {
+                    const Span& sp = g.spans[k];
+                    const SInt32 x0 = std::max<SInt32>(sp.x0, cx0), x1 = std::min<SInt32>(sp.x1, cx1);
+                    if (x0 >= x1) continue;
+                    UInt8* px = row + static_cast<size_t>(gx + x0 - s.bounds.left) * 4;
+                    if (sp.solid) {
+                        for (SInt32 x = x0; x < x1; ++x, px += 4) SetPixel32(px, ir, ig, ib);
+                        continue;
+                    }
+                    for (SInt32 x = x0; x < x1; ++x, px += 4) BlendPixel32(px, ir, ig, ib, cover[x]);
+                }
+            }
+        }
+    }
+}
+
+// The run's coverage into 32-bit pixels, within the boxes.
+void BlendCoverage32(const Surface& s, const std::vector<UInt8>& cov, const RunArea& area, Point pen,
+                     const pixman_box32_t* boxes, int n, UInt32 ink)
+{
+    const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
+    const size_t cw = static_cast<size_t>(area.Width());
+    for (int bi = 0; bi < n; ++bi)
+        for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
+            const UInt8* a = cov.data() + static_cast<size_t>(y - pen.v - area.minY) * cw +
+                             static_cast<size_t>(boxes[bi].x1 - pen.h - area.minX);
+            UInt8* px = s.base + static_cast<size_t>(y - s.bounds.top) * static_cast<size_t>(s.rowBytes) +
+                        static_cast<size_t>(boxes[bi].x1 - s.bounds.left) * 4;
+            for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x, ++a, px += 4) {
+                if (!*a) continue;
+                if (*a == 255) SetPixel32(px, ir, ig, ib);
+                else BlendPixel32(px, ir, ig, ib, *a);
+            }
+        }
+}
+
+// The run's coverage into pixels of any depth, or XOR'd where it covers at least half a pixel.
+void BlendCoverage(const Surface& s, const std::vector<UInt8>& cov, const RunArea& area, Point pen,
+                   const pixman_box32_t* boxes, int n, UInt32 ink, bool xorMode)
+{
+    const UInt32 inv = s.InvertMask();
+    // Where the coverage starts, in locals: the out-of-line pixel calls would otherwise force
+    // rereading the area for every pixel.
+    const SInt32 left = pen.h + area.minX, top = pen.v + area.minY;
+    const size_t cw = static_cast<size_t>(area.Width());
+    const UInt8* const values = cov.data();
+    for (int bi = 0; bi < n; ++bi)
+        for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y)
+            for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {
+                const UInt32 a = values[static_cast<size_t>(y - top) * cw + static_cast<size_t>(x - left)];
+                if (!a) continue;
+                const SInt32 px = x - s.bounds.left, py = y - s.bounds.top;
+                const UInt32 raw = s.Get(px, py);
+                if (xorMode) {
+                    if (a >= 128) s.Set(px, py, raw ^ inv);
+                    continue;
+                }
+                UInt32 out = ink;
+                if (a < 255) {
+                    const UInt32 d = s.ToRGB(raw);
+                    out = Blend(ink >> 16 & 0xFF, d >> 16 & 0xFF, a) << 16 | Blend(ink >> 8 & 0xFF, d >> 8 & 0xFF, a) << 8 |
+                          Blend(ink & 0xFF, d & 0xFF, a);
+                }
+                UInt32 v = s.FromRGB(out);
+                if (s.depth == 32) v = (raw & 0xFF000000u) | (v & 0xFFFFFF);
+                s.Set(px, py, v);
+            }
+}
+
+// The laid-out run at the pen, through the clip, in the port's transfer mode.
+void PaintRun(GrafPtr port, const TextState& st, const std::vector<PlacedChar>& chars, SInt32 width, Point pen)
+{
+    FontInfo fi;
+    Metrics(st, &fi);
+    Region32 visible = DrawingClip(port);
+    RunArea area;
+    if (visible.Empty() || !FindRunArea(st, chars, width, fi, visible.Extents(), pen, area)) return;
+    const Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
+    if (!s.valid) return;
+    const SInt16 mode = port->txMode;
+    const bool xorMode = mode == srcXor || mode == patXor || mode == notSrcXor;
+    const bool spans = CanDrawSpans(s, xorMode, st.face, chars);
+    const std::vector<UInt8> cov = spans ? std::vector<UInt8>() : ComposeCoverage(chars, area, st.face, width);
+
+    Region32 shown(pen.h + area.minX, pen.v + area.minY, pen.h + area.maxX, pen.v + area.maxY);
+    shown.Intersect(visible);
+    if (mode == srcCopy) {
+        Region32 box(pen.h, pen.v - fi.ascent, pen.h + width, pen.v + fi.descent + fi.leading);
+        FillRegion(port, box, *GetWhitePat(), patCopy);
+    }
+    const UInt32 ink = InkFor(port, mode);
+    int n = 0;
+    const pixman_box32_t* boxes = shown.Boxes(&n);
+    if (spans) DrawSpans32(s, chars, pen, boxes, n, ink);
+    else if (s.depth == 32 && !xorMode) BlendCoverage32(s, cov, area, pen, boxes, n, ink);
+    else BlendCoverage(s, cov, area, pen, boxes, n, ink, xorMode);
+}
+
 void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
 {
     TextState st = StateOf(port);
     std::vector<PlacedChar> chars;
-    SInt32 width = Layout(st, bytes, length, &chars);
+    const SInt32 width = Layout(st, bytes, length, &chars);
     const Point pen = port->pnLoc;
     if (port->picSave) PictRecordText(port, pen, bytes, length);
-    if (port->pnVis >= 0 && port->portPixMap && *port->portPixMap && !chars.empty()) {
-        FontInfo fi;
-        Metrics(st, &fi);
-        // Coverage of the whole run, with room for the synthesised faces.
-        const SInt32 pad = 3 + (st.face & italic ? st.px / 4 : 0);
-        SInt32 minX = 0, maxX = width, minY = -fi.ascent, maxY = fi.descent + 2;
-        for (const PlacedChar& c : chars) {
-            minX = std::min(minX, c.x + c.glyph->left);
-            maxX = std::max(maxX, c.x + c.glyph->left + c.glyph->width);
-            minY = std::min(minY, -c.glyph->top);
-            maxY = std::max(maxY, -c.glyph->top + c.glyph->height);
-        }
-        minX -= pad;
-        minY -= pad;
-        maxX += pad;
-        maxY += pad;
-        // Only the part the clip lets through is composed (long or huge runs stay cheap).
-        Region32 visible = DrawingClip(port);
-        if (visible.Empty()) {
-            port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
-            return;
-        }
-        const pixman_box32_t ce = visible.Extents();
-        minX = std::max(minX, ce.x1 - pen.h - pad);
-        maxX = std::min(maxX, ce.x2 - pen.h + pad);
-        minY = std::max(minY, ce.y1 - pen.v - pad);
-        maxY = std::min(maxY, ce.y2 - pen.v + pad);
-        if (minX >= maxX || minY >= maxY) {
-            port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
-            return;
-        }
-        Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
-        const SInt16 mode = port->txMode;
-        const bool xorMode = mode == srcXor || mode == patXor || mode == notSrcXor;
-        // Plain glyphs that do not overlap go straight from their spans into 32-bit pixels: the
-        // run's coverage would hold each glyph's own values, so nothing needs composing.
-        bool direct = s.valid && s.depth == 32 && !xorMode && !(st.face & (bold | outline | shadow | underline));
-        SInt32 inkedRight = std::numeric_limits<SInt32>::min();
-        for (const PlacedChar& c : chars) {
-            if (!direct) break;
-            const Glyph& g = *c.glyph;
-            if (g.width <= 0 || g.height <= 0) continue;
-            if (g.rowStart.size() != static_cast<size_t>(g.height) + 1 || c.x + g.left < inkedRight) direct = false;
-            inkedRight = c.x + g.left + g.width;
-        }
-        const SInt32 cw = maxX - minX, ch = maxY - minY;
-        std::vector<UInt8> cov(direct ? 0 : static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
-        auto at = [&](SInt32 x, SInt32 y) -> UInt8& { return cov[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)]; };
-        for (const PlacedChar& c : chars) {
-            if (direct) break;
-            const Glyph& g = *c.glyph;
-            if (c.x + g.left >= maxX || c.x + g.left + g.width <= minX) continue;
-            // The glyph's rows and columns that fall inside the composed area.
-            const SInt32 x0 = std::max<SInt32>(0, minX - (c.x + g.left)), x1 = std::min<SInt32>(g.width, maxX - (c.x + g.left));
-            const SInt32 y0 = std::max<SInt32>(0, minY + g.top), y1 = std::min<SInt32>(g.height, maxY + g.top);
-            for (SInt32 y = y0; y < y1; ++y) {
-                const UInt8* src = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
-                UInt8* dst = &at(c.x + g.left, y - g.top);
-                for (SInt32 x = x0; x < x1; ++x)
-                    if (src[x] > dst[x]) dst[x] = src[x];
-            }
-        }
-        if (st.face & bold) {
-            for (SInt32 y = minY; y < maxY; ++y)
-                for (SInt32 x = maxX - 1; x > minX; --x) at(x, y) = std::max(at(x, y), at(x - 1, y));
-        }
-        if (st.face & (outline | shadow)) {
-            std::vector<UInt8> body = cov;
-            auto bodyAt = [&](SInt32 x, SInt32 y) -> UInt8 {
-                if (x < minX || y < minY || x >= maxX || y >= maxY) return 0;
-                return body[static_cast<size_t>(y - minY) * static_cast<size_t>(cw) + static_cast<size_t>(x - minX)];
-            };
-            const SInt32 reach = (st.face & shadow) ? 2 : 1;
-            for (SInt32 y = minY; y < maxY; ++y)
-                for (SInt32 x = minX; x < maxX; ++x) {
-                    UInt8 grown = 0;
-                    for (SInt32 dy = -1; dy <= reach; ++dy)
-                        for (SInt32 dx = -1; dx <= reach; ++dx) {
-                            if ((dx > 1 || dy > 1) && !(st.face & shadow)) continue;
-                            grown = std::max(grown, bodyAt(x - dx, y - dy));
-                        }
-                    UInt8 inside = bodyAt(x, y);
-                    at(x, y) = grown > inside ? static_cast<UInt8>(grown - inside) : 0;
-                }
-        }
-        if (st.face & underline) {
-            if (1 >= minY && 1 < maxY)
-                for (SInt32 x = std::max<SInt32>(0, minX); x < width && x < maxX; ++x) at(x, 1) = 255;
-        }
-
-        if (s.valid) {
-            Region32 area(pen.h + minX, pen.v + minY, pen.h + maxX, pen.v + maxY);
-            area.Intersect(visible);
-            if (mode == srcCopy) {
-                Region32 box(pen.h, pen.v - fi.ascent, pen.h + width, pen.v + fi.descent + fi.leading);
-                FillRegion(port, box, *GetWhitePat(), patCopy);
-            }
-            const UInt32 fg = PackRGB(port->rgbFgColor), bg = PackRGB(port->rgbBkColor);
-            UInt32 ink = fg;
-            if (mode == srcBic || mode == notSrcBic) ink = bg;
-            if (mode == grayishTextOr) {
-                ink = (((fg >> 16 & 0xFF) + (bg >> 16 & 0xFF)) / 2 << 16) | (((fg >> 8 & 0xFF) + (bg >> 8 & 0xFF)) / 2 << 8) |
-                      (((fg & 0xFF) + (bg & 0xFF)) / 2);
-            }
-            const UInt32 inv = s.InvertMask();
-            int n = 0;
-            const pixman_box32_t* boxes = area.Boxes(&n);
-            if (direct) {
-                const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
-                for (const PlacedChar& c : chars) {
-                    const Glyph& g = *c.glyph;
-                    const SInt32 gx = pen.h + c.x + g.left, gy = pen.v - g.top;  // the bitmap's top left
-                    for (int bi = 0; bi < n; ++bi) {
-                        const pixman_box32_t& b = boxes[bi];
-                        const SInt32 y0 = std::max(b.y1, gy) - gy, y1 = std::min(b.y2, gy + g.height) - gy;
-                        const SInt32 cx0 = b.x1 - gx, cx1 = b.x2 - gx;
-                        if (y0 >= y1 || cx0 >= g.width || cx1 <= 0) continue;
-                        // The pixels a few rows on are fetched ahead: at print sizes the rows
-                        // lie far apart in memory and each one would otherwise wait for its own.
-                        // (Written out in the loops: a helper doing only this is dropped as pure.)
-                        constexpr SInt32 kAhead = 8;
-                        const size_t fetchFrom = static_cast<size_t>(gx + std::max<SInt32>(0, cx0) - s.bounds.left) * 4;
-                        const size_t fetchTo = static_cast<size_t>(gx + std::min<SInt32>(g.width, cx1) - s.bounds.left) * 4;
-                        for (SInt32 y = y0; y < std::min(y1, y0 + kAhead); ++y) {
-                            const UInt8* row = s.base + static_cast<size_t>(gy + y - s.bounds.top) * static_cast<size_t>(s.rowBytes);
-                            for (size_t o = fetchFrom; o < fetchTo; o += 64) __builtin_prefetch(row + o, 1);
-                            __builtin_prefetch(row + fetchTo - 1, 1);
-                        }
-                        for (SInt32 y = y0; y < y1; ++y) {
-                            if (y + kAhead < y1) {
-                                const UInt8* ahead = s.base + static_cast<size_t>(gy + y + kAhead - s.bounds.top) * static_cast<size_t>(s.rowBytes);
-                                for (size_t o = fetchFrom; o < fetchTo; o += 64) __builtin_prefetch(ahead + o, 1);
-                                __builtin_prefetch(ahead + fetchTo - 1, 1);
-                            }
-                            const UInt8* cover = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
-                            UInt8* row = s.base + static_cast<size_t>(gy + y - s.bounds.top) * static_cast<size_t>(s.rowBytes);
-                            for (UInt32 k = g.rowStart[static_cast<size_t>(y)]; k < g.rowStart[static_cast<size_t>(y) + 1]; ++k) {
-                                const Span& sp = g.spans[k];
-                                const SInt32 x0 = std::max<SInt32>(sp.x0, cx0), x1 = std::min<SInt32>(sp.x1, cx1);
-                                if (x0 >= x1) continue;
-                                UInt8* px = row + static_cast<size_t>(gx + x0 - s.bounds.left) * 4;
-                                if (sp.solid) {
-                                    for (SInt32 x = x0; x < x1; ++x, px += 4) {
-                                        px[1] = ir;
-                                        px[2] = ig;
-                                        px[3] = ib;
-                                    }
-                                    continue;
-                                }
-                                for (SInt32 x = x0; x < x1; ++x, px += 4) {
-                                    const UInt32 a = cover[x];
-                                    auto mix = [a](UInt32 o, UInt32 d) {
-                                        const UInt32 t = o * a + d * (255 - a) + 127;
-                                        return static_cast<UInt8>((t + 1 + (t >> 8)) >> 8);
-                                    };
-                                    px[1] = mix(ir, px[1]);
-                                    px[2] = mix(ig, px[2]);
-                                    px[3] = mix(ib, px[3]);
-                                }
-                            }
-                        }
-                    }
-                }
-                n = 0;
-            } else if (s.depth == 32 && !xorMode) {
-                // Direct pixels: the colour bytes are blended in place, the x byte kept.
-                const UInt8 ir = static_cast<UInt8>(ink >> 16), ig = static_cast<UInt8>(ink >> 8), ib = static_cast<UInt8>(ink);
-                for (int bi = 0; bi < n; ++bi)
-                    for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y) {
-                        const UInt8* a = &at(boxes[bi].x1 - pen.h, y - pen.v);
-                        UInt8* px = s.base + static_cast<size_t>(y - s.bounds.top) * static_cast<size_t>(s.rowBytes) +
-                            static_cast<size_t>(boxes[bi].x1 - s.bounds.left) * 4;
-                        for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x, ++a, px += 4) {
-                            const UInt32 c = *a;
-                            if (!c) continue;
-                            if (c == 255) {
-                                px[1] = ir;
-                                px[2] = ig;
-                                px[3] = ib;
-                                continue;
-                            }
-                            // t / 255 without a division (exact for every t below 65153).
-                            auto mix = [c](UInt32 o, UInt32 d) {
-                                const UInt32 t = o * c + d * (255 - c) + 127;
-                                return static_cast<UInt8>((t + 1 + (t >> 8)) >> 8);
-                            };
-                            px[1] = mix(ir, px[1]);
-                            px[2] = mix(ig, px[2]);
-                            px[3] = mix(ib, px[3]);
-                        }
-                    }
-                n = 0;
-            }
-            for (int bi = 0; bi < n; ++bi)
-                for (SInt32 y = boxes[bi].y1; y < boxes[bi].y2; ++y)
-                    for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {
-                        UInt32 a = at(x - pen.h, y - pen.v);
-                        if (!a) continue;
-                        SInt32 px = x - s.bounds.left, py = y - s.bounds.top;
-                        UInt32 raw = s.Get(px, py);
-                        if (xorMode) {
-                            if (a >= 128) s.Set(px, py, raw ^ inv);
-                            continue;
-                        }
-                        UInt32 out = ink;
-                        if (a < 255) {
-                            UInt32 d = s.ToRGB(raw);
-                            auto mix = [&](int sh) {
-                                UInt32 o = (ink >> sh) & 0xFF, dd = (d >> sh) & 0xFF;
-                                return ((o * a + dd * (255 - a) + 127) / 255) << sh;
-                            };
-                            out = mix(16) | mix(8) | mix(0);
-                        }
-                        UInt32 v = s.FromRGB(out);
-                        if (s.depth == 32) v = (raw & 0xFF000000u) | (v & 0xFFFFFF);
-                        s.Set(px, py, v);
-                    }
-        }
-    }
+    if (port->pnVis >= 0 && port->portPixMap && *port->portPixMap && !chars.empty()) PaintRun(port, st, chars, width, pen);
     port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
 }
 
