@@ -9,6 +9,7 @@
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
 #include "PowerPlantLibX/Utilities/JString.h"
+#include "PowerPlantLibX/Utilities/UCommandUtils.h"
 #include "address/CAddressDoc.h"
 #include "address/SAddressData.h"
 #include "app/AddressExchange.h"
@@ -33,6 +34,8 @@ constexpr ResIDT kSaveDialogID = 3210;
 constexpr MessageT msg_ReadingCaptured = 'FHld';
 constexpr MessageT msg_FieldChanged = 'CChg';
 constexpr PaneIDT kCardNumber = 'EdNo';
+constexpr MessageT msg_CardNumberLeft = 'EdNL';
+constexpr CommandT cmd_TakeCardNumber = 'EdNT';
 constexpr PaneIDT kSenderPopup = 'PSdr';
 
 struct SFieldPane {
@@ -98,6 +101,8 @@ void CAddrCardView::FinishCreateSelf()
     mOwnsHolder = true;
     mFuriganaHolder->AddListener(this);
     LCommander::SwitchTarget(name);
+    // Tab or a click elsewhere takes the number typed, once the target has moved.
+    if (auto* number = dynamic_cast<CEditField*>(FindPaneByID(kCardNumber))) number->SetLeaveMessage(msg_CardNumberLeft);
     ShowCardNumber();
 }
 
@@ -146,6 +151,17 @@ void CAddrCardView::ShowCardNumber()
     field->SetValue(mCardNumber + 1);
     field->SetSelection(kTEMaxLength, kTEMaxLength);
     mShowing = false;
+}
+
+void CAddrCardView::TakeCardNumber()
+{
+    auto* field = dynamic_cast<CEditField*>(FindPaneByID(kCardNumber));
+    if (!field) return;
+    Str255 text{};
+    field->GetDescriptor(text);
+    const SInt32 wanted = field->GetValue() - 1;
+    if (text[0] != 0 && wanted >= 0 && wanted != mCardNumber && FixData('Next')) GoToCard(wanted);
+    ShowCardNumber();
 }
 
 void CAddrCardView::ReadRecord(SAddressData& outRecord)
@@ -225,6 +241,8 @@ Boolean CAddrCardView::ObeyCommand(CommandT inCommand, void* ioParam)
         ShowCardNumber();
         return true;
     case 'Del ': {
+        // The record shown is the one deleted, whatever number was typed and not taken.
+        ShowCardNumber();
         if (mCardNumber >= GetDocument()->GetDataCount()) return true;
         if (MessageBoxRes(kBookStrings, kStrDeleteQuestion, nullptr, kMBKindOKCancel | kMBIconCaution) != msg_OK)
             return true;
@@ -246,6 +264,10 @@ Boolean CAddrCardView::ObeyCommand(CommandT inCommand, void* ioParam)
         return true;
     case 'Expt':
         ExportAddressFile(*GetDocument());
+        return true;
+    case cmd_TakeCardNumber:
+        // Left meanwhile for another field or button of the card; back in the field, it waits.
+        if (LCommander::GetTarget() != dynamic_cast<LCommander*>(FindPaneByID(kCardNumber))) TakeCardNumber();
         return true;
     case 'Impt':
         // The import shows another card: the one being typed is asked about first.
@@ -271,12 +293,15 @@ void CAddrCardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
 Boolean CAddrCardView::HandleKeyPress(const EventRecord& inKeyEvent)
 {
     const auto ch = static_cast<UInt8>(inKeyEvent.message & charCodeMask);
+    // Tab out of the number field takes the number, as leaving it does.
+    if (ch == kTabCharCode && LCommander::GetTarget() == dynamic_cast<LCommander*>(FindPaneByID(kCardNumber))) {
+        TakeCardNumber();
+        return true;
+    }
     if ((ch == kReturnCharCode || ch == kEnterCharCode) && !(inKeyEvent.modifiers & cmdKey)) {
         if (LCommander::GetTarget() == dynamic_cast<LCommander*>(FindPaneByID(kCardNumber))) {
             // Return in the number field goes to that card.
-            if (auto* field = dynamic_cast<LPane*>(FindPaneByID(kCardNumber)))
-                if (FixData('Next')) GoToCard(field->GetValue() - 1);
-            ShowCardNumber();
+            TakeCardNumber();
             return true;
         }
         // A new card; a changed one is saved first, as the user answers.
@@ -295,7 +320,10 @@ void CAddrCardView::ListenToMessage(MessageT inMessage, void* ioParam)
         if (!mShowing) mModified = true;
         return;
     case kCardNumber:
-        return;  // the number is taken when Return is pressed in it
+        return;  // the number is taken on Return, Tab or when the field is left
+    case msg_CardNumberLeft:
+        PostCommand(cmd_TakeCardNumber, nullptr, false);
+        return;
     case msg_ReadingCaptured: {
         auto* holder = static_cast<CFuriganaHolder*>(ioParam);
         auto* reading = dynamic_cast<CEditField*>(FindPaneByID('Read'));

@@ -45,6 +45,9 @@ protected:
 private:
     void ReadRecord(SAddressData& outRecord);
     void ShowCardNumber();
+    // The number field names the card shown: a number typed there goes to that card (asking
+    // about a changed one as 次へ does), anything else gives the field the shown card's number.
+    void TakeCardNumber();
     void GoToCard(SInt32 inNumber);
     // The answer of dialog 3210.
     MessageT AskHowToSave();

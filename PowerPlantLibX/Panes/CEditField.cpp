@@ -15,6 +15,12 @@ void CEditField::InitEditField()
     InitInlineInput(false);
 }
 
+void CEditField::DontBeTarget()
+{
+    TInlineField<LEditField>::DontBeTarget();
+    if (mLeaveMessage != 0) BroadcastMessage(mLeaveMessage, this);
+}
+
 void CEditField::UserChangedText()
 {
     LCommander::SetUpdateCommandStatus(true);
