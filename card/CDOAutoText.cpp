@@ -342,9 +342,15 @@ void CDOAutoText::onDoubleClick()
     auto* clone = static_cast<CDOAutoText*>(cloned.get());
     if (!sTextDialog(*clone)) return;
 
+    // To the undo of the view the text lies on: once the modal dialog is gone the target may be
+    // any commander, often the top one, which would finish the action at once.
     auto* action = new CChangeAction(*this);
-    if (LCommander* target = LCommander::GetTarget())
-        target->PostAction(action);
+    LCommander* chain = nullptr;
+    for (LView* v = GetSuperView(); v != nullptr && chain == nullptr; v = v->GetSuperView())
+        chain = dynamic_cast<LCommander*>(v);
+    if (chain == nullptr) chain = LCommander::GetTarget();
+    if (chain)
+        chain->PostAction(action);
     else
         delete action;
 
