@@ -256,10 +256,14 @@ std::string BookBytes()
     return std::string(*out.GetDataHandle(), static_cast<std::size_t>(out.GetLength()));
 }
 
-// One run of the program on a row: its own home with the three-record book, the import file on
-// the desktop; signals are sent once the script has reached its end.
+// One run of the program on a script: its own home with the three-record book, the import file
+// on the desktop, or a photo there for a design; a signal is sent once the script has reached
+// its end.
 struct Session {
     Row row;
+    std::string script;
+    int signal = 0;
+    bool photo = false;
     TempDir dir;
     int status = -1;  // -1: it had to be killed
     std::string err;
@@ -274,9 +278,12 @@ struct Session {
         for (const char* d : {"home/data/Quellmarin", "home/config", "home/Desktop", "home/Documents", "shots", "tmp"})
             fs::create_directories(dir / d);
         WriteAll(AddressFile(), inBook);
-        WriteAll(Home() + "/Desktop/import.csv", SJ("輸入太郎,東京都千代田区\r\n"));
-        const std::string script = dir / "script.txt";
-        WriteAll(script, Script(row));
+        if (photo)
+            WriteAll(Home() + "/Desktop/photo.jpg", ReadAll(std::string(QM_DIST_DIR) + "/サンプル画像/富士山/初日の出.JPG"));
+        else
+            WriteAll(Home() + "/Desktop/import.csv", SJ("輸入太郎,東京都千代田区\r\n"));
+        const std::string file = dir / "script.txt";
+        WriteAll(file, script);
 
         std::vector<std::string> env = {"HOME=" + Home(), "TMPDIR=" + (dir / "tmp"), "XDG_DATA_HOME=" + Home() + "/data",
                                         "XDG_CONFIG_HOME=" + Home() + "/config", "XDG_DESKTOP_DIR=" + Home() + "/Desktop",
@@ -287,7 +294,7 @@ struct Session {
             for (const auto& m : env) mine |= s.compare(0, s.find('=') + 1, m, 0, m.find('=') + 1) == 0;
             if (!mine) env.push_back(s);
         }
-        std::vector<std::string> args = {TheInstall().Program(), "--script=" + script,
+        std::vector<std::string> args = {TheInstall().Program(), "--script=" + file,
                                          "--screenshot-dir=" + (dir / "shots"), "--keep-running"};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
@@ -303,10 +310,10 @@ struct Session {
         const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&fa);
         if (spawned != 0) return;
-        if (IsSignal(row.way)) {
+        if (signal != 0) {
             for (int i = 0; i < 600 && !(fs::exists(Shot("ready.png")) && fs::file_size(Shot("ready.png")) > 0); ++i)
                 ::usleep(50000);
-            ::kill(pid, row.way == Way::Hup ? SIGHUP : SIGTERM);
+            ::kill(pid, signal);
         }
         // A run that waits for an answer the script never gives is a failure, not a hang.
         for (int i = 0; i < 30 * 50; ++i) {
@@ -457,24 +464,30 @@ void Check(const Session& r)
 
 class Leaving : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(Leaving, EveryWayOutSavesOrAsksAndCancelLeavesEverythingAsItWas)
+// The runs mostly wait on the script's clock: several at once.
+void PlayAll(std::vector<std::unique_ptr<Session>>& ioRuns)
 {
     const std::string book = BookBytes();
     TheInstall();
-    const std::vector<Row> rows = Matrix(GetParam());
-    std::vector<std::unique_ptr<Session>> runs;
-    for (const Row& row : rows) {
-        runs.push_back(std::make_unique<Session>());
-        runs.back()->row = row;
-    }
-    // The runs mostly wait on the script's clock: several at once.
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (int i = 0; i < 8; ++i)
         workers.emplace_back([&] {
-            for (std::size_t k; (k = next++) < runs.size();) runs[k]->Play(book);
+            for (std::size_t k; (k = next++) < ioRuns.size();) ioRuns[k]->Play(book);
         });
     for (auto& w : workers) w.join();
+}
+
+TEST_P(Leaving, EveryWayOutSavesOrAsksAndCancelLeavesEverythingAsItWas)
+{
+    std::vector<std::unique_ptr<Session>> runs;
+    for (const Row& row : Matrix(GetParam())) {
+        runs.push_back(std::make_unique<Session>());
+        runs.back()->row = row;
+        runs.back()->script = Script(row);
+        if (IsSignal(row.way)) runs.back()->signal = row.way == Way::Hup ? SIGHUP : SIGTERM;
+    }
+    PlayAll(runs);
     for (const auto& r : runs) {
         SCOPED_TRACE(Name(r->row));
         Check(*r);
@@ -492,5 +505,71 @@ INSTANTIATE_TEST_SUITE_P(Screens, Leaving,
                          ::testing::Values(Screen::Card, Screen::NewCard, Screen::Sender, Screen::Layout, Screen::Design,
                                            Screen::NewDesign),
                          ScreenName);
+
+// ---- changes made through a dialog over the design, and the card's number field
+
+const std::string kNewDesign = "wait 80\nkey 3 cmd\nwait 12\nclick 311 352\nwait 12\n";
+const std::string kOpenTextDialog = "click 549 160 count 2\nwait 12\n";
+// The design before the dialog, after it, undone and done again; then the program quit without
+// saving it.
+const std::string kBefore = "screenshot before.png\n";
+const std::string kUndoRedo = "screenshot changed.png\nkey z cmd\nwait 6\nscreenshot undone.png\nkey y cmd\nwait 6\n"
+                              "screenshot redone.png\nkey q cmd\nwait 12\n" + kNo + kConfirmQuit;
+const std::string kOpenBook = "wait 80\nclick 286 306\nwait 12\n";
+const std::string kTypeThreeInNo = "click 329 518\nwait 4\nkey backspace\ntype \"3\"\nwait 4\n";
+const std::string kDeleteAndQuit = "click 557 518\nwait 12\nkey return\nwait 12\nkey q cmd\nwait 12\n" + kConfirmQuit;
+
+struct Edit {
+    const char* name;
+    std::string script;
+    std::vector<const char*> book;  // empty: a design, whose saved files are compared
+};
+
+TEST(LeavingEdits, ADialogsChangeIsUndoneAndRedoneOnTheDesignAndTheNumberFieldNamesTheCardDeleted)
+{
+    const Edit edits[] = {
+        {"text dialog: bold", kNewDesign + AddText("AAA") + kBefore + kOpenTextDialog +
+                                  "click 661 225\nwait 4\nclick 721 517\nwait 12\n" + kUndoRedo, {}},
+        {"colour picker", kNewDesign + AddText("AAA") + kBefore + kOpenTextDialog +
+                              "click 701 314\nwait 12\nclick 358 270\nwait 4\nclick 635 405\nwait 12\n"
+                              "click 721 517\nwait 12\n" + kUndoRedo, {}},
+        {"crop dialog", kNewDesign + "click 762 266\nwait 12\nkey down\nkey return\nwait 12\n" + kBefore +
+                            "click 441 225 count 2\nwait 12\ndrag 596 470 500 400 shift steps 10\nwait 6\n"
+                            "click 783 543\nwait 12\n" + kUndoRedo, {}},
+        {"sender layout dialog", kOpenBook + "key 8 cmd\nwait 12\ntype \"差出\"\nclick 769 518\nwait 12\n" +
+                                     "key 3 cmd\nwait 12\nclick 311 352\nwait 12\n" + kBefore +
+                                     "click 761 202\nwait 12\nclick 611 331\nwait 12\n" + kUndoRedo, {}},
+        {"No. and Tab", kOpenBook + kTypeThreeInNo + "key tab\nwait 6\n" + kDeleteAndQuit, {"相川", "青木"}},
+        {"No. and a click into another field", kOpenBook + kTypeThreeInNo + "click 434 225\nwait 6\n" + kDeleteAndQuit,
+         {"相川", "青木"}},
+        {"No. typed, then 削除 at once", kOpenBook + kTypeThreeInNo + kDeleteAndQuit, {"青木", "石川"}},
+    };
+    std::vector<std::unique_ptr<Session>> runs;
+    for (const Edit& e : edits) {
+        runs.push_back(std::make_unique<Session>());
+        runs.back()->script = e.script;
+        runs.back()->photo = e.book.empty();
+    }
+    PlayAll(runs);
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        const Edit& e = edits[i];
+        const Session& r = *runs[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (!e.book.empty()) {
+            std::vector<std::string> want;
+            for (const char* name : e.book) want.push_back(SJ(name));
+            EXPECT_EQ(BookNames(r.AddressFile()), want);
+            continue;
+        }
+        // Undo gives back the card as it was before the dialog, redo the dialog's change.
+        const auto before = Load(r.Shot("before.png")), changed = Load(r.Shot("changed.png")),
+                   undone = Load(r.Shot("undone.png")), redone = Load(r.Shot("redone.png"));
+        ASSERT_TRUE(before && changed && undone && redone);
+        EXPECT_GT(Differences(*before, *changed, 280, 114, 605, 534), 20);
+        EXPECT_EQ(Differences(*before, *undone, 280, 114, 605, 534), 0);
+        EXPECT_EQ(Differences(*changed, *redone, 280, 114, 605, 534), 0);
+    }
+}
 
 }  // namespace
