@@ -95,7 +95,7 @@ void ShowColor(DialogPtr d, const RGBColor& c, bool inFields)
 {
     State& s = StateOf(d);
     s.current = c;
-    if (inFields)
+    if (inFields) {
         for (int i = 0; i < 3; ++i) {
             s.fields[i] = std::to_string(Channel(s.current, i) >> 8);
             Str255 t;
@@ -103,8 +103,23 @@ void ShowColor(DialogPtr d, const RGBColor& c, bool inFields)
             for (size_t k = 0; k < s.fields[i].size(); ++k) t[k + 1] = static_cast<UInt8>(s.fields[i][k]);
             SetDialogItemText(d, static_cast<DialogItemIndex>(kRedField + 2 * i), t);
         }
+        // New values in the fields: the one with the keyboard is typed over.
+        SelectDialogItemText(d, static_cast<DialogItemIndex>(GetDialogKeyboardFocusItem(d)), 0, 32767);
+    }
     for (DialogItemIndex i = kFirstPatch; i <= kLastPatch; ++i) Redraw(d, i);
     Redraw(d, kNewSample);
+}
+
+// Keys other than digits never reach the fields: refused with a beep, the field and its selection
+// stay as they were.
+Boolean RefuseNonDigits(DialogPtr, EventRecord* e, DialogItemIndex*)
+{
+    if (e->what != keyDown && e->what != autoKey) return false;
+    const auto ch = static_cast<UInt8>(e->message & charCodeMask);
+    if ((e->modifiers & cmdKey) || ch < 0x20 || ch == kDeleteCharCode || (ch >= '0' && ch <= '9')) return false;
+    SysBeep(1);
+    e->what = nullEvent;
+    return false;
 }
 
 // Takes what was typed into a field: digits up to 255; anything else is refused and the field
@@ -229,7 +244,7 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, 
 
     for (;;) {
         DialogItemIndex hit = 0;
-        ModalDialog(nullptr, &hit);
+        ModalDialog(RefuseNonDigits, &hit);
         if (hit == cancel) return false;
         if (hit == ok) {
             *outColor = state.current;

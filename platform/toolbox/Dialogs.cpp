@@ -26,6 +26,9 @@ struct OpaqueDialogPtr {
         ControlHandle control = nullptr;
         bool hidden = false;
         UserItemProcPtr proc = nullptr;
+        // An edit field's text is either selected whole (typing replaces it) or has the caret at
+        // its end.
+        bool selected = false;
     };
     WindowPtr window = nullptr;
     std::vector<Item> items;
@@ -151,8 +154,15 @@ void DrawItem(DialogPtr d, std::size_t i)
         Rect inner = it.box;
         InsetRect(&inner, 3, 0);
         UseThemeFont(kThemeSystemFont, 1);
+        if (it.selected && !it.text.empty() && d->focus == static_cast<DialogItemIndex>(i + 1)) {
+            Rect mark = inner;
+            InsetRect(&mark, 0, 3);
+            mark.right = static_cast<SInt16>(std::min<SInt32>(mark.left + theme::TextWidthOf(it.text), inner.right));
+            theme::Fill(mark, active ? theme::kSelection : theme::kFace);
+        }
         theme::DrawLabel(inner, it.text, 0, text);
-        if (d->focus == static_cast<DialogItemIndex>(i + 1)) DrawThemeFocusRect(&it.box, active);
+        // The ring of a field that had the keyboard goes with it.
+        DrawThemeFocusRect(&it.box, active && d->focus == static_cast<DialogItemIndex>(i + 1));
         break;
     }
     case iconItem: dialogs::DrawAlertIcon(it.box, it.resID); break;
@@ -209,7 +219,11 @@ DialogPtr Build(const Rect& bounds, ConstStr255Param title, bool visible, SInt16
             std::memcpy(t + 1, s.data(), t[0]);
             it.control = NewControl(h->window, &it.box, t, true, 0, 0, 1, procs[it.type - ctrlItem], 0);
         }
-        if (it.type == editText && !h->focus) h->focus = static_cast<DialogItemIndex>(i + 1);
+        if (it.type == editText && !h->focus) {
+            // The first field starts with its text selected, so what is typed replaces it.
+            h->focus = static_cast<DialogItemIndex>(i + 1);
+            it.selected = true;
+        }
     }
     if (ItemOf(h, ok) && ItemOf(h, ok)->control) {
         Boolean yes = 1;
@@ -262,12 +276,14 @@ bool HandleEvent(DialogPtr d, const EventRecord& e, DialogItemIndex* itemHit)
             if (it.control) {
                 if (!Enabled(it) && it.type != ctrlItem) return false;
                 if (TrackControl(it.control, local, nullptr) == kControlNoPart) return false;
-            } else if (it.type == editText && d->focus != index) {
+            } else if (it.type == editText) {
+                // A double click selects the field's text, a single one puts the caret after it.
                 const DialogItemIndex old = d->focus;
                 d->focus = index;
+                it.selected = events::ClickCount() >= 2;
                 GetPort(&save);
                 SetPortWindowPort(w);
-                if (old) DrawItem(d, static_cast<std::size_t>(old - 1));
+                if (old && old != index) DrawItem(d, static_cast<std::size_t>(old - 1));
                 DrawItem(d, i);
                 SetPort(save);
             }
@@ -296,10 +312,17 @@ bool HandleEvent(DialogPtr d, const EventRecord& e, DialogItemIndex* itemHit)
             }
             return false;
         }
-        if (e.modifiers & cmdKey) return false;
         auto* it = ItemOf(d, d->focus);
+        if ((e.modifiers & cmdKey) && (ch == 'a' || ch == 'A') && it) {
+            SelectDialogItemText(d, d->focus, 0, 32767);
+            return false;
+        }
+        if (e.modifiers & cmdKey) return false;
         if (!it) return false;
-        if (ch == kBackspaceCharCode) {
+        if (it->selected && !it->text.empty() && (ch == kBackspaceCharCode || ch == kDeleteCharCode)) {
+            it->text.clear();
+            it->selected = false;
+        } else if (ch == kBackspaceCharCode) {
             if (it->text.empty()) return false;
             std::size_t last = 0, i = 0;
             while (i < it->text.size()) {
@@ -314,6 +337,7 @@ bool HandleEvent(DialogPtr d, const EventRecord& e, DialogItemIndex* itemHit)
                 if (d->items[k].type == editText && !d->items[k].hidden) {
                     const DialogItemIndex old = d->focus;
                     d->focus = static_cast<DialogItemIndex>(k + 1);
+                    d->items[k].selected = true;  // the field reached by Tab is typed over
                     GrafPtr save;
                     GetPort(&save);
                     SetPortWindowPort(w);
@@ -324,7 +348,9 @@ bool HandleEvent(DialogPtr d, const EventRecord& e, DialogItemIndex* itemHit)
                 }
             }
             return false;
-        } else if (ch >= 0x20 && ch != kDeleteCharCode && it->text.size() < 255) {
+        } else if (ch >= 0x20 && ch != kDeleteCharCode && (it->selected || it->text.size() < 255)) {
+            if (it->selected) it->text.clear();
+            it->selected = false;
             it->text += static_cast<char>(ch);
         } else {
             return false;
@@ -570,6 +596,22 @@ void SetDialogItemText(DialogPtr d, DialogItemIndex i, ConstStr255Param text)
         DrawItem(d, static_cast<std::size_t>(i - 1));
         SetPort(save);
     }
+}
+
+void SelectDialogItemText(DialogPtr d, DialogItemIndex i, SInt16 start, SInt16 end)
+{
+    auto* it = ItemOf(d, i);
+    if (!it || it->type != editText) return;
+    const DialogItemIndex old = d->focus;
+    d->focus = i;
+    it->selected = end > start && end > 0;
+    if (!IsWindowVisible(d->window)) return;
+    GrafPtr save;
+    GetPort(&save);
+    SetPortWindowPort(d->window);
+    if (old && old != i) DrawItem(d, static_cast<std::size_t>(old - 1));
+    DrawItem(d, static_cast<std::size_t>(i - 1));
+    SetPort(save);
 }
 
 void GetDialogItemText(DialogPtr d, DialogItemIndex i, Str255 text)

@@ -82,6 +82,9 @@ void GetDialogItem(DialogPtr theDialog, DialogItemIndex itemNo, DialogItemType* 
 OSErr GetDialogItemAsControl(DialogPtr inDialog, SInt16 inItemNo, ControlHandle* outControl);
 void SetDialogItemText(DialogPtr theDialog, DialogItemIndex itemNo, ConstStr255Param text);
 void GetDialogItemText(DialogPtr theDialog, DialogItemIndex itemNo, Str255 text);
+// Gives an edit field the keyboard with its text selected (typing replaces it) when end > start,
+// or with the caret after it: a field selects its whole text or nothing.
+void SelectDialogItemText(DialogPtr theDialog, DialogItemIndex itemNo, SInt16 strtSel, SInt16 endSel);
 void HideDialogItem(DialogPtr theDialog, DialogItemIndex itemNo);
 void ShowDialogItem(DialogPtr theDialog, DialogItemIndex itemNo);
 OSErr SetDialogDefaultItem(DialogPtr theDialog, DialogItemIndex newItem);

@@ -7,6 +7,7 @@
 
 #include "tests/platform/framework/ViewResourceBuilder.h"
 #include "tests/platform/framework/WindowHarness.h"
+#include "platform/core/SysBeep.h"
 #include "platform/framework/LApplication.h"
 #include "platform/framework/LBevelButton.h"
 #include "platform/framework/LGAColorSwatchControl.h"
@@ -155,6 +156,40 @@ TEST_F(PickerControls, SwatchPickerTakesAPatchOrTypedValuesOnOKAndNothingOnCance
     }
     // The swatch shows its new colour.
     EXPECT_EQ(ScreenPixel(90, 131), 0xFF8000u);
+}
+
+// A field whose text is selected (the first one as the picker opens, or after a patch; one
+// reached by Tab, a double click or Ctrl+A) is typed over, not added to.
+TEST_F(PickerControls, TypingIntoASelectedChannelFieldReplacesItsValue)
+{
+    const DialogItemIndex red = colorpicker::kFirstPatch + 2 * colorpicker::kPatchColumns;
+    const std::string open = std::string("click ") + kSwatch + "\nwait 5\n";
+    const std::string redPatch = "click " + PickerPoint(red) + "\nwait 5\n";
+    const auto field = [](DialogItemIndex f, const char* extra = "") { return "click " + PickerPoint(f) + extra + "\nwait 5\n"; };
+    struct Case {
+        const char* what;
+        std::string script;
+        RGBColor expected;
+        int beeps;
+    };
+    const UInt16 v100 = 100 * 257;
+    const Case cases[] = {
+        {"the red field after a patch", redPatch + "type \"100\"\n", {v100, 0, 0}, 0},
+        {"the first field as the picker opens", "type \"200\"\n", {200 * 257, 0, 0}, 0},
+        {"Tab", redPatch + "key tab\ntype \"100\"\n", {0xFFFF, v100, 0}, 0},
+        {"a double click", redPatch + field(colorpicker::kBlueField, " count 2") + "type \"100\"\n", {0xFFFF, 0, v100}, 0},
+        {"Ctrl+A", redPatch + field(colorpicker::kGreenField) + "key a cmd\ntype \"100\"\n", {0xFFFF, v100, 0}, 0},
+        {"a refused letter keeps the selection", redPatch + "key tab\ntype \"x7\"\n", {0xFFFF, 7 * 257, 0}, 1},
+        {"a single click puts the caret after the text", redPatch + field(colorpicker::kGreenField) + "type \"7\"\n",
+         {0xFFFF, 7 * 257, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        sysbeep::ResetCount();
+        Script(open + c.script + "key return\n");
+        Turns(60);
+        EXPECT_EQ(Swatch(), c.expected) << c.what;
+        EXPECT_EQ(sysbeep::Count(), c.beeps) << c.what;
+    }
 }
 
 TEST_F(PickerControls, BevelButtonMenuKeepsTheChosenItemAndCancelChangesNothing)

@@ -148,6 +148,26 @@ TEST_F(PrintDialogs, AFileInAFolderThatIsNotThereIsRefusedByTheFoldersName)
     EXPECT_TRUE(accepted);
 }
 
+// Copies is selected as the dialog opens and each field reached by Tab is too: typing replaces
+// the numbers shown, never adds to them.
+TEST_F(PrintDialogs, TypingReplacesTheNumbersOfTheFieldsReachedByTab)
+{
+    testing_support::TempDir dir;
+    PMSetPageRange(settings, 1, 4);
+    PMSessionSetDestination(session, settings, kPMDestinationFile, dir / "out.pdf");
+    Script("type \"2\"\nkey tab\ntype \"2\"\nkey tab\ntype \"3\"\nkey return\n");
+    Boolean accepted = false;
+    ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), noErr);
+    EXPECT_TRUE(accepted);
+    UInt32 copies = 0, first = 0, last = 0;
+    PMGetCopies(settings, &copies);
+    PMGetFirstPage(settings, &first);
+    PMGetLastPage(settings, &last);
+    EXPECT_EQ(copies, 2u);
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(last, 3u);
+}
+
 TEST_F(PrintDialogs, PrintDialogTakesCopiesAndRefusesBadOnesWithoutClosing)
 {
     testing_support::TempDir dir;
