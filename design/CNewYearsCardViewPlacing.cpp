@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
@@ -9,12 +10,16 @@
 #include "address/CSenderDoc.h"
 #include "card/CAddAction.h"
 #include "card/CDOSender.h"
+#include "card/TextDrawer.h"
 #include "design/CNewYearsCardView.h"
+#include "design/PictureExport.h"
 #include "card/TDOCreator.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LString.h"
 #include "platform/framework/LWindow.h"
+#include "platform/framework/StSavers.h"
+#include "platform/qd/Fonts.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace {
@@ -33,6 +38,72 @@ constexpr SInt32 kTextLayer = 2;
 bool SenderItem(SInt32 item) { return item >= CNewYearsCardView::item_SenderZip && item <= CNewYearsCardView::item_SenderTel; }
 
 std::string Field(ConstStr255Param p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// Print resolutions printers are driven at (a card prints at the best square one up to 1440 dpi).
+constexpr SInt32 kPrintResolutions[] = {300, 360, 600, 720, 1200, 1440};
+
+// Every size a card is drawn at, in pixels across and down: the design view at its present size
+// and at its other one (twice or half of it), the JPEG export and print, both made, as they are
+// made, from the card's size in points.
+std::vector<SDimension16> DrawingSizes(CPostcardSite& inSite, Boolean inZoomedUp)
+{
+    SDimension16 now;
+    inSite.GetFrameSize(now);
+    CDMPoint real;
+    inSite.getRealSize(real);
+    const Point points = real.toPoint();
+    std::vector<SDimension16> sizes = {now};
+    sizes.push_back(inZoomedUp ? SDimension16{static_cast<SInt16>(now.width / 2), static_cast<SInt16>(now.height / 2)}
+                               : SDimension16{static_cast<SInt16>(now.width * 2), static_cast<SInt16>(now.height * 2)});
+    sizes.push_back({static_cast<SInt16>(points.h * kJpegExportScale), static_cast<SInt16>(points.v * kJpegExportScale)});
+    for (SInt32 r : kPrintResolutions)
+        sizes.push_back({static_cast<SInt16>(SInt32(points.h) * r / 72), static_cast<SInt16>(SInt32(points.v) * r / 72)});
+    return sizes;
+}
+
+// The largest size, up to inLargest points, at which the whole text lies inside the object's
+// frame at every drawing size. Glyph metrics and frames are whole pixels, so a line is a little
+// longer against its frame on the screen than in print: each drawing is measured as it will be
+// made, its frame placed from the tenths of a millimetre as the site places it.
+SInt16 FittingSize(CDOAutoText& inText, SInt16 inLargest, const std::vector<SDimension16>& inSizes)
+{
+    CDMRect frame;
+    CSiteView* site = inText.getSite();
+    GrafPtr port = inText.GetMacPort();
+    if (inText.getMaxCharCount() == 0 || site == nullptr || port == nullptr || !inText.getDeciMilliFrame(frame))
+        return inLargest;
+    CDMPoint real;
+    site->getRealSize(real);
+    StGrafPortSaver savePort;
+    SetPort(port);
+    StTextState state;
+    StTextState::Normalize();
+    SInt16 font = 0;
+    if (inText.getFontName()[0] > 0) GetFNum(inText.getFontName(), &font);
+    TextFont(font);
+    TextFace(inText.getStyle());
+    STextSpec spec;
+    spec.vertical = inText.isVertical();
+    spec.shadow = inText.hasShadow();
+    spec.outline = inText.hasOutline();
+    TextDrawer drawer(inText.getLines(), CRatio(1, 1), spec);
+    const auto place = [](SInt32 edge, SInt32 pixels, SInt32 length) { return CRatio(edge * pixels, length).ToInteger(); };
+    for (SInt16 size = inLargest; size > 1; --size) {
+        bool fits = true;
+        for (const SDimension16& s : inSizes) {
+            TextSize(static_cast<SInt16>(CRatio(size * s.width * 254, 72 * real.h.value).ToInteger()));
+            const Point need = drawer.getFitSize();
+            const SInt32 width = place(frame.right, s.width, real.h) - place(frame.left, s.width, real.h);
+            const SInt32 height = place(frame.bottom, s.height, real.v) - place(frame.top, s.height, real.v);
+            if (need.h > width || need.v > height) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits) return size;
+    }
+    return 1;
+}
 
 }  // namespace
 
@@ -147,6 +218,7 @@ void CNewYearsCardView::PasteSender()
         {item_SenderTel, {telText, faxText}, 2},
     };
     const LStr255 font(kFontStrings, 1);
+    const std::vector<SDimension16> sizes = DrawingSizes(*site, mZoomedUp);
     SInt32 dh = 0, dv = 0;
     const SInt32 last = static_cast<SInt32>(std::size(items)) - 1;
     for (SInt32 k = 0; k <= last; ++k) {
@@ -196,6 +268,9 @@ void CNewYearsCardView::PasteSender()
                     dv -= h - h / 2;
                 }
             }
+            // Long values keep every character: smaller where ten points would run out of the frame.
+            obj->SetSize(FittingSize(*obj, kSenderSize, sizes));
+            obj->Refresh();
         } else if (k < last) {
             const Rect r1 = GetObjectDefaultRect(*site, it.item, mOrientation == 0, vertical);
             const Rect r2 = GetObjectDefaultRect(*site, items[k + 1].item, mOrientation == 0, vertical);

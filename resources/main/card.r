@@ -131,60 +131,73 @@ resource 'PICT' 4201 { png "../images/card-landscape-small.png" }
 # Default rectangles in tenths of a millimetre (top, left, bottom, right) on the 100 x 148 mm
 # card: 1 picture, 2 text, then the sender block: 3 postal code, 4 address, 5 company,
 # 6 department, 7 job title, 8 name, 9 joint name, 10 e-mail, 11 telephone and fax.
-# Portrait: the greeting at the top, the picture below it, the sender block along the foot.
+#
+# A card in its own writing direction lays out without overlaps: the picture (centred across
+# the card at rectangle 1's top), the text and the sender block. A text turned to the other
+# direction keeps its centre, so rectangle 2 is long enough both ways for a greeting such as
+# "Happy New Year 2026" at 20 points (78 mm). Sender rows are 3.8 mm high (7.6 mm for two
+# lines) and columns 4 mm wide (8 mm), what ten points need on the design view's small size;
+# the paste makes an item smaller where its text would not fit its frame at ten points.
+#
+# Portrait: the picture at the top; the text below it in the middle (vertical: 18 x 78 mm,
+# turned: 78 x 18 mm across the card above the horizontal sender block); the sender block
+# along the foot in rows, or in columns of 94 mm at the left.
 resource 'RCT#' 4000 {
-    rect 80 150 620 850
-    rect 80 150 620 850
-    rect 1020 80 1058 560
-    rect 1058 80 1134 920
-    rect 1134 80 1172 920
-    rect 1172 80 1210 920
-    rect 1210 80 1248 920
-    rect 1248 80 1286 600
-    rect 1286 80 1324 600
-    rect 1324 80 1362 920
-    rect 1362 80 1438 920
+    rect 60 80 480 920
+    rect 520 500 1300 680
+    rect 1020 60 1058 940
+    rect 1058 60 1134 940
+    rect 1134 60 1172 940
+    rect 1172 60 1210 940
+    rect 1210 60 1248 940
+    rect 1248 60 1286 940
+    rect 1286 60 1324 940
+    rect 1324 60 1362 940
+    rect 1362 60 1438 940
 }
-# Landscape: the greeting across the top, the picture on the left, the sender block on the right.
+# Landscape: the sender block at the right (rows at the foot, or columns of 93 mm); the
+# picture beside it, centred across the card; the text below the picture (horizontal:
+# 86 x 20 mm, turned: 20 mm wide from 41 mm down).
 resource 'RCT#' 4001 {
-    rect 200 80 920 880
-    rect 40 80 190 1400
-    rect 540 920 578 1200
-    rect 578 920 654 1440
-    rect 654 920 692 1440
-    rect 692 920 730 1440
-    rect 730 920 768 1440
-    rect 768 920 806 1300
-    rect 806 920 844 1300
-    rect 844 920 882 1440
-    rect 882 920 958 1440
+    rect 60 500 700 980
+    rect 740 60 940 920
+    rect 540 1000 578 1440
+    rect 578 1000 654 1440
+    rect 654 1000 692 1440
+    rect 692 1000 730 1440
+    rect 730 1000 768 1440
+    rect 768 1000 806 1440
+    rect 806 1000 844 1440
+    rect 844 1000 882 1440
+    rect 882 1000 958 1440
 }
-# The sender block in vertical writing: columns from right to left.
+# The sender block in vertical writing: columns from right to left. Items 1 and 2 are not read
+# from these lists; they repeat 4000 and 4001.
 resource 'RCT#' 4002 {
-    rect 640 150 1000 850
-    rect 80 150 620 850
-    rect 1020 900 1440 940
-    rect 1020 820 1440 900
-    rect 1020 780 1440 820
-    rect 1020 740 1440 780
-    rect 1020 700 1440 740
-    rect 1020 660 1440 700
-    rect 1020 620 1440 660
-    rect 1020 580 1440 620
-    rect 1020 500 1440 580
+    rect 60 80 480 920
+    rect 520 500 1300 680
+    rect 500 440 1440 480
+    rect 500 360 1440 440
+    rect 500 320 1440 360
+    rect 500 280 1440 320
+    rect 500 240 1440 280
+    rect 500 200 1440 240
+    rect 500 160 1440 200
+    rect 500 120 1440 160
+    rect 500 40 1440 120
 }
 resource 'RCT#' 4003 {
-    rect 200 80 920 880
-    rect 40 80 190 1400
-    rect 500 1400 960 1440
-    rect 500 1320 960 1400
-    rect 500 1280 960 1320
-    rect 500 1240 960 1280
-    rect 500 1200 960 1240
-    rect 500 1160 960 1200
-    rect 500 1120 960 1160
-    rect 500 1080 960 1120
-    rect 500 1000 960 1080
+    rect 60 500 700 980
+    rect 740 60 940 920
+    rect 40 1400 970 1440
+    rect 40 1320 970 1400
+    rect 40 1280 970 1320
+    rect 40 1240 970 1280
+    rect 40 1200 970 1240
+    rect 40 1160 970 1200
+    rect 40 1120 970 1160
+    rect 40 1080 970 1120
+    rect 40 1000 970 1080
 }
 
 resource 'STR#' 4000 {

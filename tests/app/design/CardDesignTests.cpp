@@ -4,7 +4,10 @@
 
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,17 @@
 #include "design/CNewYearsCardView.h"
 #include "card/CObjectList.h"
 #include "card/PrintUtils.h"
+#include "PowerPlantLibX/Headers/UGWorldGuards.h"
+#include "card/CDOPicture.h"
+#include "design/PictureExport.h"
 #include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/print/Printing.h"
+#include "platform/qd/JpegCodec.h"
+#include "platform/text/CP932.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/app/startup/AppHarness.h"
+#include "tests/platform/qd/QDTestSupport.h"
 #include "tests/platform/qd/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
@@ -163,6 +175,166 @@ protected:
         s.SetField(CSenderDoc::kEmail, SJP("taro-y@example.jp"));
         s.SetField(CSenderDoc::kTel, SJP("03-1234-5678"));
         s.Write();
+    }
+
+    // The longest values people type: 30-character address lines, e-mail and company, a title,
+    // a department, 13-character telephone and fax numbers.
+    void WriteLongSender()
+    {
+        CSenderDoc s(1);
+        s.SetField(CSenderDoc::kZip, SJP("1008111"));
+        s.SetField(CSenderDoc::kAddress1, SJP("東京都千代田区千代田一丁目一番一号千代田ハイツ東棟一〇一号室"));
+        s.SetField(CSenderDoc::kAddress2, SJP("千代田総合ビルディング東館二十三階受付センター内株式会社気付"));
+        s.SetField(CSenderDoc::kCompany, SJP("株式会社千代田総合研究所ホールディングス関東支社東京営業所内"));
+        s.SetField(CSenderDoc::kDepartment, SJP("経営企画本部事業戦略部"));
+        s.SetField(CSenderDoc::kJobTitle, SJP("代表取締役社長"));
+        s.SetField(CSenderDoc::kName, SJP("山田　太郎"));
+        s.SetField(CSenderDoc::kJointName, SJP("花子"));
+        s.SetField(CSenderDoc::kEmail, SJP("taro.yamada.chiyoda@example.jp"));
+        s.SetField(CSenderDoc::kTel, SJP("090-1234-5678"));
+        s.SetField(CSenderDoc::kFax, SJP("0120-123-4567"));
+        s.Write();
+    }
+    // Pastes sender 1 in the direction given in the dialog.
+    void PasteSender(bool vertical)
+    {
+        LPane* send = Card()->FindPaneByID('Send');
+        ASSERT_NE(send, nullptr);
+        if (vertical)
+            Run("click " + At(Centre(*send)) + "\nwait 20\nkey return\nwait 20\n");
+        else
+            Run("click " + At(Centre(*send)) + "\nwait 20\nclick " + At(HorizontalButton()) + "\nwait 5\nkey return\nwait 20\n");
+    }
+
+    // The card in grey as it is drawn: at the design view's size (the screen without the grey
+    // outlines and handles), as the JPEG export and as the printed page read back at 600 dpi.
+    struct Grey {
+        int w = 0, h = 0;
+        std::vector<UInt8> px;
+        bool dark(int x, int y) const { return px[static_cast<size_t>(y) * w + x] < 128; }
+    };
+    static Grey FromPixMap(PixMapHandle pm)
+    {
+        const Rect b = (**pm).bounds;
+        Grey g;
+        g.w = b.right - b.left;
+        g.h = b.bottom - b.top;
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                const UInt32 c = qd::GetPixelRGB(reinterpret_cast<const BitMap*>(*pm), static_cast<SInt16>(x), static_cast<SInt16>(y));
+                g.px.push_back(static_cast<UInt8>((((c >> 16) & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c & 0xFF) * 114) / 1000));
+            }
+        return g;
+    }
+    Grey Screen()
+    {
+        std::unique_ptr<LGWorld> image(MakeObjectImage(Site(), 32));
+        CPixelLocker lock(*image);
+        return FromPixMap(lock);
+    }
+    Grey Export()
+    {
+        const std::string path = mDir / "card.jpg";
+        FSSpec spec{};
+        files::FSSpecFromPath(path, &spec);
+        SaveSiteToJpeg(Site(), spec);
+        const std::string bytes = testing_support::ReadAll(path);
+        PixMapHandle pm = qd::DecodeJpeg(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size());
+        EXPECT_NE(pm, nullptr);
+        if (!pm) return Grey{};
+        Grey g = FromPixMap(pm);
+        qd::DisposePixMapWithPixels(pm);
+        return g;
+    }
+    static inline std::string sPrintPath;
+    static bool PrintToFile(pm::PrintChoice& ioChoice, UInt32, UInt32)
+    {
+        ioChoice.printerID = "file";
+        ioChoice.toFile = true;
+        ioChoice.filePath = sPrintPath;
+        return true;
+    }
+    Grey Print()
+    {
+        sPrintPath = mDir / "card.pdf";
+        pm::SetUseCups(false);
+        pm::SetPrintDialog(&PrintToFile);
+        Card()->DoPrint();
+        pm::SetPrintDialog(nullptr);
+        pm::SetUseCups(true);
+        const print_test::GreyImage page = print_test::RenderPage(sPrintPath, 1, 600, mDir.path());
+        Grey g;
+        g.w = page.width;
+        g.h = page.height;
+        g.px = page.pixels;
+        return g;
+    }
+
+    // Whether every character of each text lies inside its frame wherever the card is drawn:
+    // the card is drawn as it is, then again with each frame made longer in its writing
+    // direction (down for columns, right for rows, by 6 mm or to the card's edge), which moves
+    // nothing; the longer frames must show no ink beyond the old ones. Fails name the text.
+    void ExpectEveryCharacterInside(const std::vector<CDOAutoText*>& inTexts, const std::string& inCase)
+    {
+        // The printable area's red frame along the card's edge is no text.
+        constexpr SInt32 kEdge = 5;
+        QM_NEED_TOOL(!print_test::RunCommand("command -v pdftoppm").empty(), "poppler-utils is not installed");
+        Site().clearAllSelected(true);  // no handles at the frames' corners
+        CDMPoint real;
+        Site().getRealSize(real);
+        std::vector<CDMRect> frames;
+        for (CDOAutoText* t : inTexts) frames.push_back(DM(*t));
+        struct Drawing {
+            const char* name;
+            std::function<Grey()> draw;
+        };
+        const std::vector<Drawing> drawings = {
+            {"the small design view", [&] { return Screen(); }},
+            {"the big design view", [&] { Run("key + cmd\nwait 5\n"); Grey g = Screen(); Run("key - cmd\nwait 5\n"); return g; }},
+            {"the JPEG export", [&] { return Export(); }},
+            {"the 600 dpi print", [&] { return Print(); }},
+        };
+        std::vector<Grey> before;
+        for (const Drawing& d : drawings) before.push_back(d.draw());
+        SDimension16 size = SiteSize();
+        const double k = double(size.width) / real.h.value;
+        for (size_t i = 0; i < inTexts.size(); ++i) {
+            const SInt32 room = inTexts[i]->isVertical() ? std::min<SInt32>(60, real.v.value - kEdge - frames[i].bottom)
+                                                         : std::min<SInt32>(60, real.h.value - kEdge - frames[i].right);
+            const SInt16 grow = static_cast<SInt16>(room * k);
+            inTexts[i]->ResizeFrameBy(inTexts[i]->isVertical() ? 0 : grow, inTexts[i]->isVertical() ? grow : 0, true);
+        }
+        for (size_t d = 0; d < drawings.size(); ++d) {
+            const Grey after = drawings[d].draw();
+            const Grey& was = before[d];
+            ASSERT_GT(after.w, 0) << drawings[d].name;
+            const double s = double(after.w) / real.h.value;
+            for (size_t i = 0; i < inTexts.size(); ++i) {
+                const CDMRect& f = frames[i];
+                const bool vertical = inTexts[i]->isVertical();
+                // Past the old frame's end, a pixel on, to the card's edge or 6 mm.
+                const int x0 = static_cast<int>(std::lround((vertical ? f.left : f.right) * s)) + (vertical ? 0 : 1);
+                const int y0 = static_cast<int>(std::lround((vertical ? f.bottom : f.top) * s)) + (vertical ? 1 : 0);
+                const int x1 = static_cast<int>((vertical ? f.right : std::min<SInt32>(f.right + 60, real.h.value - kEdge)) * s);
+                const int y1 = static_cast<int>((vertical ? std::min<SInt32>(f.bottom + 60, real.v.value - kEdge) : f.bottom) * s);
+                int beyond = 0, inside = 0, insideBefore = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) beyond += after.dark(x, y);
+                const int fx0 = static_cast<int>(f.left * s), fy0 = static_cast<int>(f.top * s);
+                const int fx1 = std::min(after.w, static_cast<int>(f.right * s)), fy1 = std::min(after.h, static_cast<int>(f.bottom * s));
+                for (int y = fy0; y < fy1; ++y)
+                    for (int x = fx0; x < fx1; ++x) {
+                        inside += after.dark(x, y);
+                        insideBefore += was.dark(x, y);
+                    }
+                MString text;
+                inTexts[i]->getText(text);
+                const std::string what = inCase + ", " + drawings[d].name + ": " + cp932::ToUTF8(std::string(text.text()));
+                EXPECT_EQ(beyond, 0) << what << " runs out of its frame";
+                EXPECT_GT(inside, 0) << what;
+                EXPECT_NEAR(inside, insideBefore, std::max(4, insideBefore / 50)) << what << " is drawn otherwise in the longer frame";
+            }
+        }
     }
 
 };
@@ -413,6 +585,151 @@ TEST_F(CardDesignTest, AFreeTextComesFromTheTextDialogAtItsDefaultPlace)
     EXPECT_EQ(Objects().size(), 1u);
     Run("key y cmd\nwait 5\n");
     EXPECT_EQ(Objects().size(), 2u);
+    CDOAutoText::SetTextDialog(nullptr);
+}
+
+// The sender with the longest values, pasted in either direction on either card: every
+// character of every line inside its frame on the screen at both sizes, in the JPEG export and
+// in the 600 dpi print. Items keep ten points where their text fits and are made smaller where
+// it would not.
+TEST_F(CardDesignTest, TheLongestSenderShowsEveryCharacterOnScreenInTheExportAndInPrint)
+{
+    WriteLongSender();
+    for (bool portrait : {true, false})
+        for (bool vertical : {true, false}) {
+            StartCard(portrait);
+            PasteSender(vertical);
+            std::vector<CDOSender*> items = Senders();
+            ASSERT_EQ(items.size(), 9u);
+            std::vector<CDOAutoText*> texts(items.begin(), items.end());
+            const std::string name = std::string(portrait ? "portrait" : "landscape") + (vertical ? ", vertical" : ", horizontal");
+            // Ten points where the text fits: the postal code, the department, the title, the
+            // names and the numbers; the 30-character lines smaller.
+            for (size_t k : {0u, 3u, 4u, 5u, 6u, 8u}) EXPECT_EQ(items[k]->getStoredSize(), 10) << name << ", item " << k;
+            for (CDOSender* s : items) {
+                EXPECT_EQ(s->isVertical(), vertical);
+                EXPECT_LT(s->getStoredSize(), 11);
+            }
+            ExpectEveryCharacterInside(texts, name);
+            if (portrait && vertical) ExpectCardLooksLike("card-sender-longest-vertical.png");
+            Site().setModified(false);
+            Run("key 1 cmd\nwait 20\n");
+        }
+}
+
+// A text dialog that types the greeting given, at its size and in its direction.
+struct SGreeting {
+    const char* text;
+    SInt16 size;
+    bool vertical;
+};
+SGreeting sGreeting{"", 10, true};
+Boolean TypeGivenGreeting(CDOAutoText& ioText)
+{
+    ioText.setText(MString(SJ(sGreeting.text).c_str()));
+    ioText.SetSize(sGreeting.size);
+    ioText.setVertical(sGreeting.vertical);
+    return true;
+}
+
+// On either card a new picture, a new text and the sender block in the card's own writing
+// direction (vertical on portrait, horizontal on landscape) each take a place of their own, and
+// so does the horizontal block of a portrait card with a horizontal text; on landscape both
+// blocks keep clear of the picture and the text. A greeting fits the text's place both ways.
+TEST_F(CardDesignTest, NewPicturesTextsAndSenderBlocksTakePlacesOfTheirOwn)
+{
+    WriteLongSender();
+    CDOAutoText::SetTextDialog(&TypeGivenGreeting);
+    const auto jpeg = [&](const char* name, SInt16 w, SInt16 h) {
+        qdtest::World img(32, w, h);
+        RGBColor grey{0x8000, 0x8000, 0x8000};
+        RGBForeColor(&grey);
+        const Rect all{0, 0, h, w};
+        PaintRect(&all);
+        std::vector<UInt8> bytes;
+        qd::EncodeJpeg(img.bits(), all, 80, 72, bytes);
+        const std::string path = mDir / name;
+        testing_support::WriteAll(path, std::string(bytes.begin(), bytes.end()));
+        FSSpec spec{};
+        files::FSSpecFromPath(path, &spec);
+        return spec;
+    };
+    const FSSpec wide = jpeg("wide.jpg", 400, 300), tall = jpeg("tall.jpg", 300, 400), panorama = jpeg("pano.jpg", 640, 360);
+    for (bool portrait : {true, false}) {
+        StartCard(portrait);
+        const std::string name = portrait ? "portrait" : "landscape";
+        LPane* button = Card()->FindPaneByID('Text');
+        ASSERT_NE(button, nullptr);
+        // The greeting in the card's own direction, then turned.
+        const SGreeting greetings[2] = {
+            portrait ? SGreeting{"新年あけまして\rおめでとうございます", 20, true} : SGreeting{"Happy New Year 2026", 20, false},
+            portrait ? SGreeting{"Happy New Year 2026", 20, false} : SGreeting{"新年あけまして\rおめでとうございます", 16, true}};
+        Rect textPlace[2];
+        for (int k = 0; k < 2; ++k) {
+            sGreeting = greetings[k];
+            Run("click " + At(Centre(*button)) + "\nwait 10\n");
+            ASSERT_EQ(Objects().size(), 2u) << name;
+            auto* text = dynamic_cast<CDOAutoText*>(Objects()[1]);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->isVertical(), greetings[k].vertical);
+            text->CalcLocalFrameRect(textPlace[k]);
+            EXPECT_EQ(textPlace[k], CNewYearsCardView::GetObjectDefaultRect(Site(), CNewYearsCardView::item_Text, portrait, greetings[k].vertical));
+            ExpectEveryCharacterInside({text}, name + ", " + greetings[k].text);
+            Run("key z cmd\nwait 5\n");
+            ASSERT_EQ(Objects().size(), 1u);
+        }
+        // Pictures of three shapes, each alone at its place.
+        std::vector<Rect> pictures;
+        for (const FSSpec& f : {wide, tall, panorama}) {
+            ASSERT_TRUE(Card()->CreatePictObject(f));
+            Rect r;
+            Objects().back()->CalcLocalFrameRect(r);
+            pictures.push_back(r);
+            Run("key z cmd\nwait 5\n");
+        }
+        // The sender block both ways.
+        std::vector<Rect> blocks[2];
+        for (bool vertical : {true, false}) {
+            PasteSender(vertical);
+            for (CDOSender* s : Senders()) {
+                Rect r;
+                s->CalcLocalFrameRect(r);
+                blocks[vertical ? 0 : 1].push_back(r);
+            }
+            // Every item of the block stays selected: Delete takes them all, after the question.
+            Run("key delete\nwait 10\nkey return\nwait 10\n");
+            ASSERT_TRUE(Senders().empty());
+        }
+        const auto clear = [&](const Rect& a, const Rect& b, const std::string& what) {
+            Rect both;
+            EXPECT_FALSE(SectRect(&a, &b, &both)) << name << ": " << what;
+        };
+        const Rect& ownText = textPlace[0];
+        for (const Rect& p : pictures) {
+            clear(p, ownText, "the picture and the text");
+            for (const Rect& s : blocks[portrait ? 0 : 1]) clear(p, s, "the picture and the sender block");
+            if (!portrait)
+                for (const Rect& s : blocks[0]) clear(p, s, "the picture and the vertical sender block");
+            if (portrait)
+                for (const Rect& s : blocks[1]) clear(p, s, "the picture and the horizontal sender block");
+        }
+        for (const Rect& s : blocks[portrait ? 0 : 1]) clear(ownText, s, "the text and the sender block");
+        if (portrait)
+            for (const Rect& s : blocks[1]) clear(textPlace[1], s, "the horizontal text and the horizontal sender block");
+        else
+            for (const Rect& s : blocks[0]) clear(ownText, s, "the text and the vertical sender block");
+
+        // The card as a user makes it: a photo, the greeting and the sender block.
+        ASSERT_TRUE(Card()->CreatePictObject(portrait ? tall : wide));
+        sGreeting = greetings[0];
+        Run("click " + At(Centre(*button)) + "\nwait 10\n");
+        PasteSender(portrait);
+        Site().clearAllSelected(true);
+        Run("wait 5\n");
+        ExpectCardLooksLike("card-defaults-" + name + ".png");
+        Site().setModified(false);
+        Run("key 1 cmd\nwait 20\n");
+    }
     CDOAutoText::SetTextDialog(nullptr);
 }
 
