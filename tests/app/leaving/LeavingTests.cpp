@@ -509,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, Leaving,
 // ---- changes made through a dialog over the design, and the card's number field
 
 const std::string kNewDesign = "wait 80\nkey 3 cmd\nwait 12\nclick 311 352\nwait 12\n";
-const std::string kOpenTextDialog = "click 549 160 count 2\nwait 12\n";
+// A new text on a portrait card stands at the middle, below the picture's place.
+const std::string kOpenTextDialog = "click 473 300 count 2\nwait 12\n";
 // The design before the dialog, after it, undone and done again; then the program quit without
 // saving it.
 const std::string kBefore = "screenshot before.png\n";
