@@ -184,8 +184,9 @@ void BM_AddresseePrintPeakRSS(benchmark::State& state)
     state.counters["peak_MB"] = peakMB;
     state.counters["growth_MB"] = growthMB;
 }
-BENCHMARK(BM_AddresseePrintPeakRSS)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddresseePrintPeakRSS)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Cards per second of wall time: the print workers do most of the work off the benchmark thread.
 void BM_AddresseeCardsToPdf(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
@@ -198,6 +199,6 @@ void BM_AddresseeCardsToPdf(benchmark::State& state)
     state.counters["cards/s"] = benchmark::Counter(static_cast<double>(state.iterations() * cards), benchmark::Counter::kIsRate);
     state.counters["pdf_kB"] = static_cast<double>(std::filesystem::file_size(gPdfPath)) / 1024.0;
 }
-BENCHMARK(BM_AddresseeCardsToPdf)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddresseeCardsToPdf)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -115,7 +115,7 @@ void BM_AddressListOf999RecordsOnA4ToPdf(benchmark::State& state)
     ClearPaperRect();
     ClearPageRect();
 }
-BENCHMARK(BM_AddressListOf999RecordsOnA4ToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddressListOf999RecordsOnA4ToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_AddressListPagesOf999RecordsDrawn(benchmark::State& state)
 {

@@ -57,7 +57,7 @@ void BM_PostcardPageToPdf(benchmark::State& state)
     unlink(path.c_str());
     rmdir(dir);
 }
-BENCHMARK(BM_PostcardPageToPdf)->Args({300, 0})->Args({600, 0})->Args({600, 1})->Args({1200, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostcardPageToPdf)->Args({300, 0})->Args({600, 0})->Args({600, 1})->Args({1200, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The process's peak resident size in kB.
 SInt64 PeakRSSkB()

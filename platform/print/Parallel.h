@@ -1,42 +1,54 @@
 #pragma once
-// Work of a page spread over threads: scanning, compressing and whitening its pixels.
+// Work of a page spread over threads: scanning, compressing and whitening its pixels. The
+// threads are made once a process, when the first page needs them, and wait for the next page's
+// work between pages: starting and ending a score of threads three times a page cost more than
+// the work they did on a small card.
 
-#include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <exception>
-#include <thread>
-#include <vector>
+#include <type_traits>
 
 namespace pm::backend {
 
-// Runs work(0) ... work(count - 1) on up to sixteen threads (the calling one among them); each
-// thread gets its own slot number below Threads(count).
-inline unsigned Threads(size_t count)
-{
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<size_t>({count, hw, 16}));
-}
+// The process's print workers and the thread that hands them work.
+class WorkerPool {
+public:
+    // The pool of this process (a child made by fork gets a pool of its own on first use).
+    static WorkerPool& Get();
+
+    // Threads that take part in a job: the workers and the calling thread.
+    unsigned Size() const { return mWorkers + 1; }
+
+    // Runs work(slot, i) for i in [0, count), on up to Size() threads, and returns when every
+    // call has returned; slot is below Size() and no two calls at the same time share one.
+    // The first exception thrown by a call is thrown here once all calls are done. A job handed
+    // in while another runs, or from within a job, runs on the calling thread alone.
+    template <class Work>
+    void Run(std::size_t count, Work&& work)
+    {
+        using W = std::remove_reference_t<Work>;
+        auto call = [](void* context, unsigned slot, std::size_t i) { (*static_cast<W*>(context))(slot, i); };
+        RunErased(count, call, const_cast<void*>(static_cast<const void*>(&work)));
+    }
+
+private:
+    using Call = void (*)(void* context, unsigned slot, std::size_t i);
+    WorkerPool();
+    void RunErased(std::size_t count, Call call, void* context);
+    void Serve(unsigned slot);
+
+    struct State;
+    State* mState;
+    unsigned mWorkers = 0;
+};
+
+// How many threads a job of count items uses: no more than the items, the machine's threads or
+// sixteen.
+unsigned Threads(std::size_t count);
 
 template <class Work>
-inline void ParallelFor(size_t count, Work&& work)
+inline void ParallelFor(std::size_t count, Work&& work)
 {
-    std::atomic<size_t> next{0};
-    const auto run = [&](unsigned slot) {
-        for (size_t i; (i = next.fetch_add(1)) < count;) work(slot, i);
-    };
-    const unsigned threads = Threads(count);
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(run, t);
-        } catch (const std::exception&) {
-            break;  // no more threads: the others do the work
-        }
-    }
-    run(0);
-    for (std::thread& h : helpers) h.join();
+    WorkerPool::Get().Run(count, work);
 }
 
 }  // namespace pm::backend

@@ -172,6 +172,10 @@ private:
     std::vector<unsigned char> mScratch;
 };
 
+// Each print worker keeps its deflater from page to page: fresh scratch memory for every page
+// cost more in page faults than a small card's compression.
+thread_local Deflater tDeflater;
+
 // A number as PDF writes it: fixed, at most six decimals, no exponent, no locale.
 std::string Num(double v)
 {
@@ -272,13 +276,12 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
         if (hasImage) {
             stripRows = static_cast<SInt32>(std::clamp<size_t>((1u << 20) / lineBytes, 1, static_cast<size_t>(h)));
             strips.resize(static_cast<size_t>((h + stripRows - 1) / stripRows));
-            std::vector<Deflater> deflaters(Threads(strips.size()));
-            ParallelFor(strips.size(), [&](unsigned slot, size_t i) {
+            ParallelFor(strips.size(), [&](unsigned, size_t i) {
                 Strip& strip = strips[i];
                 try {
                     const SInt32 y0 = ink.top + static_cast<SInt32>(i) * stripRows;
                     const SInt32 y1 = std::min(ink.bottom, y0 + stripRows);
-                    std::vector<unsigned char>& raw = deflaters[slot].raw;
+                    std::vector<unsigned char>& raw = tDeflater.raw;
                     raw.resize(lineBytes * static_cast<size_t>(y1 - y0));
                     unsigned char* out = raw.data();
                     for (SInt32 y = y0; y < y1; ++y, out += lineBytes) {
@@ -288,7 +291,7 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
                     }
                     strip.length = static_cast<uLong>(raw.size());
                     strip.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
-                    strip.failed = !deflaters[slot].Compress(raw.data(), raw.size(), i + 1 == strips.size(), strip.bytes);
+                    strip.failed = !tDeflater.Compress(raw.data(), raw.size(), i + 1 == strips.size(), strip.bytes);
                 } catch (const std::bad_alloc&) {
                     strip.failed = true;
                 }
