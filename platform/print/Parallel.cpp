@@ -46,7 +46,9 @@ WorkerPool& WorkerPool::Get()
     std::lock_guard lock(sGuard);
     const pid_t self = getpid();
     if (sPool == nullptr || sOwner != self) {
+        WorkerPool* const parents = sPool;
         sPool = new WorkerPool;
+        sPool->mParents = parents;  // still reachable, for leak checkers
         sOwner = self;
     }
     return *sPool;

@@ -39,6 +39,7 @@ private:
     struct State;
     State* mState;
     unsigned mWorkers = 0;
+    WorkerPool* mParents = nullptr;  // the pool copied by fork, whose threads are not here
 };
 
 // How many threads a job of count items uses: no more than the items, the machine's threads or
