@@ -138,6 +138,17 @@ void CNewYearsCardView::LoadFromStream(LStream& s)
 
 namespace {
 
+// Where the save dialog starts: beside the design's file, or for a new design in the user's
+// documents folder (never where the last picture came from).
+bool ProposedFolder(const FSSpec& inCurrent, FSSpec& outFolder)
+{
+    if (inCurrent.name[0] != 0) return FSMakeFSSpec(inCurrent.vRefNum, inCurrent.parID, nullptr, &outFolder) == noErr;
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    return FindFolder(kOnSystemDisk, kDocumentsFolderType, kDontCreateFolder, &vRefNum, &dirID) == noErr &&
+           FSMakeFSSpec(vRefNum, dirID, nullptr, &outFolder) == noErr;
+}
+
 // The file chosen in the save dialog, or false when the user cancelled.
 bool AskCardFile(const FSSpec& inCurrent, FSSpec& outFile)
 {
@@ -145,8 +156,14 @@ bool AskCardFile(const FSSpec& inCurrent, FSSpec& outFile)
     NavGetDefaultDialogOptions(&options);
     options.dialogOptionFlags = 7;
     std::memcpy(options.savedFileName, inCurrent.name, inCurrent.name[0] + 1u);
+    FSSpec folder;
+    AEDesc location;
+    const bool haveLocation =
+        ProposedFolder(inCurrent, folder) && AECreateDesc(typeFSS, &folder, sizeof folder, &location) == noErr;
     NavReplyRecord reply;
-    const OSErr err = NavPutFile(nullptr, &reply, &options, nullptr, kCardFileType, kCardFileCreator, nullptr);
+    const OSErr err = NavPutFile(haveLocation ? &location : nullptr, &reply, &options, nullptr, kCardFileType,
+                                 kCardFileCreator, nullptr);
+    if (haveLocation) AEDisposeDesc(&location);
     if (err == userCanceledErr) return false;
     ThrowIfOSErr_(err);
     AEKeyword keyword;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,20 +71,70 @@ OSErr TemporaryItems(bool create, std::string& path)
     return noErr;
 }
 
-std::string DesktopFolder()
+// The folder xdg-user-dirs names for XDG_<key>_DIR in $XDG_CONFIG_HOME/user-dirs.dirs: a line
+// XDG_<key>_DIR="$HOME/path" or XDG_<key>_DIR="/path", backslash escaping the next character.
+// Empty when the file does not name it.
+std::string UserDirsEntry(const std::string& key)
 {
-    const char* xdg = std::getenv("XDG_DESKTOP_DIR");
-    if (xdg && xdg[0] == '/' && IsFolder(xdg)) return xdg;
-    std::string desk = files::HomeFolderPath() + "/Desktop";
-    if (IsFolder(desk)) return desk;
-    return files::HomeFolderPath();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file = (config && config[0] == '/' ? std::string(config) : files::HomeFolderPath() + "/.config") +
+                             "/user-dirs.dirs";
+    std::ifstream in(file);
+    const std::string name = "XDG_" + key + "_DIR";
+    std::string line, found;
+    while (std::getline(in, line)) {
+        std::size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line.compare(i, name.size(), name) != 0) continue;
+        i = line.find_first_not_of(" \t", i + name.size());
+        if (i == std::string::npos || line[i] != '=') continue;
+        i = line.find_first_not_of(" \t", i + 1);
+        if (i == std::string::npos || line[i] != '"') continue;
+        ++i;
+        std::string path;
+        if (line.compare(i, 5, "$HOME") == 0) {
+            i += 5;
+            if (i < line.size() && line[i] != '/' && line[i] != '"') continue;
+            path = files::HomeFolderPath();
+        } else if (i >= line.size() || line[i] != '/') {
+            continue;
+        }
+        bool closed = false;
+        for (; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                closed = true;
+                break;
+            }
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            path += line[i];
+        }
+        // The last line that names the folder counts, as for the shell that sources the file.
+        if (closed) found = path;
+    }
+    while (found.size() > 1 && found.back() == '/') found.pop_back();
+    return found;
 }
 
-std::string DocumentsFolder()
+// A user's folder: the environment's XDG_<key>_DIR when it is an existing folder, else the one
+// user-dirs.dirs names, else ~/<fallback>. Empty when none exists; outMissing is then the
+// folder to make.
+std::string UserFolder(const std::string& key, const char* fallback, std::string* outMissing)
 {
-    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
-    if (xdg && xdg[0] == '/') return xdg;
-    return files::HomeFolderPath() + "/Documents";
+    std::vector<std::string> candidates;
+    const char* env = std::getenv(("XDG_" + key + "_DIR").c_str());
+    if (env && env[0] == '/') candidates.push_back(env);
+    const std::string entry = UserDirsEntry(key);
+    if (!entry.empty()) candidates.push_back(entry);
+    candidates.push_back(files::HomeFolderPath() + "/" + fallback);
+    for (const std::string& c : candidates)
+        if (IsFolder(c)) return c;
+    if (outMissing) *outMissing = candidates.front();
+    return {};
+}
+
+std::string DesktopFolder()
+{
+    const std::string desk = UserFolder("DESKTOP", "Desktop", nullptr);
+    return desk.empty() ? files::HomeFolderPath() : desk;
 }
 
 OSErr Locate(OSType folderType, bool create, std::string& path)
@@ -95,7 +146,18 @@ OSErr Locate(OSType folderType, bool create, std::string& path)
     case kApplicationSupportFolderType: path = files::UserDataFolderPath(); break;
     case kDesktopFolderType:
     case kUserDesktopFolderType: path = DesktopFolder(); break;
-    case kDocumentsFolderType: path = DocumentsFolder(); break;
+    case kDocumentsFolderType:
+    case kPictureDocumentsFolderType: {
+        std::string missing;
+        path = folderType == kDocumentsFolderType ? UserFolder("DOCUMENTS", "Documents", &missing)
+                                                  : UserFolder("PICTURES", "Pictures", &missing);
+        if (path.empty()) {
+            if (!create) return fnfErr;
+            path = missing;
+            return MakeFolders(path, 0777) ? noErr : ioErr;
+        }
+        return noErr;
+    }
     default: return fnfErr;
     }
     if (IsFolder(path)) return noErr;

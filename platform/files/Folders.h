@@ -5,9 +5,13 @@
 //   'temp', 'utmp'  Temporary items: a private folder of this run (mode 0700, unpredictable name
 //                   after the user and the process: $TMPDIR/<name>-UID-PID-XXXXXX)
 //   'asup'          the user's data folder: $XDG_DATA_HOME/<name>
-//   'desk', 'dtop'  the desktop: $XDG_DESKTOP_DIR, else ~/Desktop, else the home folder
-//   'docs'          the user's documents: $XDG_DOCUMENTS_DIR, else ~/Documents (made when asked
-//                   for with creation)
+//   'desk', 'dtop'  the desktop: $XDG_DESKTOP_DIR, else the folder user-dirs.dirs names
+//                   (xdg-user-dirs), else ~/Desktop, else the home folder
+//   'docs'          the user's documents: $XDG_DOCUMENTS_DIR, else user-dirs.dirs, else
+//                   ~/Documents (made when asked for with creation)
+//   'pdoc'          the user's pictures: $XDG_PICTURES_DIR, else user-dirs.dirs, else ~/Pictures
+//                   (made when asked for with creation)
+// Each of the user's folders counts only where it is an existing folder.
 
 #include "platform/files/Files.h"
 
@@ -19,6 +23,7 @@ enum : OSType {
     kDesktopFolderType = 'desk',
     kUserDesktopFolderType = 'dtop',
     kDocumentsFolderType = 'docs',
+    kPictureDocumentsFolderType = 'pdoc',
 };
 
 inline constexpr Boolean kCreateFolder = 1;

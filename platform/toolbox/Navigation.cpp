@@ -14,6 +14,7 @@
 #include "platform/core/SysBeep.h"
 #include "platform/files/ApplicationFacts.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/Folders.h"
 #include "platform/text/CP932.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Controls.h"
@@ -83,6 +84,34 @@ std::string Join(const std::string& folder, const std::string& name) { return fo
 
 enum class Mode { Open, Choose, Save };
 
+// The folder of a folder type, without making it; empty when there is none.
+std::string FolderOfType(OSType type)
+{
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    std::string path;
+    if (FindFolder(kOnSystemDisk, type, kDontCreateFolder, &vRefNum, &dirID) != noErr ||
+        !files::PathForFolderID(dirID, path))
+        return {};
+    return path;
+}
+
+// The places every dialog offers: the folder its caller started it in, the user's home, desktop,
+// documents and pictures (those that exist, each once).
+std::vector<std::string> UserPlaces(const std::string& callersFolder)
+{
+    std::vector<std::string> places;
+    const auto add = [&places](const std::string& path) {
+        if (path.empty() || !IsDir(path) || std::find(places.begin(), places.end(), path) != places.end()) return;
+        places.push_back(path);
+    };
+    add(callersFolder);
+    add(files::HomeFolderPath());
+    for (OSType type : {OSType(kDesktopFolderType), OSType(kDocumentsFolderType), OSType(kPictureDocumentsFolderType)})
+        add(FolderOfType(type));
+    return places;
+}
+
 class FileDialog {
 public:
     FileDialog(Mode mode, const NavDialogOptions& options, NavObjectFilterUPP filter, NavTypeListHandle types,
@@ -102,9 +131,11 @@ public:
     FileDialog(const FileDialog&) = delete;
     FileDialog& operator=(const FileDialog&) = delete;
 
-    // Answers noErr with the chosen path, or userCanceledErr.
-    OSErr Run(const std::string& startFolder, std::string* chosen, bool* replacing)
+    // Answers noErr with the chosen path, or userCanceledErr. The folder the caller gave stays
+    // among the places of the folder menu.
+    OSErr Run(const std::string& startFolder, bool givenByCaller, std::string* chosen, bool* replacing)
     {
+        mPlaces = UserPlaces(givenByCaller ? startFolder : std::string());
         Open();
         Enter(startFolder);
         for (;;) {
@@ -117,7 +148,9 @@ public:
             case Result::Confirm:
                 *chosen = mChosen;
                 *replacing = mReplacing;
-                gStartFolder = mFolder;
+                // Where the caller chose the place, the next dialog without one does not start
+                // there (a picture from the install's samples sends no save into the install).
+                if (!givenByCaller) gStartFolder = mFolder;
                 return noErr;
             }
         }
@@ -245,17 +278,23 @@ private:
         SetControl32BitMaximum(mBar, std::max<SInt32>(0, static_cast<SInt32>(mEntries.size()) - kRows));
         SetControl32BitValue(mBar, 0);
         SetControlViewSize(mBar, kRows);
-        // The pop-up lists the folder and those that hold it, innermost first.
+        // The pop-up lists the folder and those that hold it, innermost first, then the user's
+        // places below a line.
         if (mMenu) DisposeMenu(mMenu);
         mMenu = NewMenu(9000, reinterpret_cast<ConstStr255Param>("\0"));
         mAncestors.clear();
-        for (std::string p = mFolder;; p = Parent(p)) {
-            mAncestors.push_back(p);
+        const auto add = [this](const std::string& path, const std::string& text) {
+            mAncestors.push_back(path);
             Str255 item;
-            ToPStr(p == "/" ? std::string("/") : Shown(p.substr(p.find_last_of('/') + 1)), item);
+            ToPStr(text, item);
             AppendMenuItemText(mMenu, item);
+        };
+        for (std::string p = mFolder;; p = Parent(p)) {
+            add(p, p == "/" ? std::string("/") : Shown(p.substr(p.find_last_of('/') + 1)));
             if (p == "/") break;
         }
+        if (!mPlaces.empty()) add(std::string(), "-");
+        for (const std::string& place : mPlaces) add(place, place == "/" ? std::string("/") : Shown(place.substr(place.find_last_of('/') + 1)));
         SetControlPopupMenuHandle(mPopup, mMenu);
         SetControl32BitValue(mPopup, 1);
         Draw();
@@ -441,7 +480,9 @@ private:
             if (c == mPopup) {
                 if (TrackControl(c, p, nullptr)) {
                     const SInt32 v = GetControl32BitValue(mPopup);
-                    if (v > 1 && v <= static_cast<SInt32>(mAncestors.size())) Enter(mAncestors[static_cast<std::size_t>(v - 1)]);
+                    if (v > 1 && v <= static_cast<SInt32>(mAncestors.size()) &&
+                        !mAncestors[static_cast<std::size_t>(v - 1)].empty())
+                        Enter(mAncestors[static_cast<std::size_t>(v - 1)]);
                 }
                 Draw();
                 return Result::None;
@@ -553,7 +594,8 @@ private:
     ControlHandle mOk = nullptr, mCancel = nullptr, mBar = nullptr, mPopup = nullptr;
     EventHandlerRef mWheelHandler = nullptr;
     MenuHandle mMenu = nullptr;
-    std::vector<std::string> mAncestors;
+    std::vector<std::string> mAncestors;  // of each menu item; empty for the line
+    std::vector<std::string> mPlaces;
     std::string mFolder;
     std::vector<Entry> mEntries;
     SInt32 mSelected = -1, mTop = 0;
@@ -563,7 +605,8 @@ private:
     bool mReplacing = false;
 };
 
-std::string StartFolder(AEDesc* location)
+// The folder the caller gave, or empty.
+std::string CallersFolder(AEDesc* location)
 {
     if (location && location->descriptorType == typeFSS && AEGetDescDataSize(location) == sizeof(FSSpec)) {
         FSSpec spec;
@@ -573,9 +616,16 @@ std::string StartFolder(AEDesc* location)
     }
     std::string path;
     if (location && ae::PathFromDesc(*location, &path)) return IsDir(path) ? path : Parent(path);
+    return {};
+}
+
+std::string StartFolder(const std::string& callersFolder)
+{
+    if (!callersFolder.empty()) return callersFolder;
     if (!gStartFolder.empty()) return gStartFolder;
-    const std::string def = files::DefaultFolderPath();
-    return def.empty() ? files::HomeFolderPath() : def;
+    // The user's documents, where nothing else says.
+    const std::string documents = FolderOfType(kDocumentsFolderType);
+    return documents.empty() ? files::HomeFolderPath() : documents;
 }
 
 OSErr Reply(NavReplyRecord* reply, const std::string& path, bool replacing)
@@ -600,7 +650,8 @@ OSErr RunDialog(Mode mode, AEDesc* location, NavReplyRecord* reply, NavDialogOpt
     FileDialog dialog(mode, options ? *options : defaults, filter, types, eventProc, userData);
     std::string chosen;
     bool replacing = false;
-    const OSErr err = dialog.Run(StartFolder(location), &chosen, &replacing);
+    const std::string callers = CallersFolder(location);
+    const OSErr err = dialog.Run(StartFolder(callers), !callers.empty(), &chosen, &replacing);
     if (err != noErr) return err;
     return Reply(reply, chosen, replacing);
 }

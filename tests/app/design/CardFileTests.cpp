@@ -195,6 +195,7 @@ TEST_F(CardFileTest, TheMenuAndTheDesignStartViewOpenASavedDesignThroughTheChoos
     const std::string folder = mDir / "Desktop";
     std::filesystem::create_directory(folder);
     setenv("XDG_DESKTOP_DIR", folder.c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
     struct Unset {
         ~Unset() { unsetenv("XDG_DESKTOP_DIR"); }
     } unset;
@@ -231,6 +232,40 @@ TEST_F(CardFileTest, TheMenuAndTheDesignStartViewOpenASavedDesignThroughTheChoos
         EXPECT_FALSE(again->GetSite()->isModified());
     }
     EXPECT_TRUE(recorder.texts.empty()) << recorder.texts.front();
+}
+
+// The picture chooser starts in the install's samples; a new design is then still proposed in
+// the user's documents folder, and Save As of a saved one beside its file.
+TEST_F(CardFileTest, APictureFromTheSamplesSendsNoSaveIntoTheInstall)
+{
+    const std::string install = mDir / "install", documents = mDir / "文書";
+    std::filesystem::create_directories(install + "/Q.app/Contents/MacOS");
+    std::filesystem::create_directories(install + "/サンプル画像/梅");
+    std::filesystem::create_directories(documents + "/年賀");
+    testing_support::WriteAll(install + "/Q.app/Contents/MacOS/Q", "");
+    files::SetApplicationPath(install + "/Q.app/Contents/MacOS/Q");
+    struct Reset {
+        ~Reset() { files::SetApplicationPath(""); }
+    } reset;
+    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    nav::SetStartFolder("");
+    CNewYearsCardView& card = NewDesign();
+    std::filesystem::copy_file(mDir / "photo.jpg", install + "/サンプル画像/梅/紅梅.jpg");
+    const auto pictures = [&card] {
+        std::size_t n = 0;
+        for (LPane* p : card.GetSite()->GetSubPanes()) n += dynamic_cast<CDOPicture*>(p) != nullptr;
+        return n;
+    };
+    const std::size_t before = pictures();
+    // Command-G: the chooser in the samples, into 梅, its picture.
+    Run("key g cmd\nwait 5\nkey return\nwait 3\nkey return\nwait 5\n");
+    ASSERT_EQ(pictures(), before + 1) << "the sample picture was not added";
+    Run("key s cmd\nwait 5\ntype \"新年.qmcd\"\nkey return\nwait 5\n");
+    EXPECT_TRUE(std::filesystem::exists(documents + "/新年.qmcd"));
+    EXPECT_FALSE(std::filesystem::exists(install + "/サンプル画像/梅/新年.qmcd"));
+    // Save As starts beside the design's file: into its folder 年賀.
+    Run("key s cmd shift\nwait 5\nkey down\nkey return\nwait 3\ntype \"写し.qmcd\"\nkey return\nwait 5\n");
+    EXPECT_TRUE(std::filesystem::exists(documents + "/年賀/写し.qmcd"));
 }
 
 TEST_F(CardFileTest, AVersionOneFileGetsPostcardPaperAndItsObjectsScaledUp)

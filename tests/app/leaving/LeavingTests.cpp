@@ -430,9 +430,10 @@ void Check(const Session& r)
     const auto layout = Resource(r.AddressFile(), 'LYOT', 128);
     EXPECT_EQ(layout && !layout->empty(), row.screen == Screen::Layout);
 
-    // The card file named when it was first saved, with or without the second text.
+    // The card file named when it was first saved (proposed in the documents folder), with or
+    // without the second text.
     if (row.screen == Screen::Design) {
-        const std::string card = ReadAll(r.Home() + "/d.qmcd");
+        const std::string card = ReadAll(r.Home() + "/Documents/d.qmcd");
         EXPECT_NE(card.find("AAA"), std::string::npos);
         EXPECT_EQ(card.find("BBB") != std::string::npos, saved);
     }

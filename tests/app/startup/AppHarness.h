@@ -26,6 +26,8 @@ protected:
     {
         StartupHarness::SetUp();
         setenv("XDG_CONFIG_HOME", mDir.path().c_str(), 1);
+        // New designs are proposed in the user's documents folder: the test's own.
+        setenv("XDG_DOCUMENTS_DIR", mDir.path().c_str(), 1);
         Str255 name;
         pstr::Assign(name, "Quellmarin Prefs");
         CPreference::SetFileName(name);
@@ -43,6 +45,7 @@ protected:
         app.reset();
         window = nullptr;
         CPreference::SetFileName(nullptr);
+        unsetenv("XDG_DOCUMENTS_DIR");
         ClearPaperRect();
         ClearPageRect();
         StartupHarness::TearDown();

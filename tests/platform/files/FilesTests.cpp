@@ -588,6 +588,47 @@ TEST_F(FilesTest, StandardFoldersFollowTheUsersXdgFolders)
     EXPECT_EQ(path, dir / "data/Quellmarin/Address");
 }
 
+TEST_F(FilesTest, TheUsersFoldersAreTheOnesXdgUserDirsNamesWithTheHomeFolderBehind)
+{
+    EnvGuard home("HOME", dir / "home");
+    EnvGuard config("XDG_CONFIG_HOME", dir / "config");
+    EnvGuard desktop("XDG_DESKTOP_DIR", "");
+    EnvGuard documents("XDG_DOCUMENTS_DIR", "");
+    EnvGuard pictures("XDG_PICTURES_DIR", "");
+    for (const char* d : {"home", "home/机の上", "home/Documents", "home/Pictures", "config", "文書 \"1\""})
+        ::mkdir((dir / d).c_str(), 0777);
+    const auto folder = [](OSType type, Boolean create = kDontCreateFolder) {
+        SInt16 vol = 0;
+        SInt32 id = 0;
+        std::string path;
+        if (FindFolder(kOnSystemDisk, type, create, &vol, &id) != noErr || !files::PathForFolderID(id, path)) return std::string("-");
+        return path;
+    };
+    // Without user-dirs.dirs: the English names under the home folder.
+    EXPECT_EQ(folder(kDocumentsFolderType), dir / "home/Documents");
+    EXPECT_EQ(folder(kPictureDocumentsFolderType), dir / "home/Pictures");
+    EXPECT_EQ(folder(kDesktopFolderType), dir / "home") << "no Desktop: the home folder";
+
+    WriteAll(dir / "config/user-dirs.dirs",
+             "# This file is written by xdg-user-dirs-update\n"
+             "XDG_DESKTOP_DIR=\"$HOME/机の上\"\n"
+             "XDG_DOCUMENTS_DIR=\"$HOME/old\"\n"
+             "  XDG_DOCUMENTS_DIR = \"" + dir.path() + "/文書 \\\"1\\\"\"\n"
+             "XDG_PICTURES_DIR=\"$HOME/写真\"\n"
+             "XDG_MUSIC_DIR=Music\n");
+    EXPECT_EQ(folder(kDesktopFolderType), dir / "home/机の上");
+    EXPECT_EQ(folder(kDocumentsFolderType), dir / "文書 \"1\"");
+    // A named folder that is not there: the one under the home folder, or with creation the named one.
+    EXPECT_EQ(folder(kPictureDocumentsFolderType), dir / "home/Pictures");
+    ::rmdir((dir / "home/Pictures").c_str());
+    EXPECT_EQ(folder(kPictureDocumentsFolderType), "-");
+    EXPECT_EQ(folder(kPictureDocumentsFolderType, kCreateFolder), dir / "home/写真");
+
+    // The environment's own word comes first.
+    ::setenv("XDG_DOCUMENTS_DIR", (dir / "home").c_str(), 1);
+    EXPECT_EQ(folder(kDocumentsFolderType), dir / "home");
+}
+
 TEST_F(FilesTest, FoldersAndSignatureAreTheProgramsOnceItGivesThem)
 {
     EnvGuard config("XDG_CONFIG_HOME", dir / "config");

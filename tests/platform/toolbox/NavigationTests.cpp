@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 #include "platform/files/FileSystem.h"
@@ -148,6 +152,103 @@ TEST_F(NavigationTest, TheWheelScrollsTheListAndEndAndHomeGoToItsEnds)
         ASSERT_EQ(Open(&reply), noErr) << c.script;
         EXPECT_EQ(Chosen(reply), dir / c.chosen) << c.script;
     }
+}
+
+// Sets an environment variable for the time of a test, or takes it away (nullptr).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name)
+    {
+        if (const char* v = std::getenv(name)) mOld = v, mHad = true;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (mHad) ::setenv(mName, mOld.c_str(), 1);
+        else ::unsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    std::string mOld;
+    bool mHad = false;
+};
+
+// The folder pop-up lists the folder and those holding it, a line, then the user's places: the
+// folder the caller started in, home, desktop, documents, pictures. Rows are 18 pixels, the
+// line 8; the pop-up opens with its first item under the mouse at (250, 70).
+class NavigationPlacesTest : public NavigationTest {
+protected:
+    void SetUp() override
+    {
+        NavigationTest::SetUp();
+        for (const char* d : {"home", "home/Desktop", "home/Documents", "home/Pictures"}) ::mkdir((dir / d).c_str(), 0700);
+        Touch("home/Documents/文書.qmcd");
+        Touch("home/Pictures/写真.qmcd");
+    }
+    static int Depth(const std::string& folder) { return static_cast<int>(std::count(folder.begin(), folder.end(), '/')) + 1; }
+    // A drag in the pop-up to the place with that index (0 the caller's folder, 1 home...), from
+    // a folder of that depth.
+    static std::string ToPlace(int depth, int place)
+    {
+        return "drag 250 70 250 " + std::to_string(70 + 18 * depth + 8 + 18 * place) + " steps 4\n";
+    }
+    OSErr OpenFrom(const std::string& folder, NavReplyRecord* reply)
+    {
+        FSSpec spec;
+        files::FSSpecFromPath(folder, &spec);
+        AEDesc location;
+        AECreateDesc(typeFSS, &spec, sizeof spec, &location);
+        const OSErr err = NavGetFile(&location, reply, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        AEDisposeDesc(&location);
+        return err;
+    }
+    ScopedEnv home{"HOME", (dir / "home").c_str()};
+    ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").c_str()};
+    ScopedEnv desktop{"XDG_DESKTOP_DIR", nullptr};
+    ScopedEnv documents{"XDG_DOCUMENTS_DIR", nullptr};
+    ScopedEnv pictures{"XDG_PICTURES_DIR", nullptr};
+};
+
+TEST_F(NavigationPlacesTest, TheFolderMenuReachesTheUsersFoldersAndTheFolderTheDialogStartedIn)
+{
+    const std::string start = dir / "sub";
+    NavReplyRecord reply;
+    // Documents from the folder the dialog started in; the first file there.
+    Script(ToPlace(Depth(start), 3) + "key return\n");
+    ASSERT_EQ(OpenFrom(start, &reply), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "home/Documents/文書.qmcd");
+    // Pictures, then back to where the dialog started: it stays among the places.
+    Script(ToPlace(Depth(start), 4) + ToPlace(Depth(dir / "home/Pictures"), 0) + "key return\n");
+    ASSERT_EQ(OpenFrom(start, &reply), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "sub/inner.qmcd");
+    // The line between the folders and the places leads nowhere.
+    Script("drag 250 70 250 " + std::to_string(70 + 18 * Depth(start)) + " steps 4\nkey return\n");
+    ASSERT_EQ(OpenFrom(start, &reply), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "sub/inner.qmcd");
+}
+
+TEST_F(NavigationPlacesTest, AFolderTheCallerGaveIsNotWhereTheNextDialogStarts)
+{
+    NavReplyRecord reply;
+    Script("key return\n");
+    ASSERT_EQ(OpenFrom(dir / "home/Pictures", &reply), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "home/Pictures/写真.qmcd");
+    // A save without a place starts where the last dialog without one was confirmed.
+    Script("type \"a.txt\"\nkey return\n");
+    ASSERT_EQ(NavPutFile(nullptr, &reply, nullptr, nullptr, 'TEXT', 'QM05', nullptr), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "a.txt");
+    // With none, in the user's documents folder; then in the home folder when there is none.
+    nav::SetStartFolder("");
+    Script("type \"b.txt\"\nkey return\n");
+    ASSERT_EQ(NavPutFile(nullptr, &reply, nullptr, nullptr, 'TEXT', 'QM05', nullptr), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "home/Documents/b.txt");
+    nav::SetStartFolder("");
+    std::filesystem::remove_all(dir / "home/Documents");
+    Script("type \"c.txt\"\nkey return\n");
+    ASSERT_EQ(NavPutFile(nullptr, &reply, nullptr, nullptr, 'TEXT', 'QM05', nullptr), noErr);
+    EXPECT_EQ(Chosen(reply), dir / "home/c.txt");
 }
 
 TEST(NavigationTypes, AnExtensionNamesADocumentTypeOnlyWhenTheProgramRegisteredIt)
