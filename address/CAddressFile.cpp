@@ -5,6 +5,7 @@
 #include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Folders.h"
 #include "platform/framework/LFileStream.h"
 #include "platform/resources/Resources.h"
@@ -106,6 +107,8 @@ OSErr CAddressFile::Save(CAddressDoc& doc, const FSSpec& spec, bool keepOriginal
     }
     // The original is kept once; later saves replace the file as usual.
     doc.ForgetDamagedLoad();
+    // A file copied without its companion is the address file again by its type.
+    files::RestoreFinderInfo(spec, kCreator, kFileType);
     return noErr;
 }
 
@@ -121,5 +124,6 @@ OSErr CAddressFile::EnsureResourceFork(const FSSpec& spec)
     FSpCreateResFile(&spec, kCreator, kFileType, smSystemScript);
     const OSErr err = ResError();
     UseResFile(saved);
+    if (err == noErr) files::RestoreFinderInfo(spec, kCreator, kFileType);
     return err;
 }

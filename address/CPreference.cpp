@@ -7,6 +7,7 @@
 #include "PowerPlantLibX/Headers/UFailure.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Folders.h"
 #include "platform/resources/Resources.h"
 
@@ -52,6 +53,8 @@ void CPreference::Open()
             UseResFile(saved);
             ThrowErrorCode(err);
         }
+        // A file that lost its companion is the preferences file again, with its type.
+        files::RestoreFinderInfo(spec, kCreator, kFileType);
         ref = FSpOpenResFile(&spec, fsRdWrPerm);
         if (ref == -1) {
             err = ResError();

@@ -14,7 +14,7 @@
 #include "app/RegisterClasses.h"
 #include "app/CAddrBookView.h"
 #include "app/CAddrListView.h"
-#include "design/CardFileFormat.h"
+#include "design/CardFileRecognition.h"
 #include "design/NetPrint.h"
 #include "design/RegisterDisplayObjects.h"
 #include "card/CDOPicture.h"
@@ -133,8 +133,7 @@ SInt16 WhyNotOpenable(const FSSpec& inSpec)
 {
     if (ExistDirectory(inSpec)) return kDocIsFolder;
     if (!ExistFile(inSpec)) return kDocNotFound;
-    FInfo info{};
-    if (FSpGetFInfo(&inSpec, &info) != noErr || info.fdType != kCardFileType) return kDocNotCardFile;
+    if (!IsCardFile(inSpec)) return kDocNotCardFile;
     SInt16 ref = 0;
     const OSErr err = FSpOpenDF(&inSpec, fsRdPerm, &ref);
     if (err != noErr) return err == fnfErr ? kDocNotFound : kDocNotReadable;

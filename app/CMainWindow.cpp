@@ -9,7 +9,7 @@
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
 #include "app/CStartupFailure.h"
 #include "design/CNewYearsCardView.h"
-#include "design/CardFileFormat.h"
+#include "design/CardFileRecognition.h"
 #include "platform/core/MacMemory.h"
 #include "platform/core/PascalString.h"
 #include "platform/core/SysBeep.h"
@@ -175,17 +175,13 @@ void CMainWindow::ChooseAndOpenFile()
             haveLocation = AECreateDesc(typeFSS, &folder, sizeof folder, &location) == noErr;
     }
 
-    Handle typesHandle = NewHandleClear(sizeof(NavTypeList));
-    auto types = reinterpret_cast<NavTypeListHandle>(typesHandle);
-    (**types).osTypeCount = 1;
-    (**types).osType[0] = kCardFileType;
     NavDialogOptions options;
     NavGetDefaultDialogOptions(&options);
     options.dialogOptionFlags &= ~kNavAllowMultipleFiles;
     NavReplyRecord reply;
-    const OSErr err =
-        NavGetFile(haveLocation ? &location : nullptr, &reply, &options, nullptr, nullptr, nullptr, types, nullptr);
-    DisposeHandle(typesHandle);
+    // Card files by their type, or, copied without their companion, by their name or content.
+    const OSErr err = NavGetFile(haveLocation ? &location : nullptr, &reply, &options, nullptr, nullptr,
+                                 NewNavObjectFilterUPP(CardFileNavFilterProc), nullptr, nullptr);
     if (haveLocation) AEDisposeDesc(&location);
     if (err == userCanceledErr) return;
     ThrowIfOSErr_(err);

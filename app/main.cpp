@@ -14,7 +14,9 @@
 #include "PowerPlantLibX/TWAIN/CTwainManager.h"
 #include "platform/backend/Platform.h"
 #include "platform/core/PascalString.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Folders.h"
+#include "platform/files/SafeSave.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/LGrowZone.h"
 #include "platform/framework/UCursor.h"
@@ -156,8 +158,11 @@ int main(int argc, char** argv)
         return kStatusBadOptions;
     }
     InitWindows();
-    // Runs that were killed could not clear up after themselves.
+    // Runs that were killed could not clear up after themselves: their temporary folders, and
+    // the new files of saves cut off before the rename.
     files::RemoveStaleTemporaryFolders();
+    files::RemoveLeftoverSaves(files::UserDataFolderPath());
+    files::RemoveLeftoverSaves(files::PreferencesFolderPath());
 
     if (!CheckApplicationResources() || !OpenApplicationResourceFile()) {
         ae::Reset();  // events still queued (a quit from the window system) go unanswered

@@ -2,6 +2,7 @@
 // The bridge between file specifications and the POSIX tree, for the platform's own managers
 // (file dialogs, image importers, the Resource Manager) and for tests.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,13 @@ bool ForkIsWritable(SInt16 refNum);
 // The AppleDouble companion of a file: "._name" in the same folder.
 std::string CompanionPath(const std::string& path);
 
+// Whether the file's type and creator are recorded (in its companion). A file copied without
+// its companion has none: FSpGetFInfo then answers a type from its name's extension.
+bool HasFinderInfo(const FSSpec& spec);
+// Records type and creator for a file that has none recorded (its companion lost or without
+// Finder info), keeping the rest of the companion; a file with recorded ones is left as it is.
+OSErr RestoreFinderInfo(const FSSpec& spec, OSType creator, OSType fileType);
+
 // The running program (argv[0] as the kernel reports it) unless a test sets another.
 void SetApplicationPath(const std::string& path);
 std::string ApplicationPath();
@@ -59,4 +67,7 @@ bool WriteFailurePending();
 // Makes the next commit of a save that replaces the file at path fail with err, as a full or
 // read-only disk would, whoever the program runs as; an empty path turns it off. Only tests set it.
 void FailCommitOf(const std::string& path, OSErr err);
+// Runs hook in every save once its new file is named beside the target, just before the rename
+// (a test kills the process there); nullptr turns it off.
+void BeforeRename(std::function<void()> hook);
 }  // namespace filetest

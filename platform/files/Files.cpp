@@ -14,6 +14,7 @@
 
 #include "platform/core/PascalString.h"
 #include "platform/files/AppleDouble.h"
+#include "platform/files/ApplicationFacts.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FilesInternal.h"
 #include "platform/files/SafeSave.h"
@@ -416,13 +417,14 @@ UInt32 MacDate(time_t t)
 
 SInt32 Clamp32(SInt64 v) { return v > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<SInt32>(v); }
 
-// Type and creator of a file without Finder info, from its extension.
+// Type of a file without Finder info, from its extension: the program's own documents first.
 OSType TypeFromExtension(const std::string& diskName)
 {
     auto dot = diskName.rfind('.');
     if (dot == std::string::npos || dot == 0) return 0;
     std::string ext = diskName.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const OSType own = files::DocumentTypeForExtension(ext)) return own;
     static const std::pair<const char*, OSType> kTypes[] = {
         {"jpg", 'JPEG'}, {"jpeg", 'JPEG'}, {"png", 'PNGf'}, {"gif", 'GIFf'}, {"tif", 'TIFF'},
         {"tiff", 'TIFF'}, {"pct", 'PICT'}, {"pict", 'PICT'}, {"txt", 'TEXT'}, {"csv", 'TEXT'},
@@ -848,7 +850,15 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode 
     if (OSErr err = SpecPath(spec, path)) return err;
     if (pstr::Length(spec->name) == 0) return bdNamErr;
     if (!IsFolder(ParentOf(path))) return dirNFErr;
-    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    // A symbolic link to a file not there yet names the file to make, where the link leads; the
+    // link stays, and the companion stays beside the name the file is known by.
+    std::string made = path;
+    struct stat link{};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && !Exists(path)) {
+        made = files::detail::FollowLinks(path);
+        if (!IsFolder(ParentOf(made))) return dirNFErr;
+    }
+    int fd = ::open(made.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return ErrnoToOSErr(errno);
     ::close(fd);
     // A companion left from an earlier file of that name belongs to no one now.
@@ -861,7 +871,7 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode 
         info.fdCreator = creator;
         c.SetFinderInfo(info);
         if (OSErr err = appledouble::Write(companion, c)) {
-            ::unlink(path.c_str());
+            ::unlink(made.c_str());
             return err;
         }
     }
@@ -983,6 +993,39 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
     c.SetFinderInfo(*fndrInfo);
     return appledouble::Write(companion, c);
 }
+
+namespace files {
+
+bool HasFinderInfo(const FSSpec& spec)
+{
+    std::string path;
+    if (SpecPath(&spec, path) != noErr) return false;
+    appledouble::Companion c;
+    FInfo info;
+    return appledouble::Read(files::CompanionPath(path), c) == noErr && c.GetFinderInfo(info);
+}
+
+OSErr RestoreFinderInfo(const FSSpec& spec, OSType creator, OSType fileType)
+{
+    std::string path;
+    if (OSErr err = SpecPath(&spec, path)) return err;
+    struct stat st{};
+    if (!StatPath(path, st)) return fnfErr;
+    if (S_ISDIR(st.st_mode)) return notAFileErr;
+    appledouble::Companion c;
+    const std::string companion = files::CompanionPath(path);
+    // A damaged companion is left for its own readers to report.
+    if (OSErr err = appledouble::Read(companion, c)) return err;
+    FInfo info;
+    if (c.GetFinderInfo(info)) return noErr;
+    info = FInfo();
+    info.fdType = fileType;
+    info.fdCreator = creator;
+    c.SetFinderInfo(info);
+    return appledouble::Write(companion, c);
+}
+
+}  // namespace files
 
 OSErr PBGetCatInfoSync(CInfoPBPtr pb)
 {

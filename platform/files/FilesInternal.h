@@ -11,6 +11,8 @@ namespace files::detail {
 bool InjectedWriteFailure();
 // errno of a failed write or sync as an OSErr.
 OSErr ErrnoToOSErr(int err);
+// Where a symbolic link leads, also to a file not there yet; the path itself when it is no link.
+std::string FollowLinks(std::string path);
 // Lets open forks and the folder table follow a rename of a file or folder.
 void NoteRenamed(const std::string& from, const std::string& to);
 // Whether the file has a fork open (either kind).

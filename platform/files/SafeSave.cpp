@@ -1,15 +1,19 @@
 #include "platform/files/SafeSave.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/FilesInternal.h"
@@ -19,6 +23,7 @@ namespace {
 SInt32 gFailAfter = 0;
 std::string gFailCommitPath;
 OSErr gFailCommitErr = noErr;
+std::function<void()> gBeforeRename;
 }
 void FailWriteAfter(SInt32 n) { gFailAfter = n; }
 bool WriteFailurePending() { return gFailAfter > 0 || !gFailCommitPath.empty(); }
@@ -27,6 +32,7 @@ void FailCommitOf(const std::string& path, OSErr err)
     gFailCommitPath = path;
     gFailCommitErr = err;
 }
+void BeforeRename(std::function<void()> hook) { gBeforeRename = std::move(hook); }
 }  // namespace filetest
 
 namespace files::detail {
@@ -56,6 +62,31 @@ OSErr ErrnoToOSErr(int err)
     }
 }
 
+std::string FollowLinks(std::string path)
+{
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+        return path;
+    }
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        char to[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), to, sizeof to - 1);
+        if (n <= 0) break;
+        std::string next(to, static_cast<std::size_t>(n));
+        if (next.front() == '/') {
+            path = next;
+            continue;
+        }
+        const auto slash = path.rfind('/');
+        path = (slash == std::string::npos ? std::string(".") : slash == 0 ? std::string() : path.substr(0, slash)) +
+               "/" + next;
+    }
+    return path;
+}
+
 }  // namespace files::detail
 
 namespace files {
@@ -75,49 +106,160 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Replace what a symbolic link points at, not the link, even when that is not there yet.
-std::string FollowLinks(std::string path)
-{
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-        return path;
-    }
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        char to[PATH_MAX];
-        ssize_t n = ::readlink(path.c_str(), to, sizeof to - 1);
-        if (n <= 0) break;
-        std::string next(to, static_cast<std::size_t>(n));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
-    }
-    return path;
-}
-
 // The failure a test asked for at the commit that replaces target, once.
 OSErr InjectedCommitFailure(const std::string& target)
 {
-    if (filetest::gFailCommitPath.empty() || FollowLinks(filetest::gFailCommitPath) != target) return noErr;
+    if (filetest::gFailCommitPath.empty() || detail::FollowLinks(filetest::gFailCommitPath) != target) return noErr;
     filetest::gFailCommitPath.clear();
     return filetest::gFailCommitErr;
 }
 
-// A name beside the target nobody can guess in advance; dot-named, so never taken for a
-// document or a "._" companion.
+constexpr char kSavePrefix[] = ".qm-save-";
+constexpr std::size_t kRandomDigits = 18;
+constexpr std::size_t kBootDigits = 16;
+
+// This boot of the machine, as the first hex digits of its boot id.
+const std::string& BootMark()
+{
+    static const std::string mark = [] {
+        std::ifstream in("/proc/sys/kernel/random/boot_id");
+        std::string id, digits;
+        std::getline(in, id);
+        for (char c : id) {
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                digits += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (digits.size() == kBootDigits) return digits;
+        }
+        return std::string();
+    }();
+    return mark;
+}
+
+// The process numbers' namespace: numbers are compared only inside the same one.
+std::string PidNamespaceMark()
+{
+    char link[64];
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    if (n <= 0) return {};
+    std::string digits;
+    for (ssize_t i = 0; i < n; ++i)
+        if (std::isdigit(static_cast<unsigned char>(link[i]))) digits += link[i];
+    return digits;
+}
+
+// When a process started, in clock ticks since the boot; -1 when there is no such process, -2
+// when it cannot be told.
+long long StartTimeOf(long pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ESRCH ? -1 : -2;
+    char buf[1024];
+    ssize_t n = 0;
+    do n = ::read(fd, buf, sizeof buf - 1);
+    while (n < 0 && errno == EINTR);
+    const int readErr = errno;
+    ::close(fd);
+    // A process that ended after the open reads as nothing.
+    if (n <= 0) return n < 0 && readErr == ESRCH ? -1 : -2;
+    const std::string stat(buf, static_cast<std::size_t>(n));
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -2;
+    // After the name: the state is field 3, the start time field 22.
+    std::size_t at = close + 1;
+    for (int field = 3; field < 22; ++field) {
+        at = stat.find(' ', at + 1);
+        if (at == std::string::npos) return -2;
+    }
+    char* end = nullptr;
+    const long long start = std::strtoll(stat.c_str() + at + 1, &end, 10);
+    return end == stat.c_str() + at + 1 ? -2 : start;
+}
+
+// What names the process that writes a save: its number, when it started, its number space
+// and the machine's boot, "PID-START-NS-BOOT"; empty where /proc cannot tell.
+std::string ProcessMark()
+{
+    static long markedPid = 0;
+    static std::string mark;
+    const long pid = static_cast<long>(::getpid());
+    if (pid == markedPid) return mark;
+    markedPid = pid;
+    mark.clear();
+    const long long start = StartTimeOf(pid);
+    const std::string ns = PidNamespaceMark(), &boot = BootMark();
+    if (start >= 0 && !ns.empty() && boot.size() == kBootDigits)
+        mark = std::to_string(pid) + "-" + std::to_string(start) + "-" + ns + "-" + boot;
+    return mark;
+}
+
+// A name beside the target nobody can guess in advance, carrying the mark of the process that
+// writes it so that a later run can tell a leftover of a killed save; dot-named, so never taken
+// for a document or a "._" companion.
 std::string UnguessableNameBeside(const std::string& target)
 {
-    unsigned char bytes[9];
+    unsigned char bytes[kRandomDigits / 2];
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         for (unsigned char& b : bytes) b = static_cast<unsigned char>(std::rand());
     }
-    std::string name = FolderOf(target) + "/.qm-save-" + NameOf(target).substr(0, 100) + ".";
+    std::string name = FolderOf(target) + "/" + kSavePrefix + NameOf(target).substr(0, 100) + ".";
+    const std::string mark = ProcessMark();
+    if (!mark.empty()) name += mark + ".";
     char hex[3];
     for (unsigned char b : bytes) {
         std::snprintf(hex, sizeof hex, "%02x", b);
         name += hex;
     }
     return name;
+}
+
+bool IsDigits(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+
+bool IsLowerHex(std::string_view s)
+{
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) return false;
+    return !s.empty();
+}
+
+// Whether a folder entry is a save of this program whose writer is certainly gone: the name is
+// ".qm-save-NAME.PID-START-NS-BOOT.RANDOM" and its process ended (another boot, or no process of
+// that number and start in the same number space). Names without a mark are never taken.
+bool IsDeadSave(const std::string& name)
+{
+    if (name.compare(0, sizeof kSavePrefix - 1, kSavePrefix) != 0) return false;
+    const auto lastDot = name.rfind('.');
+    if (lastDot == std::string::npos || name.size() - lastDot - 1 != kRandomDigits) return false;
+    if (!IsLowerHex(std::string_view(name).substr(lastDot + 1))) return false;
+    const auto markDot = name.rfind('.', lastDot - 1);
+    if (markDot == std::string::npos || markDot < sizeof kSavePrefix - 1) return false;
+    const std::string mark = name.substr(markDot + 1, lastDot - markDot - 1);
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        const auto dash = mark.find('-', at);
+        parts.push_back(mark.substr(at, dash == std::string::npos ? std::string::npos : dash - at));
+        if (dash == std::string::npos) break;
+        at = dash + 1;
+    }
+    if (parts.size() != 4 || !IsDigits(parts[0]) || !IsDigits(parts[1]) || !IsDigits(parts[2]) || parts[3].size() != kBootDigits || !IsLowerHex(parts[3]) ||
+        parts[0].size() > 9 || parts[1].size() > 18)
+        return false;
+    const std::string& boot = BootMark();
+    if (boot.size() != kBootDigits) return false;
+    // No process outlives the boot it started in.
+    if (parts[3] != boot) return true;
+    const std::string ns = PidNamespaceMark();
+    if (ns.empty() || parts[2] != ns) return false;
+    const long pid = std::strtol(parts[0].c_str(), nullptr, 10);
+    if (pid <= 0) return false;
+    const long long start = StartTimeOf(pid);
+    if (start == -2) return false;
+    return start == -1 || start != std::strtoll(parts[1].c_str(), nullptr, 10);
 }
 
 // Gives the unnamed file of fd a name, so that it can be renamed over the target.
@@ -154,7 +296,7 @@ SafeFileWriter::~SafeFileWriter() { Abandon(); }
 OSErr SafeFileWriter::Open(bool copyExisting)
 {
     Abandon();
-    mTarget = FollowLinks(mTarget);
+    mTarget = detail::FollowLinks(mTarget);
     // The new file has no name until it is complete, so a save that is killed half-way leaves
     // nothing behind. It is named through /proc at the commit; where there is no /proc, or the
     // file system cannot make unnamed files, it is named at once.
@@ -288,6 +430,7 @@ OSErr SafeFileWriter::Commit()
     if (!err && mTempPath.empty()) err = dupFNErr;
     if (::close(mFd) != 0 && !err) err = detail::ErrnoToOSErr(errno);
     mFd = -1;
+    if (!err && filetest::gBeforeRename) filetest::gBeforeRename();
     if (!err && ::rename(mTempPath.c_str(), mTarget.c_str()) != 0) err = detail::ErrnoToOSErr(errno);
     if (err) {
         if (!mTempPath.empty()) ::unlink(mTempPath.c_str());
@@ -309,6 +452,26 @@ void SafeFileWriter::Abandon()
     mFd = -1;
     if (!mTempPath.empty()) ::unlink(mTempPath.c_str());
     mTempPath.clear();
+}
+
+SInt32 RemoveLeftoverSaves(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> dead;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsDeadSave(name)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+        dead.push_back(path);
+    }
+    ::closedir(dir);
+    SInt32 removed = 0;
+    for (const std::string& path : dead)
+        if (::unlink(path.c_str()) == 0) ++removed;
+    return removed;
 }
 
 OSErr ReplaceFileContents(const std::string& path, std::string_view bytes)
@@ -344,6 +507,9 @@ OSErr FSpReplaceDataFork(const FSSpec* spec, OSType creator, OSType fileType,
         AbandonFork(ref);
     }
     if (err && created) FSpDelete(spec);
+    // A file that came without its companion gets its type and creator back; the contents are
+    // saved whether or not that can be written.
+    if (!err && !created) RestoreFinderInfo(*spec, creator, fileType);
     return err;
 }
 

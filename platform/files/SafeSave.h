@@ -3,7 +3,7 @@
 // contents go to a new file in the same folder (unnamed while it is written, then given a name
 // nobody can guess), are flushed to the disk and only then renamed over the old one, and the
 // folder is flushed after. The new file takes the old one's permission bits; a symbolic link is
-// followed, so what it points at is replaced and the link stays. Until Commit succeeds the old
+// followed, so what it points at is replaced (or made) and the link stays. Until Commit succeeds the old
 // file stays exactly as it was, even when the program is killed; an abandoned or failed save
 // leaves nothing behind.
 
@@ -49,10 +49,15 @@ OSErr ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // Replaces the data fork of a file with what `write` puts into the fork whose refNum it is given
 // (an empty fork to start with). The file is created with creator and type when missing and
-// deleted again when the save fails; the old contents survive any failure of `write` (an error
+// deleted again when the save fails; an existing file without recorded ones gets them; the old contents survive any failure of `write` (an error
 // answered or an exception thrown).
 OSErr FSpReplaceDataFork(const FSSpec* spec, OSType creator, OSType fileType,
                          const std::function<OSErr(SInt16 refNum)>& write);
+
+// Removes the files that saves of this program left in the folder when they were killed between
+// naming the new file and renaming it over the old one: only regular files of the user whose
+// name carries the mark of a process that has ended. Answers how many were removed.
+SInt32 RemoveLeftoverSaves(const std::string& folder);
 
 // Closes a fork and drops every change made through it since it was opened.
 OSErr AbandonFork(SInt16 refNum);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -290,6 +294,62 @@ TEST_F(AddressFileOnDisk, AMissingFileIsAnEmptyBookAndADamagedOneIsKept)
     EXPECT_EQ(ReadFile(mPath).size(), 6u + 3588u);
     EXPECT_EQ(CAddressFile::Save(damaged, mSpec), noErr);
     EXPECT_EQ(ReadFile(mPath + ".bak").size(), 4u + 3332 + 10);
+}
+
+// As cp, a download or a FAT stick copy it: the data fork alone. The book is read from it, and
+// the next save gives the file its type and creator again.
+TEST_F(AddressFileOnDisk, ABookCopiedWithoutItsCompanionLoadsAndASaveGivesItsTypeBack)
+{
+    CAddressDoc doc;
+    Fill(doc, 3);
+    ASSERT_EQ(CAddressFile::Save(doc, mSpec), noErr);
+    ASSERT_EQ(CAddressFile::EnsureResourceFork(mSpec), noErr);
+    const std::string data = ReadFile(mPath);
+    const std::string companion = files::CompanionPath(mPath);
+    std::remove(mPath.c_str());
+    std::remove(companion.c_str());
+    {
+        std::ofstream copy(mPath, std::ios::binary);
+        copy << data;
+    }
+    EXPECT_FALSE(files::HasFinderInfo(mSpec));
+    CAddressDoc back;
+    EXPECT_TRUE(CAddressFile::Load(back, mSpec).IsSound());
+    ASSERT_EQ(back.GetRecordCount(), 3);
+    EXPECT_EQ(FieldOf(back, 2, kAddrName), FieldOf(doc, 2, kAddrName));
+    EXPECT_EQ(CAddressFile::EnsureResourceFork(mSpec), noErr);
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&mSpec, &info), noErr);
+    EXPECT_EQ(info.fdType, 'QMAD');
+    EXPECT_EQ(info.fdCreator, 'QM05');
+    std::remove(companion.c_str());
+    ASSERT_EQ(CAddressFile::Save(back, mSpec), noErr);
+    ASSERT_EQ(FSpGetFInfo(&mSpec, &info), noErr);
+    EXPECT_EQ(info.fdType, 'QMAD');
+    EXPECT_EQ(info.fdCreator, 'QM05');
+    EXPECT_EQ(ReadFile(mPath), data);
+}
+
+// The address file as a link to a book elsewhere that is not there yet: the first save makes it
+// there, and the link stays.
+TEST_F(AddressFileOnDisk, ABookBehindALinkToAFileNotThereYetIsSavedWhereTheLinkLeads)
+{
+    const std::string elsewhere = mDir.path() + "/Documents";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((elsewhere + "/newbook").c_str(), mPath.c_str()), 0);
+    CAddressDoc doc;
+    EXPECT_TRUE(CAddressFile::Load(doc, mSpec).IsSound());
+    EXPECT_EQ(doc.GetRecordCount(), 0);
+    Fill(doc, 2);
+    ASSERT_EQ(CAddressFile::Save(doc, mSpec), noErr);
+    ASSERT_EQ(CAddressFile::EnsureResourceFork(mSpec), noErr);
+    struct stat st{};
+    ASSERT_EQ(::lstat(mPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFile(elsewhere + "/newbook").size(), 6u + 3588u * 2);
+    CAddressDoc back;
+    EXPECT_TRUE(CAddressFile::Load(back, mSpec).IsSound());
+    EXPECT_EQ(back.GetRecordCount(), 2);
 }
 
 TEST(AddressFile, AnyCutOrDamageLoadsWithoutHarm)

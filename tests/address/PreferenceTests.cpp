@@ -147,3 +147,34 @@ TEST_F(Preferences, SenderNumbersOutsideOneToThreeAreRefused)
     EXPECT_EQ(CSenderDoc::sCurrSender, 3);
     CSenderDoc::SetCurrSender(1);
 }
+
+// Copied without its companion, the file holds nothing of the senders (they are resources), but
+// it is taken as the preferences file: the senders read empty, a change is kept, the type is back.
+TEST_F(Preferences, AFileThatLostItsCompanionIsUsedAndGetsItsTypeBack)
+{
+    {
+        CSenderDoc s(1);
+        Str255 v;
+        pstr::Assign(v, SJ("山田 太郎"));
+        s.SetField(CSenderDoc::kName, v);
+        s.Write();
+    }
+    const std::string path = mDir.path() + "/Quellmarin/Quellmarin Prefs";
+    ASSERT_EQ(std::remove((mDir.path() + "/Quellmarin/._Quellmarin Prefs").c_str()), 0);
+    FSSpec spec = Spec();
+    EXPECT_FALSE(files::HasFinderInfo(spec));
+    {
+        CSenderDoc s(1);
+        EXPECT_EQ(s.Field(CSenderDoc::kName)[0], 0);
+        Str255 v;
+        pstr::Assign(v, SJ("鈴木 花子"));
+        s.SetField(CSenderDoc::kName, v);
+        s.Write();
+    }
+    CSenderDoc back(1);
+    EXPECT_EQ(pstr::ToStd(back.Field(CSenderDoc::kName)), SJ("鈴木 花子"));
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, 'pref');
+    EXPECT_EQ(info.fdCreator, 'QM05');
+}

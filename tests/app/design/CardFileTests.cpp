@@ -14,6 +14,7 @@
 #include "card/CDOSender.h"
 #include "card/CDispObjRegistrar.h"
 #include "design/CNewYearsCardView.h"
+#include "design/CardFileRecognition.h"
 #include "card/PrintUtils.h"
 #include "card/TDOCreator.h"
 #include "platform/core/Endian.h"
@@ -389,6 +390,52 @@ TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
     EXPECT_NE(recorder.texts[0].find(SJ("「壊れた.qmcd」")), std::string::npos) << recorder.texts[0];
     EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kStartMenuViewID);
     EXPECT_EQ(testing_support::ReadAll(mDir / "壊れた.qmcd"), cut);
+}
+
+// Without a companion a card file is told by its name or by its content: the identifier, a
+// version it reads and a display-object stream that reaches exactly to the end.
+TEST_F(CardFileTest, AFileWithoutItsCompanionIsACardFileByItsNameOrItsContent)
+{
+    CNewYearsCardView& card = NewDesign();
+    LHandleStream saved;
+    card.SaveToStream(saved);
+    const std::string bytes(*saved.GetDataHandle(), static_cast<std::size_t>(saved.GetLength()));
+    LHandleStream objects;
+    CDispObjRegistrar::writeObjects(*card.GetSite(), objects, false);
+    const std::string version1 = std::string("\x18QuellmarinNewYearCard01\x1A\x00\x01\x00\x02\x00\x00", 31) +
+                                 std::string(*objects.GetDataHandle(), static_cast<std::size_t>(objects.GetLength()));
+    std::string otherIdentifier = bytes, version4 = bytes, sideways = bytes;
+    otherIdentifier[5] = 'X';
+    version4[26] = 4;
+    sideways[30] = 2;
+    const struct {
+        const char* name;
+        std::string content;
+        bool card;
+    } cases[] = {
+        {"design", bytes, true},
+        {"older", version1, true},
+        {"cut", bytes.substr(0, bytes.size() - 1), false},
+        {"longer", bytes + "x", false},
+        {"header only", bytes.substr(0, 35), false},
+        {"other identifier", otherIdentifier, false},
+        {"version 4", version4, false},
+        {"orientation 2", sideways, false},
+        {"empty", "", false},
+        // By its name, whatever it holds: opening it then says whether it is damaged.
+        {"named.qmcd", "not yet", true},
+    };
+    for (const auto& c : cases) {
+        testing_support::WriteAll(mDir / c.name, c.content);
+        FSSpec spec;
+        ASSERT_EQ(files::FSSpecFromPath(mDir / c.name, &spec), noErr);
+        EXPECT_EQ(IsCardFile(spec), c.card) << c.name;
+    }
+    // A recorded type other than the card file's is taken at its word.
+    FSSpec design;
+    ASSERT_EQ(files::FSSpecFromPath(mDir / "design", &design), noErr);
+    ASSERT_EQ(files::RestoreFinderInfo(design, 'ttxt', 'TEXT'), noErr);
+    EXPECT_FALSE(IsCardFile(design));
 }
 
 TEST_F(CardFileTest, AFailedSaveIsReportedAndKeepsTheDesignModified)

@@ -167,16 +167,19 @@ TEST_F(EdgeTest, DocumentsThatCannotBeOpenedAreNamedWithTheReasonOneByOne)
     testing_support::TempDir dir;
     ::mkdir((dir / "フォルダ").c_str(), 0700);
     testing_support::WriteAll(dir / "メモ.txt", "not a card");
+    // Without a companion and an extension only the content could tell, and it does not.
+    testing_support::WriteAll(dir / "メモ", std::string("\x18QuellmarinNewYearCard01\x1A\x00\x03", 27));
     CApplication app;
     ReachStartMenu(app);
     BoxTexts recorder;
-    ae::PostLaunchEvents({dir / "ない.qmcd", dir / "フォルダ", dir / "メモ.txt"});
-    Script("wait 3\nkey return\nwait 3\nkey return\nwait 3\nkey return\n");
-    for (int turn = 0; turn < 30 && recorder.texts.size() < 3; ++turn) app.ProcessNextEvent();
+    ae::PostLaunchEvents({dir / "ない.qmcd", dir / "フォルダ", dir / "メモ.txt", dir / "メモ"});
+    Script("wait 3\nkey return\nwait 3\nkey return\nwait 3\nkey return\nwait 3\nkey return\n");
+    for (int turn = 0; turn < 40 && recorder.texts.size() < 4; ++turn) app.ProcessNextEvent();
     const std::vector<std::string> expected = {
         SJ("「ない.qmcd」が見つかりません。名前と場所を確かめてください。"),
         SJ("「フォルダ」はフォルダのため開けません。年賀状のデザインファイルを指定してください。"),
         SJ("「メモ.txt」は年賀状のデザインファイルではないため開けません。"),
+        SJ("「メモ」は年賀状のデザインファイルではないため開けません。"),
     };
     EXPECT_EQ(recorder.texts, expected);
     EXPECT_EQ(app.GetMainWindow()->GetSwitcher()->GetCurrentViewID(), kStartMenuViewID) << "nothing was opened";

@@ -24,6 +24,7 @@
 #include "platform/backend/headless/PNGFile.h"
 #include "platform/core/MacMemory.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SafeSave.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/TestSupport.h"
 
@@ -353,9 +354,48 @@ TEST(ProgramRun, WithoutAJapaneseFontTheStartSaysSoOnce)
     EXPECT_EQ(fine.err.find(said), std::string::npos) << fine.err;
 }
 
-TEST(ProgramRun, TemporaryFoldersOfKilledRunsAreRemovedAtTheNextStart)
+// A save killed after it named its new file, before the rename: the new file stays beside the
+// old one under its hidden name.
+std::string KillSaveBeforeItsRename(const std::string& path, const std::string& bytes)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        filetest::BeforeRename([&] {
+            (void)!::write(ready[1], "y", 1);
+            for (;;) ::pause();
+        });
+        files::ReplaceFileContents(path, bytes);
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char reported = 0;
+    const bool named = ::read(ready[0], &reported, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (!named) return {};
+    const std::string folder = fs::path(path).parent_path();
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".qm-save-", 0) == 0) return e.path();
+    return {};
+}
+
+TEST(ProgramRun, WhatKilledRunsLeftIsRemovedAtTheNextStart)
 {
     Install install;
+    // The new file of a save of the address book and of the preferences, each killed before
+    // its rename; a file of the user's with a name like theirs stays.
+    const std::string data = install.dir / "home/data/Quellmarin", prefs = install.dir / "home/config/Quellmarin";
+    fs::create_directories(data);
+    fs::create_directories(prefs);
+    const std::string bookSave = KillSaveBeforeItsRename(data + "/Quellmarin 住所録", std::string(100000, 'b'));
+    const std::string prefsSave = KillSaveBeforeItsRename(prefs + "/Quellmarin 環境設定", "p");
+    ASSERT_FALSE(bookSave.empty());
+    ASSERT_FALSE(prefsSave.empty());
+    WriteAll(data + "/.qm-save-memo.txt", "the user's");
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
@@ -370,8 +410,70 @@ TEST(ProgramRun, TemporaryFoldersOfKilledRunsAreRemovedAtTheNextStart)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_FALSE(fs::exists(bookSave));
+    EXPECT_FALSE(fs::exists(prefsSave));
+    EXPECT_EQ(ReadAll(data + "/.qm-save-memo.txt"), "the user's");
     for (const auto& e : fs::directory_iterator(install.dir / "tmp"))
         EXPECT_NE(e.path().filename().string().rfind(me, 0), 0u) << e.path();
+}
+
+// ---- files as they travel ----
+
+// A design saved by the program and copied as cp copies it (the data alone, no "._" companion)
+// opens from the command line, recognised by its content under a name without extension, and
+// through Command-O by its name; each is given its type and creator again by the next save.
+TEST(ProgramRun, ACardFileCopiedWithoutItsCompanionOpensFromTheCommandLineAndTheChooser)
+{
+    Install install;
+    const std::string home = install.dir / "home";
+    fs::create_directories(home + "/Documents");
+    fs::create_directories(home + "/Desktop");
+    // A new portrait design saved with Command-S: proposed in Documents.
+    const Result made = install.Run({"--script=" + install.Script("make.txt", kStarted +
+                                                                             "key 3 cmd\nwait 20\nclick 310 350\nwait 30\n"
+                                                                             "key s cmd\nwait 20\n"
+                                                                             "type \"年賀.qmcd\"\nkey return\nwait 20\n" +
+                                                                             kQuit)});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string saved = home + "/Documents/年賀.qmcd";
+    ASSERT_TRUE(fs::exists(saved));
+    ASSERT_TRUE(fs::exists(home + "/Documents/._年賀.qmcd"));
+    const std::string bytes = ReadAll(saved);
+
+    const auto typeOf = [](const std::string& path) {
+        FSSpec spec;
+        FInfo info{};
+        if (files::FSSpecFromPath(path, &spec) != noErr || !files::HasFinderInfo(spec) || FSpGetFInfo(&spec, &info) != noErr)
+            return std::string("none");
+        return std::string(reinterpret_cast<const char*>(&info.fdType), 4) + "/" +
+               std::string(reinterpret_cast<const char*>(&info.fdCreator), 4);
+    };
+    const std::string kTypeAndCreator = "DCMQ/50MQ";  // 'QMCD', 'QM05' in the machine's order
+    ASSERT_EQ(typeOf(saved), kTypeAndCreator);
+    struct Case {
+        const char* name;
+        bool chooser;
+    } cases[] = {{"年賀状", false}, {"コピー.qmcd", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = home + "/Desktop/" + c.name;
+        fs::remove_all(home + "/Desktop");
+        fs::create_directories(home + "/Desktop");
+        ASSERT_TRUE(fs::copy_file(saved, copy));
+        ASSERT_FALSE(fs::exists(home + "/Desktop/._" + c.name));
+        ASSERT_EQ(typeOf(copy), "none");
+        // Opened, then saved with Command-S into its own file without a question.
+        std::vector<std::string> args;
+        std::string script = kStarted;
+        if (c.chooser) script += "key o cmd\nwait 20\nkey return\nwait 30\n";
+        else args.push_back(copy);
+        script += "wait 30\nkey s cmd\nwait 20\n" + kQuit;
+        args.push_back("--script=" + install.Script("open.txt", script));
+        const Result r = install.Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(typeOf(copy), kTypeAndCreator) << "the design was not opened and saved";
+        EXPECT_EQ(ReadAll(copy), bytes);
+    }
 }
 
 // ---- signals ----

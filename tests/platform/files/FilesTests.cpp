@@ -301,6 +301,87 @@ TEST_F(FilesTest, FilesWithoutFinderInfoTakeTheirTypeFromTheExtension)
     }
 }
 
+TEST_F(FilesTest, AFileCopiedWithoutItsCompanionIsKnownByItsNameAndASaveGivesItsTypeBack)
+{
+    testing_support::ScopedApplicationFacts facts{{"Quellmarin", 'QM05', {{'QMCD', "qmcd"}}}};
+    const auto save = [](const FSSpec& spec, OSType type) {
+        return files::FSpReplaceDataFork(&spec, 'QM05', type, [](SInt16 ref) {
+            SInt32 n = 4;
+            return FSWrite(ref, &n, "card");
+        });
+    };
+    FSSpec card = Spec("card.qmcd");
+    ASSERT_EQ(save(card, 'QMCD'), noErr);
+    EXPECT_TRUE(files::HasFinderInfo(card));
+    // As cp, a download or a FAT stick copy it: the data alone.
+    for (const char* name : {"copy.qmcd", "COPY2.QMCD", "renamed"}) WriteAll(dir / name, ReadAll(dir / "card.qmcd"));
+    struct Case {
+        const char* name;
+        OSType byName;
+    } cases[] = {{"copy.qmcd", 'QMCD'}, {"COPY2.QMCD", 'QMCD'}, {"renamed", 0}};
+    for (const Case& c : cases) {
+        FSSpec copy = Spec(c.name);
+        EXPECT_FALSE(files::HasFinderInfo(copy)) << c.name;
+        FInfo info;
+        ASSERT_EQ(FSpGetFInfo(&copy, &info), noErr);
+        EXPECT_EQ(info.fdType, c.byName) << c.name;
+        EXPECT_EQ(info.fdCreator, OSType(0)) << c.name;
+        ASSERT_EQ(save(copy, 'QMCD'), noErr);
+        ASSERT_EQ(FSpGetFInfo(&copy, &info), noErr);
+        EXPECT_EQ(info.fdType, OSType('QMCD')) << c.name;
+        EXPECT_EQ(info.fdCreator, OSType('QM05')) << c.name;
+        EXPECT_EQ(ReadAll(dir / c.name), "card") << c.name;
+    }
+    // A companion without Finder info keeps its resource fork; a recorded type stays as it was.
+    appledouble::Companion onlyFork;
+    onlyFork.SetResourceFork("fork");
+    WriteAll(dir / "forked", "");
+    ASSERT_EQ(appledouble::Write(dir / "._forked", onlyFork), noErr);
+    FSSpec forked = Spec("forked");
+    EXPECT_FALSE(files::HasFinderInfo(forked));
+    ASSERT_EQ(files::RestoreFinderInfo(forked, 'QM05', 'QMAD'), noErr);
+    appledouble::Companion back;
+    ASSERT_EQ(appledouble::Read(dir / "._forked", back), noErr);
+    EXPECT_EQ(back.ResourceFork(), "fork");
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&forked, &info), noErr);
+    EXPECT_EQ(info.fdType, OSType('QMAD'));
+    ASSERT_EQ(save(forked, 'QMCD'), noErr);
+    ASSERT_EQ(FSpGetFInfo(&forked, &info), noErr);
+    EXPECT_EQ(info.fdType, OSType('QMAD'));
+}
+
+TEST_F(FilesTest, CreatingThroughALinkToAFileNotThereYetMakesTheFileWhereItLeads)
+{
+    ::mkdir((dir / "elsewhere").c_str(), 0777);
+    ASSERT_EQ(::symlink((dir / "elsewhere/book").c_str(), (dir / "book").c_str()), 0);
+    ASSERT_EQ(::symlink("elsewhere/relative", (dir / "relative").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "gone/book").c_str(), (dir / "nowhere").c_str()), 0);
+    for (const char* name : {"book", "relative"}) {
+        FSSpec spec = Spec(name);
+        ASSERT_EQ(FSpCreate(&spec, 'QM05', 'QMAD', smSystemScript), noErr) << name;
+        struct stat st{};
+        ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays: " << name;
+        EXPECT_TRUE(Exists(dir / ("elsewhere/" + std::string(name)))) << name;
+        FInfo info;
+        ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+        EXPECT_EQ(info.fdType, OSType('QMAD')) << name;
+        // Now there, it is written through the link like any file.
+        ASSERT_EQ(files::FSpReplaceDataFork(&spec, 'QM05', 'QMAD', [](SInt16 ref) {
+                      SInt32 n = 3;
+                      return FSWrite(ref, &n, "new");
+                  }), noErr);
+        EXPECT_EQ(ReadAll(dir / ("elsewhere/" + std::string(name))), "new");
+        EXPECT_EQ(FSpCreate(&spec, 'QM05', 'QMAD', smSystemScript), dupFNErr) << name;
+    }
+    // A link into a folder that is not there makes nothing.
+    FSSpec nowhere = Spec("nowhere");
+    EXPECT_EQ(FSpCreate(&nowhere, 'QM05', 'QMAD', smSystemScript), dirNFErr);
+    EXPECT_FALSE(Exists(dir / "gone"));
+    EXPECT_FALSE(Exists(dir / "._nowhere"));
+}
+
 TEST_F(FilesTest, ResourceForksAreWholeInMemoryAndReachTheCompanionOnClose)
 {
     FSSpec spec = Spec("prefs");

@@ -161,6 +161,84 @@ TEST(SafeSave, ASaveThroughASymbolicLinkReplacesWhatItPointsAt)
     }
 }
 
+// The names of the files of the folder that a save names before it renames them.
+std::vector<std::string> SaveFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : Listing(folder))
+        if (name.rfind(".qm-save-", 0) == 0) names.push_back(name);
+    return names;
+}
+
+TEST(SafeSave, LeftoversOfKilledSavesAreRemovedAndNoOtherFile)
+{
+    TempDir dir;
+    WriteAll(dir / "address", "old");
+    const std::string newBytes = Bytes(1 << 20, 5);
+    // A writer killed after it named its new file and before the rename leaves that file.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        filetest::BeforeRename([&] {
+            (void)!::write(ready[1], "y", 1);
+            for (;;) ::pause();
+        });
+        files::ReplaceFileContents(dir / "address", newBytes);
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char reported = 0;
+    ASSERT_EQ(::read(ready[0], &reported, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(ReadAll(dir / "address"), "old");
+    const std::vector<std::string> left = SaveFilesIn(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    const std::string killed = left[0];
+    EXPECT_EQ(ReadAll(dir / killed), newBytes);
+
+    // The same process number and start in another boot; the number again, started later (a
+    // process that took the number over); and this process, which is alive.
+    const auto lastDot = killed.rfind('.'), markDot = killed.rfind('.', lastDot - 1);
+    const std::string mark = killed.substr(markDot + 1, lastDot - markDot - 1);
+    const std::string head = killed.substr(0, markDot + 1), random = killed.substr(lastDot);
+    const std::string otherBoot = head + mark.substr(0, mark.size() - 16) + "0123456789abcdef" + random;
+    std::string mine;
+    filetest::BeforeRename([&] {
+        for (const std::string& name : SaveFilesIn(dir.path()))
+            if (name.find(".qm-save-prefs.") == 0) mine = name;
+    });
+    ASSERT_EQ(files::ReplaceFileContents(dir / "prefs", "p"), noErr);
+    filetest::BeforeRename(nullptr);
+    ASSERT_FALSE(mine.empty());
+    const std::string ownMark = mine.substr(mine.rfind('.', mine.rfind('.') - 1) + 1);
+    const std::string alive = ".qm-save-card.qmcd." + ownMark;
+    const std::string ownPid = ownMark.substr(0, ownMark.find('-'));
+    const std::string rest = ownMark.substr(ownMark.find('-', ownPid.size() + 1));
+    const std::string started = ownMark.substr(ownPid.size() + 1, ownMark.find('-', ownPid.size() + 1) - ownPid.size() - 1);
+    const std::string reused =
+        ".qm-save-card.qmcd." + ownPid + "-" + std::to_string(std::stoll(started) + 1) + rest;
+    for (const std::string& name : {otherBoot, alive, reused}) WriteAll(dir / name, "x");
+    // What is not a marked leftover of this program stays: a user's dot file, a name of the
+    // older form, a link and a folder named as a dead save.
+    const std::string userFile = ".qm-save-notes.txt", older = ".qm-save-address.0123456789abcdef01";
+    const std::string link = head + mark + ".abcdefabcdefabcdef", folder = head + mark + ".fedcbafedcbafedcba";
+    WriteAll(dir / userFile, "mine");
+    WriteAll(dir / older, "?");
+    ASSERT_EQ(::symlink("address", (dir / link).c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / folder).c_str(), 0700), 0);
+
+    EXPECT_EQ(files::RemoveLeftoverSaves(dir.path()), 3);
+    std::vector<std::string> expected = {"address", "prefs", alive, userFile, older, link, folder};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(dir.path()), expected);
+    EXPECT_EQ(ReadAll(dir / "address"), "old");
+}
+
 TEST(SafeSave, ANewFileTakesTheUsersMaskAndAReplacedOneItsOldBits)
 {
     TempDir dir;
