@@ -2,6 +2,8 @@
 // pixel of it is, compressed in strips on several threads into one Flate stream. Objects are
 // written as they are made; the page tree and the cross-reference table come at the end.
 
+#include <hb-subset.h>
+#include <hb.h>
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
@@ -10,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -176,25 +179,65 @@ private:
 // cost more in page faults than a small card's compression.
 thread_local Deflater tDeflater;
 
-// A number as PDF writes it: fixed, at most six decimals, no exponent, no locale.
-std::string Num(double v)
+std::string Num(double v) { return PdfNumber(v); }
+
+
+// A font embedded at the end: the glyphs the pages drew and what they stand for.
+struct EmbeddedFont {
+    std::string path;
+    unsigned index = 0;
+    UInt32 object = 0;  // the Type0 font the pages name
+    std::map<UInt32, std::u32string> glyphs;
+};
+
+struct HbBlob {
+    hb_blob_t* p;
+    ~HbBlob() { hb_blob_destroy(p); }
+};
+struct HbFace {
+    hb_face_t* p;
+    ~HbFace() { hb_face_destroy(p); }
+};
+
+// The OS/2 table's embedding permissions allow a subset in the document: not restricted
+// licence embedding (2) and not bitmap embedding only (0x200).
+bool Embeddable(hb_face_t* face)
 {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-    if (ec != std::errc{}) return "0";
-    std::string s(buf, end);
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
+    HbBlob os2{hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'))};
+    unsigned size = 0;
+    const char* d = hb_blob_get_data(os2.p, &size);
+    if (size < 10) return true;  // no permissions: installable
+    const unsigned fsType = (static_cast<unsigned char>(d[8]) << 8) | static_cast<unsigned char>(d[9]);
+    return (fsType & 0x000F) != 0x0002 && (fsType & 0x0200) == 0;
+}
+
+std::string Hex4(unsigned v)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "%04X", v & 0xFFFF);
+    return b;
+}
+
+// UTF-16BE in hex, for the ToUnicode map.
+std::string Utf16Hex(const std::u32string& text)
+{
+    std::string out;
+    for (char32_t c : text) {
+        if (c >= 0x10000) {
+            const unsigned v = static_cast<unsigned>(c) - 0x10000;
+            out += Hex4(0xD800 + (v >> 10)) + Hex4(0xDC00 + (v & 0x3FF));
+        } else {
+            out += Hex4(static_cast<unsigned>(c));
+        }
     }
-    if (s == "-0") s = "0";
-    return s;
+    return out;
 }
 
 }  // namespace
 
 struct PdfWriter::Impl {
     Sink sink;
+    std::vector<EmbeddedFont> fonts;
     bool writeFailed = false;
     bool finished = false;
     SInt64 written = 0;
@@ -223,7 +266,107 @@ struct PdfWriter::Impl {
         offsets[object] = written;
         return Put(std::to_string(object) + " 0 obj\n");
     }
+    // A stream object, Flate-compressed when that makes it smaller.
+    void Stream(UInt32 object, const std::string& dict, const std::string& data)
+    {
+        uLongf size = compressBound(static_cast<uLong>(data.size()));
+        std::vector<unsigned char> packed(size);
+        const bool flate = compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(data.data()),
+                                     static_cast<uLong>(data.size()), 6) == Z_OK &&
+                           size < data.size();
+        Begin(object);
+        Put("<< " + dict + (flate ? " /Filter /FlateDecode" : "") + " /Length " +
+            std::to_string(flate ? size_t{size} : data.size()) + " >>\nstream\n");
+        if (flate) Put(packed.data(), size);
+        else Put(data);
+        Put("\nendstream\nendobj\n");
+    }
+    bool WriteFont(const EmbeddedFont& font);
 };
+
+bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
+{
+    HbBlob blob{hb_blob_create_from_file_or_fail(font.path.c_str())};
+    if (blob.p == nullptr) return false;
+    HbFace face{hb_face_create(blob.p, font.index)};
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (input == nullptr) return false;
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    for (const auto& [gid, text] : font.glyphs) hb_set_add(glyphs, gid);
+    // The pages name glyphs by their ids in the whole font: the subset keeps them.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    hb_face_t* subset = hb_subset_or_fail(face.p, input);
+    hb_subset_input_destroy(input);
+    if (subset == nullptr) return false;
+    HbFace subsetFace{subset};
+    HbBlob subsetBlob{hb_face_reference_blob(subsetFace.p)};
+    unsigned subsetSize = 0;
+    const char* subsetData = hb_blob_get_data(subsetBlob.p, &subsetSize);
+
+    hb_font_t* hbFont = hb_font_create(face.p);
+    const double upem = std::max(1u, hb_face_get_upem(face.p));
+    const double k = 1000.0 / upem;
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(hbFont, &extents);
+    std::string widths = "[";
+    for (const auto& [gid, text] : font.glyphs)
+        widths += " " + std::to_string(gid) + " [" + Num(hb_font_get_glyph_h_advance(hbFont, gid) * k) + "]";
+    widths += " ]";
+    hb_font_destroy(hbFont);
+
+    // The PostScript name, in letters and digits, after a tag of the glyphs chosen.
+    char nameBuf[128] = {};
+    unsigned nameSize = sizeof nameBuf;
+    hb_ot_name_get_utf8(face.p, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &nameSize, nameBuf);
+    std::string name;
+    for (const char* c = nameBuf; *c; ++c)
+        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '-') name += *c;
+    if (name.empty()) name = "Font";
+    uLong tagHash = crc32(0, nullptr, 0);
+    for (const auto& [gid, text] : font.glyphs) {
+        const unsigned char b[4] = {static_cast<unsigned char>(gid >> 24), static_cast<unsigned char>(gid >> 16),
+                                    static_cast<unsigned char>(gid >> 8), static_cast<unsigned char>(gid)};
+        tagHash = crc32(tagHash, b, 4);
+    }
+    tagHash = crc32(tagHash, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
+    std::string tag;
+    for (int i = 0; i < 6; ++i, tagHash /= 26) tag += static_cast<char>('A' + tagHash % 26);
+    const std::string baseFont = "/" + tag + "+" + name;
+
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<UInt32, const std::u32string*>> mapped;
+    for (const auto& [gid, text] : font.glyphs)
+        if (!text.empty()) mapped.emplace_back(gid, &text);
+    for (size_t i = 0; i < mapped.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, mapped.size() - i);
+        cmap += std::to_string(n) + " beginbfchar\n";
+        for (size_t j = i; j < i + n; ++j)
+            cmap += "<" + Hex4(mapped[j].first) + "> <" + Utf16Hex(*mapped[j].second) + ">\n";
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
+    const UInt32 cid = NewObject(), descriptor = NewObject(), file = NewObject(), toUnicode = NewObject();
+    Begin(font.object);
+    Put("<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont + " /Encoding /Identity-H /DescendantFonts [" +
+        std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>\nendobj\n");
+    Begin(cid);
+    Put("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + baseFont +
+        " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+        std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W " + widths + " >>\nendobj\n");
+    Begin(descriptor);
+    Put("<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [0 " +
+        Num(extents.descender * k) + " 1000 " + Num(extents.ascender * k) + "] /ItalicAngle 0 /Ascent " +
+        Num(extents.ascender * k) + " /Descent " + Num(extents.descender * k) + " /CapHeight " +
+        Num(extents.ascender * k) + " /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R >>\nendobj\n");
+    Stream(file, "/Length1 " + std::to_string(subsetSize), std::string(subsetData, subsetSize));
+    Stream(toUnicode, "", cmap);
+    return true;
+}
 
 PdfWriter::PdfWriter(Sink sink) : mImpl(std::make_unique<Impl>())
 {
@@ -352,6 +495,57 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
     return d.writeFailed ? OSStatus{ioErr} : OSStatus{noErr};
 }
 
+SInt32 PdfWriter::UseFont(const std::string& path, unsigned index)
+{
+    Impl& d = *mImpl;
+    for (size_t i = 0; i < d.fonts.size(); ++i)
+        if (d.fonts[i].path == path && d.fonts[i].index == index) return static_cast<SInt32>(i);
+    HbBlob blob{hb_blob_create_from_file_or_fail(path.c_str())};
+    if (blob.p == nullptr || index >= hb_face_count(blob.p)) return -1;
+    HbFace face{hb_face_create(blob.p, index)};
+    if (hb_face_get_glyph_count(face.p) == 0 || !Embeddable(face.p)) return -1;
+    EmbeddedFont font;
+    font.path = path;
+    font.index = index;
+    font.object = d.NewObject();
+    d.fonts.push_back(std::move(font));
+    return static_cast<SInt32>(d.fonts.size() - 1);
+}
+
+OSStatus PdfWriter::AddPage(double widthPts, double heightPts, const PdfPage& page)
+{
+    Impl& d = *mImpl;
+    if (d.finished) return kPMGeneralError;
+    if (d.writeFailed) return ioErr;
+    if (widthPts <= 0 || heightPts <= 0) return kPMInvalidParameter;
+    for (SInt32 f : page.Fonts())
+        if (f < 0 || static_cast<size_t>(f) >= d.fonts.size()) return kPMInvalidParameter;
+    try {
+        for (const PdfPage::Use& u : page.Uses()) {
+            std::u32string& text = d.fonts[static_cast<size_t>(u.font)].glyphs[u.glyph];
+            if (text.empty()) text = u.text;
+        }
+        const UInt32 pageObj = d.NewObject(), contentObj = d.NewObject();
+        std::string dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(widthPts) + " " + Num(heightPts) +
+                           "] /Resources << ";
+        if (!page.Fonts().empty()) {
+            dict += "/Font << ";
+            for (SInt32 f : page.Fonts())
+                dict += "/F" + std::to_string(f) + " " + std::to_string(d.fonts[static_cast<size_t>(f)].object) + " 0 R ";
+            dict += ">> ";
+        }
+        dict += ">> /Contents " + std::to_string(contentObj) + " 0 R >>\nendobj\n";
+        d.Begin(pageObj);
+        d.Put(dict);
+        // From the sheet's top-left downwards, as the page was drawn.
+        d.Stream(contentObj, "", "1 0 0 -1 0 " + Num(heightPts) + " cm\n" + page.Content());
+        d.pages.push_back(pageObj);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    return d.writeFailed ? OSStatus{ioErr} : OSStatus{noErr};
+}
+
 OSStatus PdfWriter::Finish()
 {
     Impl& d = *mImpl;
@@ -359,6 +553,14 @@ OSStatus PdfWriter::Finish()
     d.finished = true;
     if (d.writeFailed) return ioErr;
     try {
+        for (const EmbeddedFont& f : d.fonts) {
+            if (f.glyphs.empty()) {
+                d.Begin(f.object);  // named by no page
+                d.Put("null\nendobj\n");
+            } else if (!d.WriteFont(f)) {
+                return kPMGeneralError;
+            }
+        }
         std::string tail;
         d.offsets[1] = d.written;
         tail += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/PdfPage.h"
 #include "platform/print/Printing.h"
 
 namespace pm::backend {
@@ -51,6 +52,13 @@ public:
     // touched, when given, receives the rows that are not all white bytes.
     OSStatus AddPage(double widthPts, double heightPts, double imageLeft, double imageTop, double imageWidth,
                      double imageHeight, PixMapHandle pixels, PageRows* touched = nullptr);
+    // A vector page of widthPts x heightPts points.
+    OSStatus AddPage(double widthPts, double heightPts, const PdfPage& page);
+    // The number by which pages draw glyphs of face index of the font file at path: each font is
+    // embedded once, at the end, as the subset of the glyphs the pages drew, with the characters
+    // they stand for. -1 when the file is not a font or its licence forbids embedding (its
+    // glyphs are then drawn as outlines).
+    SInt32 UseFont(const std::string& path, unsigned index);
     // Writes the rest; an error of any earlier write shows here.
     OSStatus Finish();
 
