@@ -154,7 +154,10 @@ Boolean CMainWindow::LoadCardFile(const FSSpec& inSpec)
         // The file is left as it is, and no empty design stands in its name.
         if (previous != 0 && previous != kCardDesignViewID) SwitchView(previous);
         ShowDamagedCardFile(inSpec);
+        return true;
     }
+    // The rest of the design opened; pictures whose data is damaged are named.
+    card->ReportUnreadablePictures();
     return true;
 }
 

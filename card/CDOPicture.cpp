@@ -69,6 +69,8 @@ void CDOPicture::setPict(PicHandle inPict, Boolean inRefresh)
 
 Boolean CDOPicture::HasPicture() const { return mData && !mData->IsEmpty(); }
 
+Boolean CDOPicture::HasUnreadablePicture() const { return HasPicture() && !mData->IsReadable(); }
+
 Boolean CDOPicture::IsTransparentPNG() const { return mData && mData->IsTransparentPNG(); }
 
 void CDOPicture::setTransparent(Boolean inTransparent)

@@ -26,6 +26,8 @@ public:
     // The same from a picture, which is copied and stays the caller's.
     void setPict(PicHandle inPict, Boolean inRefresh);
     Boolean HasPicture() const;
+    // Whether the object carries image data that cannot be read (damaged in its file).
+    Boolean HasUnreadablePicture() const;
     Boolean IsTransparentPNG() const;
     Boolean IsTransparent() const { return mTransparent; }
     void setTransparent(Boolean inTransparent);

@@ -42,6 +42,15 @@ void CSharedGraphicsData::GetNaturalBounds(Rect& outBounds) const
     if (mImporter) mImporter->GetNaturalBounds(outBounds);
 }
 
+bool CSharedGraphicsData::IsReadable() const
+{
+    if (!mImporter) return false;
+    Rect bounds;
+    GetNaturalBounds(bounds);
+    Boolean valid = false;
+    return !EmptyRect(&bounds) && GraphicsImportValidate(mImporter->GetImporter(), &valid) == noErr && valid;
+}
+
 bool CSharedGraphicsData::IsTransparentPNG() const { return mImporter && mImporter->IsTransparentPNG(); }
 
 OSType CSharedGraphicsData::GetImageType() const { return mImporter ? mImporter->GetImageType() : 0; }

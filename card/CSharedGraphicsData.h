@@ -24,6 +24,9 @@ public:
     CSharedGraphicsData& operator=(const CSharedGraphicsData&) = delete;
 
     bool IsEmpty() const { return !mImporter; }
+    // Whether the image decodes whole: false for data whose header or pixels are damaged, which
+    // draws as nothing or in part. Decoding once here serves the drawing after it.
+    bool IsReadable() const;
     void GetNaturalBounds(Rect& outBounds) const;
     bool IsTransparentPNG() const;
     OSType GetImageType() const;

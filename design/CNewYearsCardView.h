@@ -4,6 +4,7 @@
 // change made on it.
 
 #include <memory>
+#include <vector>
 
 #include "PowerPlantLibX/TWAIN/CStandardImageCatcher.h"
 #include "PowerPlantLibX/Utilities/CViewSwitcher.h"
@@ -95,6 +96,11 @@ public:
     // file before it changes anything, so a damaged one leaves the design as it was.
     void SaveToStream(LStream& s);
     void LoadFromStream(LStream& s);
+    // The pictures of the design whose image data cannot be read (damaged in the file), by their
+    // number among its pictures from the back, 1 first; and the message that names them, where
+    // on the card each lies, when there are any.
+    std::vector<SInt32> UnreadablePictures();
+    void ReportUnreadablePictures();
     // False when the user cancelled or the file could not be written (which is reported).
     Boolean DoSave(Boolean inSaveAs);
     // Saves without any question: into the design's file, or, when it has none yet, under a new

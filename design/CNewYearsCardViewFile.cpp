@@ -1,6 +1,7 @@
 // The card file of the card design view: its layout, reading (older versions included) and
 // saving through the safe save.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "PowerPlantLibX/Utilities/CRatio.h"
 #include "card/CDispObjRegistrar.h"
+#include "card/CDOPicture.h"
 #include "card/CDisplayObject.h"
 #include "design/CNewYearsCardView.h"
 #include "card/CPostcardSite.h"
@@ -27,6 +30,7 @@
 #include "platform/framework/LUndoer.h"
 #include "platform/framework/StSavers.h"
 #include "platform/framework/UPrinting.h"
+#include "platform/resources/Resources.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Navigation.h"
 
@@ -134,6 +138,77 @@ void CNewYearsCardView::LoadFromStream(LStream& s)
     shown.setModified(false);
     if (auto* file = dynamic_cast<LFile*>(&s)) file->GetSpecifier(mCardFile);
     Refresh();
+}
+
+namespace {
+
+constexpr ResIDT kCardStrings = 4000;
+constexpr SInt16 kStrUnreadablePictures = 7, kStrPictureEntry = 8, kStrEntrySeparator = 9, kStrMorePictures = 10;
+// Where on the card: 左上, 上, 右上, 左, 中央, 右, 左下, 下, 右下.
+constexpr ResIDT kPlaceStrings = 4001;
+// The most pictures named one by one; the others are counted.
+constexpr std::size_t kNamedPictures = 5;
+
+std::string IndString(ResIDT inList, SInt16 inIndex)
+{
+    Str255 s;
+    GetIndString(s, inList, inIndex);
+    return std::string(pstr::View(s));
+}
+
+// The ninth of the card a frame's centre lies in, 0 the top left to 8 the bottom right.
+SInt16 PlaceOnCard(const Rect& inFrame, const Rect& inCard)
+{
+    const auto third = [](SInt32 at, SInt32 from, SInt32 to) -> SInt16 {
+        const SInt32 size = std::max<SInt32>(1, to - from);
+        return static_cast<SInt16>(std::clamp<SInt32>((at - from) * 3 / size, 0, 2));
+    };
+    const SInt32 h = (SInt32(inFrame.left) + inFrame.right) / 2, v = (SInt32(inFrame.top) + inFrame.bottom) / 2;
+    return static_cast<SInt16>(third(v, inCard.top, inCard.bottom) * 3 + third(h, inCard.left, inCard.right));
+}
+
+}  // namespace
+
+std::vector<SInt32> CNewYearsCardView::UnreadablePictures()
+{
+    std::vector<SInt32> out;
+    CPostcardSite* site = GetSite();
+    if (site == nullptr) return out;
+    SInt32 number = 0;
+    for (LPane* pane : site->GetSubPanes())
+        if (auto* picture = dynamic_cast<CDOPicture*>(pane)) {
+            ++number;
+            if (picture->HasUnreadablePicture()) out.push_back(number);
+        }
+    return out;
+}
+
+void CNewYearsCardView::ReportUnreadablePictures()
+{
+    const std::vector<SInt32> numbers = UnreadablePictures();
+    if (numbers.empty()) return;
+    CPostcardSite& site = *GetSite();
+    Rect card;
+    site.CalcPortFrameRect(card);
+    std::vector<CDOPicture*> pictures;
+    for (LPane* pane : site.GetSubPanes())
+        if (auto* picture = dynamic_cast<CDOPicture*>(pane)) pictures.push_back(picture);
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size() && i < kNamedPictures; ++i) {
+        Rect frame;
+        pictures[static_cast<std::size_t>(numbers[i] - 1)]->CalcPortFrameRect(frame);
+        const std::string place = IndString(kPlaceStrings, static_cast<SInt16>(PlaceOnCard(frame, card) + 1));
+        if (i > 0) list += IndString(kCardStrings, kStrEntrySeparator);
+        list += FillMarks(IndString(kCardStrings, kStrPictureEntry), {std::to_string(numbers[i]), place});
+    }
+    if (numbers.size() > kNamedPictures) {
+        list += IndString(kCardStrings, kStrEntrySeparator);
+        list += FillMarks(IndString(kCardStrings, kStrMorePictures), {std::to_string(numbers.size() - kNamedPictures)});
+    }
+    Str255 text;
+    GetIndString(text, kCardStrings, kStrUnreadablePictures);
+    FillMessage(text, text, {list});
+    MessageBox(text, nullptr, kMBKindOK | kMBIconCaution);
 }
 
 namespace {

@@ -207,6 +207,23 @@ resource 'STR#' 4000 {
     "画像を読み込めませんでした。"
     "差出人の氏名または会社名を、住所録の差出人の画面で入力してください。"
     "画像を追加できませんでした。ファイルが壊れているか、画像ではないか、大きすぎます。"
+    "このデザインの^0の画像は、データが壊れているため正しく表示できません。デザインのほかの部分はそのまま開いています。"
+    "^0枚目（^1）"
+    "、"
+    "ほか^0枚"
+}
+
+# Where on the card a picture lies, by ninths from the top left, for the message of item 7 above.
+resource 'STR#' 4001 {
+    "左上"
+    "上"
+    "右上"
+    "左"
+    "中央"
+    "右"
+    "左下"
+    "下"
+    "右下"
 }
 
 # The sender chosen for the sender block.

@@ -438,6 +438,74 @@ TEST_F(CardFileTest, AFileWithoutItsCompanionIsACardFileByItsNameOrItsContent)
     EXPECT_FALSE(IsCardFile(design));
 }
 
+// Pictures whose data is damaged in the file are named, with where they lie; the rest of the
+// design opens as it was saved.
+TEST_F(CardFileTest, PicturesWhoseDataIsDamagedAreNamedAndTheRestOfTheDesignOpens)
+{
+    CNewYearsCardView& card = NewDesign();
+    CPostcardSite& site = *card.GetSite();
+    SDimension16 size;
+    site.GetFrameSize(size);
+    FSSpec photo;
+    files::FSSpecFromPath(mDir / "photo.jpg", &photo);
+    // Beside the first picture (top left): one at the bottom right, one in the middle.
+    for (const Rect& frame : {Rect{static_cast<SInt16>(size.height - 50), static_cast<SInt16>(size.width - 45),
+                                   static_cast<SInt16>(size.height - 10), static_cast<SInt16>(size.width - 15)},
+                              Rect{static_cast<SInt16>(size.height / 2 - 20), static_cast<SInt16>(size.width / 2 - 15),
+                                   static_cast<SInt16>(size.height / 2 + 20), static_cast<SInt16>(size.width / 2 + 15)}}) {
+        TDOCreator<CDOPicture> p(site, true);
+        p->setPictFile(photo, false);
+        Place(*p.get(), frame);
+        site.addObject(*p.get(), false);
+    }
+    LHandleStream saved;
+    card.SaveToStream(saved);
+    std::string bytes(*saved.GetDataHandle(), static_cast<std::size_t>(saved.GetLength()));
+    const std::string jpeg = testing_support::ReadAll(mDir / "photo.jpg");
+    std::vector<std::size_t> at;
+    for (std::size_t i = bytes.find(jpeg); i != std::string::npos; i = bytes.find(jpeg, i + 1)) at.push_back(i);
+    ASSERT_EQ(at.size(), 3u);
+    const std::string whole = bytes;
+    // After the header (up to the start of scan and its segment), the second picture's pixels
+    // end half-way, the third's are overwritten.
+    const std::size_t pixels = jpeg.find("\xFF\xDA") + 16;
+    ASSERT_LT(pixels + 40, jpeg.size());
+    const std::size_t half = (pixels + jpeg.size()) / 2;
+    for (std::size_t i = half; i < jpeg.size(); ++i) bytes[at[1] + i] = 0;
+    bytes[at[1] + half] = static_cast<char>(0xFF);
+    bytes[at[1] + half + 1] = static_cast<char>(0xD9);
+    for (std::size_t i = pixels; i < jpeg.size() - 2; ++i) bytes[at[2] + i] = static_cast<char>(0xFF);
+    card.GetSite()->setModified(false);
+    window->SwitchView(kStartMenuViewID);
+    Run("wait 3\n");
+
+    for (const bool damaged : {true, false}) {
+        testing_support::WriteAll(mDir / "絵.qmcd", damaged ? bytes : whole);
+        MessageRecorder recorder;
+        Script("wait 3\nkey return\n");
+        ASSERT_TRUE(Open(mDir / "絵.qmcd"));
+        Run("wait 3\n");
+        CNewYearsCardView* opened = Card();
+        ASSERT_NE(opened, nullptr) << damaged;
+        std::vector<bool> unreadable;
+        for (LPane* p : opened->GetSite()->GetSubPanes())
+            if (auto* picture = dynamic_cast<CDOPicture*>(p)) unreadable.push_back(picture->HasUnreadablePicture());
+        EXPECT_EQ(unreadable, (std::vector<bool>{false, damaged, damaged}));
+        EXPECT_EQ(Objects(*opened->GetSite()).size(), Objects(site).size());
+        if (!damaged) {
+            EXPECT_TRUE(recorder.texts.empty()) << recorder.texts.front();
+            continue;
+        }
+        ASSERT_EQ(recorder.texts.size(), 1u);
+        EXPECT_EQ(recorder.texts[0], SJ("このデザインの2枚目（右下）、3枚目（中央）の画像は、データが壊れているため正しく表示"
+                                        "できません。デザインのほかの部分はそのまま開いています。"));
+        EXPECT_FALSE(opened->GetSite()->isModified());
+        opened->GetSite()->setModified(false);
+        window->SwitchView(kStartMenuViewID);
+        Run("wait 3\n");
+    }
+}
+
 TEST_F(CardFileTest, AFailedSaveIsReportedAndKeepsTheDesignModified)
 {
     CNewYearsCardView& card = NewDesign();
