@@ -4,6 +4,7 @@
 
 #include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "PowerPlantLibX/Dialogs/UMessageText.h"
+#include "PowerPlantLibX/Panes/CEditField.h"
 #include "PowerPlantLibX/Panes/TPane.h"
 #include "PowerPlantLibX/TSMSupport/CTSMDialogHandler.h"
 #include "PowerPlantLibX/Utilities/UFileUtils.h"
@@ -137,5 +138,7 @@ bool LookUpZip(LView& inForm)
     if (!DlgZipDic(text)) return false;
     address->SetDescriptor(text);
     if (auto* field = dynamic_cast<LCommander*>(address)) LCommander::SwitchTarget(field);
+    // The block number is typed next: it goes after the town.
+    if (auto* field = dynamic_cast<CEditField*>(address)) field->SetSelection(kTEMaxLength, kTEMaxLength);
     return true;
 }

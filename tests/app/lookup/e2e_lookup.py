@@ -15,10 +15,11 @@ NAME, ZIP, LOOKUP, ADD = "435 225", "355 281", "462 281", "480 518"
 AS_NEW = "567 320"
 
 
-def card(name, typed, choose):
-    """A new card: its name, the typed code, the lookup and what is done in the dialog."""
+def card(name, typed, choose, then=""):
+    """A new card: its name, the typed code, the lookup, what is done in the dialog and what is
+    typed right after it."""
     return (f"click {NAME}\ntype \"{name}\"\nclick {ZIP}\ntype \"{typed}\"\nclick {LOOKUP}\nwait 10\n"
-            f"{choose}wait 10\nclick {ADD}\nwait 10\nclick {AS_NEW}\nwait 10\n")
+            f"{choose}wait 10\n{then}click {ADD}\nwait 10\nclick {AS_NEW}\nwait 10\n")
 
 
 run = e2e.Run(program, book_tool)
@@ -27,7 +28,7 @@ try:
     subprocess.run([mkdict, "--area", os.path.join(fixtures, "area-utf8.csv"), "--corporate",
                     os.path.join(fixtures, "corporate.csv"), "--out", run.data], check=True, capture_output=True)
     run.play(e2e.START + "key 5 cmd\nwait 20\n"
-             + card("一", "002-8071", "screenshot towns.png\nkey return\n")
+             + card("一", "002-8071", "screenshot towns.png\nkey return\n", "type \"１－２－３\"\nwait 5\n")
              + card("二", "0028071", "key down\nwait 2\nkey return\n")
              + card("三", "００２－８０７１", "click 400 258 count 2\n")
              + card("四", "9999999", "screenshot notfound.png\nkey return\n")
@@ -35,7 +36,8 @@ try:
              + e2e.QUIT)
     got = {r[1]: (r[4], r[5]) for r in run.records()}
     towns = ["北海道札幌市北区あいの里一条", "北海道札幌市北区あいの里二条", "北海道札幌市北区篠路町拓北"]
-    assert got["一"] == ("002-8071", towns[0]), got["一"]
+    # The caret waits at the end of the town: the block number typed next follows it.
+    assert got["一"] == ("002-8071", towns[0] + "１－２－３"), got["一"]
     assert got["二"] == ("0028071", towns[1]), got["二"]
     assert got["三"] == ("００２－８０７１", towns[2]), got["三"]
     assert got["四"] == ("9999999", ""), got["四"]
