@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
+#include "PowerPlantLibX/Dialogs/UMessageText.h"
 #include "address/CSenderDoc.h"
 #include "card/CDOAutoText.h"
 #include "card/CStrsGrid.h"
@@ -12,6 +14,7 @@
 #include "platform/framework/LGAColorSwatchControl.h"
 #include "platform/framework/LPopupButton.h"
 #include "platform/framework/LTextEditView.h"
+#include "platform/framework/LTextFieldPane.h"
 #include "platform/framework/LWindow.h"
 #include "platform/qd/Fonts.h"
 #include "platform/resources/Resources.h"
@@ -127,7 +130,8 @@ TextInputDlg::TextInputDlg(CDOAutoText* inObject) : CTSMModalDialog(kViewID, LCo
 
     SetupFontPopup(dynamic_cast<LPopupButton&>(pane('Font')), mObject->getFontName());
 
-    pane('Size').SetValue(mObject->getSize());
+    mShownSize = mObject->getSize();
+    pane('Size').SetValue(mShownSize);
     ShowFontStyle(*mDialog, mObject->getStyle());
     setOn(mObject->isVertical() ? 'Vert' : 'Horz', true);
     if (mObject->hasShadow())
@@ -181,7 +185,10 @@ bool TextInputDlg::ProcessMessage(SInt32 inMessage)
 {
     if (TrackFontStyle(*mDialog, inMessage)) return false;
     switch (inMessage) {
-    case msg_OK: writeBack(); return true;
+    case msg_OK:
+        if (!sizeIsValid()) return false;
+        writeBack();
+        return true;
     case msg_Cancel: return true;
     case 'Sndr': {
         const SInt32 n = dynamic_cast<LBevelButton&>(pane('Sndr')).GetCurrentMenuItem();
@@ -206,6 +213,23 @@ void TextInputDlg::ListenToMessage(MessageT inMessage, void* ioParam)
     for (UInt8 i = 1; i <= phrase[0]; ++i)
         if (phrase[i] == '/') phrase[i] = '\r';
     setText(MString(phrase));
+}
+
+bool TextInputDlg::sizeIsValid()
+{
+    auto& field = pane('Size');
+    const SInt32 size = field.GetValue();
+    // The size shown as the dialog opened stands as it was (a fitted size of an empty text is 0).
+    if (size == mShownSize || (size >= kMinSize && size <= CDOAutoText::kMaxFixedSize)) return true;
+    // The same limit as the card file's reader: a size it would refuse as damaged is never made.
+    Str255 pattern, text;
+    GetIndString(pattern, kMessages, kSizeOutOfRange);
+    const std::string low = std::to_string(kMinSize), high = std::to_string(CDOAutoText::kMaxFixedSize);
+    FillMessage(text, pattern, {low, high});
+    MessageBox(text, nullptr, kMBIconCaution);
+    if (auto* commander = dynamic_cast<LCommander*>(&field)) LCommander::SwitchTarget(commander);
+    if (auto* edit = dynamic_cast<LTextFieldPane*>(&field)) edit->SelectAll();
+    return false;
 }
 
 void TextInputDlg::writeBack()

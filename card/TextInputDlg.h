@@ -33,6 +33,10 @@ public:
     static constexpr ResIDT kViewID = 4300;
     static constexpr ResIDT kGreetings = 4301;
     static constexpr ResIDT kPhrases = 4302;
+    static constexpr ResIDT kMessages = 4303;
+    static constexpr SInt16 kSizeOutOfRange = 1;
+    // The smallest fixed size taken; the largest is the text object's own.
+    static constexpr SInt16 kMinSize = 1;
 
     // 'nilP' for a null object.
     explicit TextInputDlg(CDOAutoText* inObject);
@@ -48,10 +52,13 @@ public:
 
 private:
     void setText(const MString& inText);
+    // Says so and keeps the dialog open when the size field holds no size the text can take.
+    bool sizeIsValid();
     void writeBack();
     LPane& pane(PaneIDT inID) const;
     void setOn(PaneIDT inID, bool inOn) const;
     bool isOn(PaneIDT inID) const;
 
     CDOAutoText* mObject;
+    SInt32 mShownSize = 0;
 };

@@ -126,6 +126,11 @@ resource 'STR#' 4302 {
     "元旦"
 }
 
+# The text dialog's messages: ^0 and ^1 are the smallest and the largest size it takes.
+resource 'STR#' 4303 {
+    "文字の大きさは ^0 から ^1 ポイントまでの数で入れてください。"
+}
+
 # The text dialog's font pop-up, filled with the installed families when it opens.
 resource 'MENU' 4300 {
     title "フォント"

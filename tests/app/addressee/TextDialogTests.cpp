@@ -218,3 +218,28 @@ TEST_F(TextDialogTest, ThePrintingChoiceSetsTheSendersFlagsOnOKOnly)
     EXPECT_EQ(style, 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(font + 1), font[0]), SJ("IPAex明朝"));
 }
+
+// Sizes the text cannot take are refused with a message and the dialog stays open on them;
+// the card file's largest size is taken.
+TEST_F(TextDialogTest, TheSizeFieldRefusesSizesTheTextCannotTake)
+{
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"", false}, Case{"999", true}, Case{"1", true}}) {
+        SCOPED_TRACE(c.typed);
+        CDOAutoText text;
+        text.setText(MString("size"));
+        text.SetAutoSize(false);
+        text.SetSize(10);
+        TextInputDlg dialog(&text);
+        const std::string size = "click " + At(dialog, 'Size') + "\nwait 2\nkey a cmd\nkey delete\ntype \"";
+        std::string s = "wait 5\n" + size + c.typed + "\"\nwait 2\nclick " + At(dialog, 'OK  ') + "\nwait 5\n";
+        // A refused size: the message is answered, then 24 is typed and taken.
+        if (!c.taken) s += "key return\nwait 5\n" + size + "24\"\nwait 2\nclick " + At(dialog, 'OK  ') + "\nwait 5\n";
+        Script(s);
+        EXPECT_EQ(dialog.DoDialog(), msg_OK);
+        EXPECT_EQ(text.getStoredSize(), c.taken ? std::atoi(c.typed) : 24);
+    }
+}
