@@ -20,6 +20,8 @@ constexpr PaneIDT kTablePane = 'Tabl';
 constexpr PaneIDT kSenderPopup = 'PSdr';
 constexpr PaneIDT kDecisionButton = 'Dcsn';
 constexpr PaneIDT kMenuButton = 'Menu';
+constexpr PaneIDT kMenuCaption = 4;
+constexpr PaneIDT kBackButton = 'BkDs';
 constexpr PaneIDT kDeleteButton = 'Del ';
 constexpr PaneIDT kLayoutButton = 'Layo';
 constexpr PaneIDT kListPrintButton = 'LtPt';
@@ -90,8 +92,10 @@ void CAddrListView::FinishCreateSelf()
     SwitchTarget(mTable);
     const bool picking = gTellomarMode != 0;
     SetPaneVisible(FindPaneByID(kDecisionButton), picking);
-    // Picking addressees for an order leaves nothing but the choice and the decision.
-    for (PaneIDT id : {kMenuButton, kDeleteButton, kLayoutButton, kListPrintButton, kCardButton, kSenderButton})
+    SetPaneVisible(FindPaneByID(kBackButton), picking);
+    // Picking addressees for an order leaves nothing but the choice, the decision and the way
+    // back to the design.
+    for (PaneIDT id : {kMenuButton, kMenuCaption, kDeleteButton, kLayoutButton, kListPrintButton, kCardButton, kSenderButton})
         SetPaneVisible(FindPaneByID(id), !picking);
     TPane<LControl> popup(this, kSenderPopup, false);
     if (popup.Assigned()) popup->SetValue(gListExtractNo + 2);

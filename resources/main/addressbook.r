@@ -44,6 +44,8 @@ resource 'PPob' 3100 {
             children { object 'PCmd' { int32 0 bool true ostype 'Dcsn' bool true } } }
             object 'pbut' { ostype 'Card' int16 112 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 140 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "1件ずつ編集" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Card' bool true } } }
+            object 'pbut' { ostype 'BkDs' int16 112 int16 24 bool false bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 140 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "デザインに戻る" bool false
+            children { object 'PCmd' { int32 0 bool true ostype 'Card' bool true } } }
             object 'pbut' { ostype 'Layo' int16 116 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 258 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "あて名面の印刷" bool false
             children { object 'PCmd' { int32 0 bool true ostype 'Layo' bool true } } }
             object 'pbut' { ostype 'LtPt' int16 116 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 380 int32 394 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所一覧の印刷" bool false

@@ -418,8 +418,9 @@ TEST_F(OrderTest, TheChosenAddresseesReachTheUploadProgramWithTheWholePackage)
     LPane* decision = Book().FindPaneByID('Dcsn');
     ASSERT_NE(decision, nullptr);
     EXPECT_TRUE(decision->IsVisible());
-    for (PaneIDT hidden : {'Del ', 'Menu', 'Layo', 'LtPt', 'Card', 'Sndr'})
+    for (PaneIDT hidden : {'Del ', 'Menu', PaneIDT{4}, 'Layo', 'LtPt', 'Card', 'Sndr'})
         EXPECT_FALSE(Book().FindPaneByID(hidden)->IsVisible()) << std::hex << hidden;
+    EXPECT_TRUE(Book().FindPaneByID('BkDs')->IsVisible()) << "no way back to the design";
     // Where the order dialog shows its borderless choice.
     std::string borderless;
     {
@@ -492,8 +493,14 @@ TEST_F(OrderTest, CancellingTheOrderWritesNothingAndTheBookCanBeLeftForTheCard)
     EXPECT_FALSE(fs::exists(NetPrintFolder() + "/ZipFiles"));
     EXPECT_FALSE(fs::exists(mRecord.path() + "/run"));
     ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
-    // Back to the card through the menu (its button is hidden while picking): the book goes, the
-    // card view has the target and the picker mode is over.
+    // Back to the card by its button, and again through the menu: the book goes, the card view
+    // has the target and the picker mode is over.
+    Play(ClickOn(Book(), 'BkDs') + "wait 10\n");
+    EXPECT_EQ(Card()->FindPaneByID(kNetPrintBookID), nullptr);
+    EXPECT_EQ(LCommander::GetTarget(), Card());
+    EXPECT_EQ(gTellomarMode, 0);
+    Play(ClickOn(*Card(), 'TLrt') + "wait 20\n");
+    ASSERT_NE(Card()->FindPaneByID(kNetPrintBookID), nullptr);
     Play("key 5 cmd\nwait 10\n");
     EXPECT_EQ(Card()->FindPaneByID(kNetPrintBookID), nullptr);
     EXPECT_EQ(LCommander::GetTarget(), Card());
