@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/PdfGlyphOutlines.h"
 #include "platform/print/PrintBackend.h"
 #include "tests/platform/print/PrintTestSupport.h"
 
 using pm::backend::PdfGlyph;
+using pm::backend::PdfGlyphOutlines;
 using pm::backend::PdfPage;
 using pm::backend::PdfWriter;
 using testing_support::TempDir;
@@ -185,6 +187,72 @@ TEST(PdfVectorPages, FontsThatCannotBeEmbeddedAndUnknownFontsAreRefused)
         EXPECT_NE(print_test::RunCommand("qpdf --check '" + pdf + "' 2>&1").find("No syntax or stream encoding errors"),
                   std::string::npos);
     }
+}
+
+// Every ink pixel of a within one pixel of ink of b.
+int InkAwayFrom(const print_test::GreyImage& a, const print_test::GreyImage& b)
+{
+    auto ink = [](const print_test::GreyImage& img, int x, int y) {
+        return x >= 0 && y >= 0 && x < img.width && y < img.height && img.at(x, y) < 128;
+    };
+    int away = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (!ink(a, x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = ink(b, x + dx, y + dy);
+            away += !near;
+        }
+    return away;
+}
+
+TEST(PdfVectorPages, AFontThatForbidsEmbeddingIsDrawnAsItsOutlinesWhereItsGlyphsWouldBe)
+{
+    if (!Exists(kGothic) || print_test::RunCommand("command -v pdffonts").empty())
+        GTEST_SKIP() << "needs the IPAex fonts and poppler's tools";
+    TempDir dir;
+    const std::string restricted = dir / "restricted.ttf";
+    ASSERT_TRUE(WriteFile(restricted, Restricted(kGothic)));
+    const std::u32string text = U"山田様〒東京都1-2";
+    const std::string glyphsPdf = dir / "glyphs.pdf", outlinesPdf = dir / "outlines.pdf";
+    {
+        Document doc;
+        PdfPage page;
+        page.Glyphs(doc.writer.UseFont(kGothic, 0), 20, GlyphRun(kGothic, text, 10, 40, 20));
+        ASSERT_EQ(doc.writer.AddPage(200, 60, page), noErr);
+        ASSERT_EQ(doc.writer.Finish(), noErr);
+        ASSERT_TRUE(WriteFile(glyphsPdf, doc.bytes));
+    }
+    {
+        Document doc;
+        ASSERT_EQ(doc.writer.UseFont(restricted, 0), -1);
+        PdfGlyphOutlines outlines(restricted, 0);
+        ASSERT_TRUE(outlines.Ready());
+        PdfPage page;
+        page.FillColour(0, 0, 0);
+        ASSERT_TRUE(outlines.Draw(page, 20, GlyphRun(kGothic, text, 10, 40, 20)));
+        ASSERT_EQ(doc.writer.AddPage(200, 60, page), noErr);
+        ASSERT_EQ(doc.writer.Finish(), noErr);
+        ASSERT_TRUE(WriteFile(outlinesPdf, doc.bytes));
+    }
+    EXPECT_EQ(print_test::RunCommand("pdffonts '" + outlinesPdf + "'").find("TrueType"), std::string::npos);
+    const print_test::GreyImage a = print_test::RenderPage(glyphsPdf, 1, 600, dir.path());
+    const print_test::GreyImage b = print_test::RenderPage(outlinesPdf, 1, 600, dir.path());
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    int inkA = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) inkA += a.at(x, y) < 128;
+    EXPECT_GT(inkA, 20000);
+    EXPECT_EQ(InkAwayFrom(a, b), 0);
+    EXPECT_EQ(InkAwayFrom(b, a), 0);
+
+    PdfGlyphOutlines missing(dir / "missing.ttf", 0);
+    PdfPage page;
+    EXPECT_FALSE(missing.Ready());
+    EXPECT_FALSE(missing.Draw(page, 20, GlyphRun(kGothic, text, 10, 40, 20)));
+    EXPECT_TRUE(page.Content().empty());
 }
 
 }  // namespace
