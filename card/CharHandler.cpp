@@ -44,7 +44,13 @@ SInt16 CharHandler::getChar(char outBytes[2]) const
         code = static_cast<UInt16>((wide[1] << 8) | wide[2]);
         result = 2;
     }
+    const UInt16 source = code;
     ConvertVertCodeQuell(code, mTateShift, false, false, false);
+    // The converter answers code + shift, which in CP932 can be a character of its own (0xED40
+    // is a kanji): the vertical form is asked for by the text drawing's private code instead.
+    if (code != source) {
+        if (const UInt16 form = qd::VerticalFormCode(static_cast<UInt16>(code - mTateShift))) code = form;
+    }
     outBytes[0] = static_cast<char>(code >> 8);
     outBytes[1] = static_cast<char>(code & 0xFF);
     return result;

@@ -6,9 +6,11 @@
 // whole pixels; sizes are pixels (72 dpi points). Bold, italic, underline, outline, shadow,
 // condense and extend are synthesised.
 //
-// Vertical forms: a double-byte code in a font's vertical-form range (the code of a character
-// in the vertical-form table plus the font's vertical shift, 0x6A00) draws the vertical glyph
-// of that character, with its width.
+// Vertical forms: the text engine asks for the vertical glyph of a character in the
+// vertical-form table with a private code of row 0x85, a row CP932 leaves empty, so no text
+// from a file, another program or the keyboard can ask for one: 0x8540 + the character's place
+// in the table. Every code CP932 assigns draws its own character (0xED40 is a kanji, not a
+// small katakana shifted by 0x6A00). A private code draws the vertical glyph, with its width.
 
 #include <string>
 #include <vector>
@@ -76,8 +78,11 @@ std::string FontFilePath(SInt16 family);
 // Whether the font the system font draws with has Japanese glyphs (kana and kanji); without one
 // Japanese text is drawn as empty boxes.
 bool HaveJapaneseGlyphs();
-// Whether a double-byte code is a vertical form (code - shift is in the vertical-form table).
-bool IsVerticalFormCode(UInt16 code);
+// The private code that draws the vertical form of a Shift-JIS character, or 0 when the
+// character has none.
+UInt16 VerticalFormCode(UInt16 code);
+// The character a private vertical-form code stands for, or 0 when the code is not one.
+UInt16 VerticalFormBase(UInt16 code);
 // Installs the port's text measure for the Script Manager's line breaking.
 void InstallTextMeasure();
 

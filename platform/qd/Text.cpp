@@ -33,7 +33,9 @@ constexpr const char* kMinchoFamily = "IPAexMincho";
 const std::string kGothicName = "IPAex\x83\x53\x83\x56\x83\x62\x83\x4E";  // IPAexゴシック
 const std::string kMinchoName = "IPAex\x96\xBE\x92\xA9";                  // IPAex明朝
 
-// Codes whose vertical form sits at code + shift.
+// Characters with a vertical form, in the order of their private codes.
+constexpr UInt16 kVerticalFormLead = 0x85;
+constexpr UInt8 kVerticalFormFirstTrail = 0x40;
 constexpr UInt16 kVerticalTable[] = {
     0x8141, 0x8142, 0x8150, 0x8151, 0x815B, 0x815C, 0x815D, 0x8160, 0x8161, 0x8162, 0x8163, 0x8164, 0x8169, 0x816A,
     0x816B, 0x816C, 0x816D, 0x816E, 0x816F, 0x8170, 0x8171, 0x8172, 0x8173, 0x8174, 0x8175, 0x8176, 0x8177, 0x8178,
@@ -366,8 +368,8 @@ SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector
         UInt32 gid = 0;
         if (cp932::IsLeadByte(b0) && i + 1 < text.size()) {
             UInt16 code = static_cast<UInt16>((b0 << 8) | static_cast<UInt8>(text[i + 1]));
-            if (qd::IsVerticalFormCode(code)) {
-                char base[2] = {static_cast<char>((code - kVerticalFormShift) >> 8), static_cast<char>((code - kVerticalFormShift) & 0xFF)};
+            if (const UInt16 baseCode = qd::VerticalFormBase(code)) {
+                const char base[2] = {static_cast<char>(baseCode >> 8), static_cast<char>(baseCode & 0xFF)};
                 gid = VerticalGlyph(st.file, cp932::DecodeChar(std::string_view(base, 2), 0));
                 len = 2;
             }
@@ -660,6 +662,8 @@ void PaintRun(GrafPtr port, const TextState& st, const std::vector<PlacedChar>& 
 
 void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
 {
+    // A negative size draws nothing (0 is the default size).
+    if (port->txSize < 0) return;
     TextState st = StateOf(port);
     std::vector<PlacedChar> chars;
     const SInt32 width = Layout(st, bytes, length, &chars);
@@ -677,6 +681,7 @@ SInt32 MeasureText(const char* bytes, SInt32 length)
 {
     GrafPtr port = CurrentPort();
     TextState st;
+    if (port && port->txSize < 0) return 0;
     if (port) st = StateOf(port);
     else st.file = FileFor(systemFont);
     return Layout(st, bytes, length, nullptr);
@@ -698,11 +703,19 @@ bool HaveJapaneseGlyphs()
     return true;
 }
 
-bool IsVerticalFormCode(UInt16 code)
+UInt16 VerticalFormCode(UInt16 code)
 {
-    if (code < kVerticalFormShift) return false;
-    UInt16 base = static_cast<UInt16>(code - kVerticalFormShift);
-    return std::find(std::begin(kVerticalTable), std::end(kVerticalTable), base) != std::end(kVerticalTable);
+    const auto* it = std::find(std::begin(kVerticalTable), std::end(kVerticalTable), code);
+    if (it == std::end(kVerticalTable)) return 0;
+    return static_cast<UInt16>(kVerticalFormLead << 8 | (kVerticalFormFirstTrail + (it - std::begin(kVerticalTable))));
+}
+
+UInt16 VerticalFormBase(UInt16 code)
+{
+    if (code >> 8 != kVerticalFormLead) return 0;
+    const UInt8 trail = static_cast<UInt8>(code & 0xFF);
+    if (trail < kVerticalFormFirstTrail || trail - kVerticalFormFirstTrail >= static_cast<int>(std::size(kVerticalTable))) return 0;
+    return kVerticalTable[trail - kVerticalFormFirstTrail];
 }
 
 void InstallTextMeasure()

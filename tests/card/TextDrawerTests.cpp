@@ -1,8 +1,12 @@
 // The text engine: vertical forms, layout arithmetic in a real font, and vertical writing
 // checked by pixels against reference pictures.
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,7 +106,115 @@ STextSpec Vertical()
     return s;
 }
 
+// The character iconv's CP932 gives for a double-byte code, or 0 when it has none.
+char32_t IconvCharacter(UInt16 code)
+{
+    static iconv_t cd = iconv_open("UTF-32BE", "CP932");
+    char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    unsigned char out[8] = {0};
+    char* src = in;
+    char* dst = reinterpret_cast<char*>(out);
+    size_t inLeft = 2, outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || outLeft != 4) return 0;
+    return static_cast<char32_t>(out[0] << 24 | out[1] << 16 | out[2] << 8 | out[3]);
+}
+
+// A glyph's ink as coverage, trimmed to its inked box: width, height, values.
+struct Ink {
+    SInt32 width = 0, height = 0;
+    std::vector<UInt8> cover;
+    bool operator==(const Ink&) const = default;
+};
+
+Ink Trim(SInt32 w, SInt32 h, const std::vector<UInt8>& cover)
+{
+    SInt32 x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (SInt32 y = 0; y < h; ++y)
+        for (SInt32 x = 0; x < w; ++x)
+            if (cover[static_cast<size_t>(y * w + x)]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
+    Ink ink;
+    if (x0 >= x1) return ink;
+    ink.width = x1 - x0;
+    ink.height = y1 - y0;
+    for (SInt32 y = y0; y < y1; ++y)
+        for (SInt32 x = x0; x < x1; ++x) ink.cover.push_back(cover[static_cast<size_t>(y * w + x)]);
+    return ink;
+}
+
+Ink InkOf(const World& w, const Rect& r)
+{
+    std::vector<UInt8> cover;
+    for (UInt32 px : w.pixels(r)) cover.push_back(static_cast<UInt8>(255 - (px & 0xFF)));
+    return Trim(r.right - r.left, r.bottom - r.top, cover);
+}
+
+// The font's own glyph for a character, rendered as the text drawing renders it.
+class Reference {
+public:
+    Reference(const std::string& path, SInt32 px)
+    {
+        EXPECT_EQ(FT_Init_FreeType(&mLib), 0);
+        EXPECT_EQ(FT_New_Face(mLib, path.c_str(), 0, &mFace), 0) << path;
+        FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(px));
+    }
+    ~Reference()
+    {
+        if (mFace) FT_Done_Face(mFace);
+        if (mLib) FT_Done_FreeType(mLib);
+    }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+    Ink glyph(char32_t c) const
+    {
+        if (FT_Load_Glyph(mFace, FT_Get_Char_Index(mFace, c), FT_LOAD_NO_BITMAP | FT_LOAD_FORCE_AUTOHINT) != 0 ||
+            FT_Render_Glyph(mFace->glyph, FT_RENDER_MODE_NORMAL) != 0)
+            return {};
+        const FT_Bitmap& bm = mFace->glyph->bitmap;
+        std::vector<UInt8> cover;
+        for (unsigned y = 0; y < bm.rows; ++y)
+            for (unsigned x = 0; x < bm.width; ++x) cover.push_back(bm.buffer[static_cast<int>(y) * bm.pitch + static_cast<int>(x)]);
+        return Trim(static_cast<SInt32>(bm.width), static_cast<SInt32>(bm.rows), cover);
+    }
+
+private:
+    FT_Library mLib = nullptr;
+    FT_Face mFace = nullptr;
+};
+
 }  // namespace
+
+TEST(VerticalForms, EveryCodeOfTheExtensionRowsDrawsItsOwnCharacterInBothDirections)
+{
+    World w(80, 80);
+    TextSize(24);
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    const Reference ref(qd::FontFilePath(GetPortTextFont(port)), 24);
+    const Rect all{0, 0, 80, 80};
+    int checked = 0;
+    for (UInt16 lead : {0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+        for (UInt16 trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            const UInt16 code = static_cast<UInt16>(lead << 8 | trail);
+            const char32_t c = IconvCharacter(code);
+            if (c == 0) continue;
+            const Ink expect = ref.glyph(c);
+            const std::string text{static_cast<char>(lead), static_cast<char>(trail)};
+            EraseRect(&all);
+            MoveTo(20, 40);
+            DrawText(text.data(), 0, 2);
+            EXPECT_TRUE(InkOf(w, all) == expect) << "horizontal " << std::hex << code;
+            EraseRect(&all);
+            Draw(text, Rect{10, 20, 70, 60}, Vertical());
+            EXPECT_TRUE(InkOf(w, all) == expect) << "vertical " << std::hex << code;
+            ++checked;
+        }
+    EXPECT_GT(checked, 700);
+}
 
 TEST(VerticalForms, CodesOfTheTableTakeTheShiftAndTheMinusBecomesABar)
 {
@@ -138,7 +250,8 @@ TEST(VerticalForms, HalfWidthCharactersStandUpInFullWidthAndThePenStepsOverTheSo
     GetFontInfo(&fi);
     const std::string text = "A-1" + SJ("、");
     CharHandler ch(text.c_str(), true, fi, kVerticalFormShift);
-    const UInt16 expect[] = {0x8260 /* Ａ */, 0xEB5C /* ― turned */, 0x8250 /* １ */, 0xEB41 /* 、 turned */};
+    const UInt16 expect[] = {0x8260 /* Ａ */, qd::VerticalFormCode(0x815C) /* ― turned */, 0x8250 /* １ */,
+                             qd::VerticalFormCode(0x8141) /* 、 turned */};
     const SInt16 source[] = {1, 1, 1, 2};
     for (int i = 0; i < 4; ++i) {
         char bytes[2];
