@@ -36,7 +36,7 @@ std::string VerticalForms(const std::string& utf8)
     std::string sj = SJ(utf8), out;
     for (size_t i = 0; i + 1 < sj.size(); i += 2) {
         UInt16 code = static_cast<UInt16>((static_cast<UInt8>(sj[i]) << 8) | static_cast<UInt8>(sj[i + 1]));
-        code = static_cast<UInt16>(code + kVerticalFormShift);
+        code = qd::VerticalFormCode(code);
         out += static_cast<char>(code >> 8);
         out += static_cast<char>(code & 0xFF);
     }
@@ -219,6 +219,24 @@ TEST(TextDrawing, JapaneseTextInMinchoMatchesTheReferenceImages)
     }
 }
 
+TEST(TextDrawing, ANegativeSizeDrawsAndMeasuresNothingAndZeroIsTheDefault)
+{
+    World w(32, 100, 40);
+    TextFont(FontNamed("IPAex明朝"));
+    for (SInt16 size : {-1, -24, -32768}) {
+        TextSize(size);
+        MoveTo(10, 30);
+        Draw(SJ("髙橋　﨑子"));
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        EXPECT_EQ(port->pnLoc.h, 10) << size;
+        EXPECT_EQ(Width(SJ("髙橋")), 0) << size;
+        for (const std::string& row : w.picture()) EXPECT_EQ(row.find('#'), std::string::npos) << size;
+    }
+    TextSize(0);
+    EXPECT_EQ(Width(SJ("髙橋")), 24);
+}
+
 TEST(TextDrawing, VerticalFormsDrawOtherGlyphsThanTheirCharacters)
 {
     World w(32, 100, 30);
@@ -233,9 +251,12 @@ TEST(TextDrawing, VerticalFormsDrawOtherGlyphsThanTheirCharacters)
     for (const std::string& row : pic)
         if (row.substr(0, 24) != row.substr(50, 24)) differ = true;
     EXPECT_TRUE(differ);
-    EXPECT_TRUE(qd::IsVerticalFormCode(0x8141 + kVerticalFormShift));
-    EXPECT_FALSE(qd::IsVerticalFormCode(0x8141));
-    EXPECT_FALSE(qd::IsVerticalFormCode(0xED50));  // an extension kanji, not a shifted code
+    // The private codes lie in a row CP932 leaves empty and name the table's characters.
+    EXPECT_EQ(qd::VerticalFormCode(0x8141), 0x8540);
+    EXPECT_EQ(qd::VerticalFormBase(qd::VerticalFormCode(0x8396)), 0x8396);
+    EXPECT_EQ(qd::VerticalFormCode(0x8148), 0);  // ？ has none
+    for (UInt16 code : {0x8141, 0xEB41, 0xED40, 0xED95, 0xED96, 0x8574 + 1})
+        EXPECT_EQ(qd::VerticalFormBase(static_cast<UInt16>(code)), 0) << std::hex << code;
 }
 
 TEST(TextUtilities, TruncTextShortensOnCharacterBoundariesWithAnEllipsis)
