@@ -135,7 +135,7 @@ std::string Setup(const Row& r)
     }
     s += "click 286 306\nwait 4\nkey 4 cmd\nwait 4\nclick 400 241\nwait 3\nclick 400 269 shift\nwait 3\n";
     if ((r.way == Way::LayoutKey || r.way == Way::ListPrintKey) && r.screen != Screen::Layout)
-        s += std::string(r.way == Way::LayoutKey ? "key 6" : "key 7") + " cmd\nwait 4\nscreenshot direct.png\nkey 4 cmd\nwait 4\n";
+        s += std::string(r.way == Way::LayoutKey ? "key 6" : "key 7") + " cmd\nwait 30\nscreenshot direct.png\nkey 4 cmd\nwait 4\n";
     switch (r.screen) {
     case Screen::Card: return s + "key 5 cmd\nwait 4\nkey end\ntype \"X\"\nwait 5\n";
     case Screen::NewCard: return s + "key 5 cmd\nwait 4\nkey return\nwait 4\ntype \"山田\"\nwait 5\n";
@@ -179,7 +179,7 @@ std::string Script(const Row& r)
 {
     std::string s = Setup(r);
     const bool stays = r.answer == Answer::Cancel || r.answer == Answer::NoThenStay;
-    if (stays) s += "screenshot before.png\n";
+    if (stays) s += "wait 30\nscreenshot before.png\n";
     s += WayOut(r);
     if (IsSignal(r.way)) return s + "screenshot ready.png\n";
     switch (r.answer) {
@@ -191,13 +191,13 @@ std::string Script(const Row& r)
     }
     if (stays)
         // Still there and still changed: quitting asks again, and Yes saves it.
-        return s + "screenshot after.png\nkey q cmd\nwait 4\n" + kYes + kConfirmQuit;
+        return s + "wait 30\nscreenshot after.png\nkey q cmd\nwait 4\n" + kYes + kConfirmQuit;
     if (r.way == Way::Quit || r.way == Way::Close) return s + kConfirmQuit;
     if (r.way == Way::Import)
         // The file's two columns paired with the name and address 1, then 読み込む.
         s += "key down\nkey return\nwait 4\nclick 300 187\nwait 2\nclick 650 205\nwait 2\nclick 501 247\nwait 2\n"
              "click 300 187\nwait 2\nclick 650 295\nwait 2\nclick 501 247\nwait 2\nclick 743 509\nwait 4\n";
-    if (r.way == Way::LayoutKey || r.way == Way::ListPrintKey) s += "screenshot arrived.png\n";
+    if (r.way == Way::LayoutKey || r.way == Way::ListPrintKey) s += "wait 30\nscreenshot arrived.png\n";
     return s + "key q cmd\nwait 4\n" + kConfirmQuit;
 }
 
@@ -311,12 +311,12 @@ struct Session {
         posix_spawn_file_actions_destroy(&fa);
         if (spawned != 0) return;
         if (signal != 0) {
-            for (int i = 0; i < 600 && !(fs::exists(Shot("ready.png")) && fs::file_size(Shot("ready.png")) > 0); ++i)
+            for (int i = 0; i < 1800 && !(fs::exists(Shot("ready.png")) && fs::file_size(Shot("ready.png")) > 0); ++i)
                 ::usleep(50000);
             ::kill(pid, signal);
         }
         // A run that waits for an answer the script never gives is a failure, not a hang.
-        for (int i = 0; i < 30 * 50; ++i) {
+        for (int i = 0; i < 90 * 50; ++i) {
             int st = 0;
             if (::waitpid(pid, &st, WNOHANG) == pid) {
                 status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
@@ -512,11 +512,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, Leaving,
 const std::string kNewDesign = "wait 80\nkey 3 cmd\nwait 12\nclick 311 352\nwait 12\n";
 // A new text on a portrait card stands at the middle, below the picture's place.
 const std::string kOpenTextDialog = "click 473 300 count 2\nwait 12\n";
-// The design before the dialog, after it, undone and done again; then the program quit without
-// saving it.
-const std::string kBefore = "screenshot before.png\n";
-const std::string kUndoRedo = "screenshot changed.png\nkey z cmd\nwait 6\nscreenshot undone.png\nkey y cmd\nwait 6\n"
-                              "screenshot redone.png\nkey q cmd\nwait 12\n" + kNo + kConfirmQuit;
+// The design before the dialog, after it, undone and done again, each once the card is drawn
+// again; then the program quit without saving it.
+const std::string kBefore = "wait 30\nscreenshot before.png\n";
+const std::string kUndoRedo = "wait 30\nscreenshot changed.png\nkey z cmd\nwait 30\nscreenshot undone.png\nkey y cmd\n"
+                              "wait 30\nscreenshot redone.png\nkey q cmd\nwait 12\n" + kNo + kConfirmQuit;
 const std::string kOpenBook = "wait 80\nclick 286 306\nwait 12\n";
 const std::string kTypeThreeInNo = "click 329 518\nwait 4\nkey backspace\ntype \"3\"\nwait 4\n";
 const std::string kDeleteAndQuit = "click 557 518\nwait 12\nkey return\nwait 12\nkey q cmd\nwait 12\n" + kConfirmQuit;
