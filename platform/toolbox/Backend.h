@@ -37,6 +37,7 @@ struct RawEvent {
     bool repeat = false;    // KeyDown held down (auto-key)
     SInt32 clicks = 1;      // MouseDown: 2 for a double click
     std::string text;       // TextInput, TextEditing
+    bool confirmed = false; // TextInput: the input method confirmed it, no key typed it past the method
     SInt32 editCursor = 0;  // TextEditing: caret and selected clause, in characters
     SInt32 editLength = 0;
     SInt32 wheelX = 0;      // Wheel: steps, positive right and up (away from the user)

@@ -4,10 +4,12 @@
 
 namespace {
 
-void Send(toolbox::RawEvent::Kind kind, std::string_view text, SInt32 cursor = -1, SInt32 length = 0)
+void Send(toolbox::RawEvent::Kind kind, std::string_view text, SInt32 cursor = -1, SInt32 length = 0,
+          bool confirmed = false)
 {
     toolbox::RawEvent raw;
     raw.kind = kind;
+    raw.confirmed = confirmed;
     raw.text = std::string(text);
     raw.editCursor = cursor;
     raw.editLength = length;
@@ -37,13 +39,13 @@ void ScriptedInputMethod::Commit()
 {
     const std::string text = mShown;
     mShown.clear();
-    Send(toolbox::RawEvent::TextInput, text);
+    Send(toolbox::RawEvent::TextInput, text, -1, 0, true);
 }
 
 void ScriptedInputMethod::Commit(std::string_view utf8)
 {
     mShown.clear();
-    Send(toolbox::RawEvent::TextInput, utf8);
+    Send(toolbox::RawEvent::TextInput, utf8, -1, 0, true);
 }
 
 void ScriptedInputMethod::Cancel()

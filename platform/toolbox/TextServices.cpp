@@ -291,7 +291,7 @@ void CommitBytes(TSMTERec* r, std::string bytes)
     CallPost(te, r->postUpdateProc, r->refCon, n, caret, caret, caret, caret);
 }
 
-bool Commit(std::string_view utf8)
+bool Commit(std::string_view utf8, bool confirmed)
 {
     auto& s = S();
     CheckComposition();
@@ -304,7 +304,9 @@ bool Commit(std::string_view utf8)
     if (!r) return false;
     Converted cv = Convert(utf8);
     // Single-byte text without a composition is typing: key events, through the key filters.
-    if (!s.comp.on && !cv.multiByte) return false;
+    // A space the input method confirms on its own is the method's text, as a full-width one
+    // is: it separates the parts of a name for the reading.
+    if (!s.comp.on && !cv.multiByte && !(confirmed && cv.bytes == " ")) return false;
     if (cv.dropped > (s.comp.on ? s.comp.dropped : 0)) SysBeep(1);
     if (cv.bytes.empty()) {
         CancelComposition();
@@ -482,7 +484,7 @@ bool HandleText(const toolbox::RawEvent& raw)
         Compose(raw.text, raw.editCursor, raw.editLength);
         return true;
     }
-    if (raw.kind == toolbox::RawEvent::TextInput) return Commit(raw.text);
+    if (raw.kind == toolbox::RawEvent::TextInput) return Commit(raw.text, raw.confirmed);
     return false;
 }
 

@@ -414,6 +414,7 @@ private:
         if (!Text(&t)) return false;
         auto& s = Add(toolbox::RawEvent::TextInput);
         s.event.text = t;
+        s.event.confirmed = true;
         return true;
     }
 

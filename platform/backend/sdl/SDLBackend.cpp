@@ -19,6 +19,9 @@ struct SDLBackend::Impl {
     SDL_Cursor* cursor = nullptr;
     SDL_Cursor* systemCursors[8]{};
     bool composing = false;
+    // A key reached the program since the last text: text now is that key's, not the input
+    // method's (the keys the method takes never come as key events).
+    bool keyTyped = false;
     bool captured = false;
     std::vector<UInt8> lastFrame;  // for screenshots
     headless::ScriptPlayer player;
@@ -274,6 +277,11 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
                                      sym == SDLK_ESCAPE || sym == SDLK_LEFT || sym == SDLK_RIGHT ||
                                      sym == SDLK_UP || sym == SDLK_DOWN))
                 break;
+            // A modifier held for the method (Shift+Space) types nothing of its own.
+            const SDL_Scancode code = ev.key.keysym.scancode;
+            if (ev.type == SDL_KEYDOWN && (code < SDL_SCANCODE_LCTRL || code > SDL_SCANCODE_RGUI) &&
+                code != SDL_SCANCODE_CAPSLOCK && code != SDL_SCANCODE_MODE)
+                mImpl->keyTyped = true;
             if (!MapKey(sym, ev.key.keysym.scancode, r.modifiers & cmdKey, &r.charCode, &r.keyCode)) break;
             r.kind = ev.type == SDL_KEYDOWN ? toolbox::RawEvent::KeyDown : toolbox::RawEvent::KeyUp;
             r.repeat = ev.key.repeat != 0;
@@ -281,7 +289,9 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
             break;
         }
         case SDL_TEXTINPUT:
+            r.confirmed = mImpl->composing || !mImpl->keyTyped;
             mImpl->composing = false;
+            mImpl->keyTyped = false;
             if (r.modifiers & cmdKey) break;  // Command shortcuts come as key-downs
             r.kind = toolbox::RawEvent::TextInput;
             r.text = ev.text.text;

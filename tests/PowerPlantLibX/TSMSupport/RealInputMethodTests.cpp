@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -309,9 +310,15 @@ protected:
         void ListenToMessage(MessageT inMessage, void* ioParam) override
         {
             if (inMessage != 'FHld') return;
+            // As the card does: a fresh reading replaces the field's, a later one is added to it.
             auto* holder = static_cast<CFuriganaHolder*>(ioParam);
-            Str255 wide;
-            HanToZen(holder->GetReading(), wide);
+            Str255 text{}, wide;
+            if (!holder->IsFresh()) test->mReading->GetDescriptor(text);
+            ConstStringPtr add = holder->GetReading();
+            const UInt8 n = static_cast<UInt8>(std::min<int>(add[0], 255 - text[0]));
+            std::memcpy(text + 1 + text[0], add + 1, n);
+            text[0] = static_cast<UInt8>(text[0] + n);
+            HanToZen(text, wide);
             test->mReading->SetDescriptor(wide);
         }
         RealInputMethod* test = nullptr;
@@ -343,6 +350,28 @@ TEST_F(RealInputMethod, RomajiBecomesKanjiInlineAndTheReadingFillsItself)
     EXPECT_EQ(Text(mName), SJ("山田"));
     EXPECT_EQ(Text(mReading), SJ("ヤマダ"));
     EXPECT_LT(UnderlineShare(), 0.2) << "the confirmed text is still underlined";
+}
+
+// The half-width space the method confirms on its own (Shift+Space) parts the name in the
+// reading too.
+TEST_F(RealInputMethod, AHalfWidthSpaceBetweenTheNamesReachesTheReading)
+{
+    const auto convert = [this](const char* romaji, const std::string& kanji) {
+        ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "60", romaji}), 0);
+        ASSERT_TRUE(Pump([this] { return textservices::IsComposing(); })) << "no composition of " << romaji;
+        ASSERT_EQ(RunTool({"xdotool", "key", "space"}), 0);
+        ASSERT_TRUE(Pump([this, kanji] { return Text(mName).find(kanji) != std::string::npos; }))
+            << "no conversion to " << kanji << ": \"" << Text(mName) << "\"";
+        ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+        ASSERT_TRUE(Pump([this] { return !textservices::IsComposing(); }));
+    };
+    convert("yamada", SJ("山田"));
+    ASSERT_EQ(RunTool({"xdotool", "key", "shift+space"}), 0);
+    EXPECT_TRUE(Pump([this] { return Text(mName) == SJ("山田 "); })) << "\"" << Text(mName) << "\"";
+    convert("tarou", SJ("太郎"));
+    EXPECT_EQ(Text(mName), SJ("山田 太郎"));
+    // The card's listener widens the reading: the space is a full-width one there.
+    EXPECT_EQ(Text(mReading), SJ("ヤマダ　タロウ"));
 }
 
 // The program itself with the SDL back end: the name typed into a new card of the address book
