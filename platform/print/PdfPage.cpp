@@ -78,6 +78,15 @@ void PdfPage::Save() { mContent += "q\n"; }
 
 void PdfPage::Restore() { mContent += "Q\n"; }
 
+void PdfPage::Image(SInt32 image, double x, double y, double w, double h)
+{
+    if (image < 0 || w <= 0 || h <= 0) return;
+    mImages.insert(image);
+    // The image's first row is its top: on the y-downwards page it is turned upright again.
+    mContent += "q\n" + PdfNumber(w) + " 0 0 " + PdfNumber(-h) + " " + PdfNumber(x) + " " + PdfNumber(y + h) +
+                " cm\n/Im" + std::to_string(image) + " Do\nQ\n";
+}
+
 void PdfPage::Glyphs(SInt32 font, double size, const std::vector<PdfGlyph>& glyphs)
 {
     if (font < 0 || glyphs.empty()) return;

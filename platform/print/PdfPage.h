@@ -38,7 +38,11 @@ public:
     // Glyphs of a font of the writer (PdfWriter::UseFont) at size points, in the fill colour.
     void Glyphs(SInt32 font, double size, const std::vector<PdfGlyph>& glyphs);
 
+    // An image of the writer (PdfWriter::AddImage) stretched over the rectangle, upright.
+    void Image(SInt32 image, double x, double y, double w, double h);
+
     const std::string& Content() const { return mContent; }
+    const std::set<SInt32>& Images() const { return mImages; }
     const std::set<SInt32>& Fonts() const { return mFonts; }
     // Every glyph of each font drawn, with its characters, for the writer's subsets.
     struct Use {
@@ -52,6 +56,7 @@ private:
     void Point(double x, double y);
     std::string mContent;
     std::set<SInt32> mFonts;
+    std::set<SInt32> mImages;
     std::vector<Use> mUses;
 };
 

@@ -181,6 +181,52 @@ thread_local Deflater tDeflater;
 
 std::string Num(double v) { return PdfNumber(v); }
 
+// The w x h pixels from (left, top) as grey or RGB samples, compressed in strips of about a
+// megabyte on the print workers: enough strips for every thread, few seams in the stream.
+// False without memory.
+bool CompressImage(const UInt8* base, SInt32 rowBytes, SInt32 left, SInt32 top, SInt32 w, SInt32 h, bool grey,
+                   std::vector<Strip>& strips)
+{
+    const size_t components = grey ? 1 : 3;
+    const size_t lineBytes = static_cast<size_t>(w) * components;
+    const SInt32 stripRows = static_cast<SInt32>(std::clamp<size_t>((1u << 20) / lineBytes, 1, static_cast<size_t>(h)));
+    strips.resize(static_cast<size_t>((h + stripRows - 1) / stripRows));
+    ParallelFor(strips.size(), [&](unsigned, size_t i) {
+        Strip& strip = strips[i];
+        try {
+            const SInt32 y0 = top + static_cast<SInt32>(i) * stripRows;
+            const SInt32 y1 = std::min(top + h, y0 + stripRows);
+            std::vector<unsigned char>& raw = tDeflater.raw;
+            raw.resize(lineBytes * static_cast<size_t>(y1 - y0));
+            unsigned char* out = raw.data();
+            for (SInt32 y = y0; y < y1; ++y, out += lineBytes) {
+                const UInt8* row = base + static_cast<std::ptrdiff_t>(y) * rowBytes + left * 4;
+                if (components == 1) GreyRow(row, out, w);
+                else RGBRow(row, out, w);
+            }
+            strip.length = static_cast<uLong>(raw.size());
+            strip.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
+            strip.failed = !tDeflater.Compress(raw.data(), raw.size(), i + 1 == strips.size(), strip.bytes);
+        } catch (const std::bad_alloc&) {
+            strip.failed = true;
+        }
+    });
+    for (const Strip& s : strips)
+        if (s.failed) return false;
+    return true;
+}
+
+// Whether every pixel of the rectangle has R = G = B.
+bool GreyPixels(const UInt8* base, SInt32 rowBytes, SInt32 left, SInt32 top, SInt32 w, SInt32 h)
+{
+    UInt32 notGrey = 0;
+    for (SInt32 y = top; y < top + h && notGrey == 0; ++y) {
+        const UInt8* row = base + static_cast<std::ptrdiff_t>(y) * rowBytes;
+        for (SInt32 x = left; x < left + w; ++x) notGrey |= NotGrey(Load32(row + x * 4));
+    }
+    return notGrey == 0;
+}
+
 
 // A font embedded at the end: the glyphs the pages drew and what they stand for.
 struct EmbeddedFont {
@@ -282,6 +328,29 @@ struct PdfWriter::Impl {
         Put("\nendstream\nendobj\n");
     }
     bool WriteFont(const EmbeddedFont& font);
+    void PutImage(UInt32 object, SInt32 w, SInt32 h, bool grey, const std::vector<Strip>& strips)
+    {
+        uLong adler = 1;
+        size_t length = 2 + 4;  // the zlib header and the checksum
+        for (const Strip& s : strips) {
+            adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(s.length));
+            length += s.bytes.size();
+        }
+        Begin(object);
+        Put("<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+            " /ColorSpace " + (grey ? "/DeviceGray" : "/DeviceRGB") +
+            " /BitsPerComponent 8 /Interpolate false /Filter /FlateDecode /Length " + std::to_string(length) +
+            " >>\nstream\n");
+        // zlib's header for the fastest level and a 32 KB window.
+        static const unsigned char kZlibHeader[2] = {0x78, 0x01};
+        Put(kZlibHeader, 2);
+        for (const Strip& s : strips) Put(s.bytes.data(), s.bytes.size());
+        unsigned char check[4] = {static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
+                                  static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler)};
+        Put(check, 4);
+        Put("\nendstream\nendobj\n");
+    }
+    std::vector<UInt32> images;  // by PdfWriter::AddImage's numbers
 };
 
 bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
@@ -410,38 +479,9 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
             ink.bottom = std::min(height, ink.bottom + kBorder);
         }
         const SInt32 w = ink.right - ink.left, h = ink.bottom - ink.top;
-        const size_t components = ink.grey ? 1 : 3;
-        const size_t lineBytes = static_cast<size_t>(w) * components;
 
-        // About a megabyte a strip: enough strips for every thread, few seams in the stream.
         std::vector<Strip> strips;
-        SInt32 stripRows = 1;
-        if (hasImage) {
-            stripRows = static_cast<SInt32>(std::clamp<size_t>((1u << 20) / lineBytes, 1, static_cast<size_t>(h)));
-            strips.resize(static_cast<size_t>((h + stripRows - 1) / stripRows));
-            ParallelFor(strips.size(), [&](unsigned, size_t i) {
-                Strip& strip = strips[i];
-                try {
-                    const SInt32 y0 = ink.top + static_cast<SInt32>(i) * stripRows;
-                    const SInt32 y1 = std::min(ink.bottom, y0 + stripRows);
-                    std::vector<unsigned char>& raw = tDeflater.raw;
-                    raw.resize(lineBytes * static_cast<size_t>(y1 - y0));
-                    unsigned char* out = raw.data();
-                    for (SInt32 y = y0; y < y1; ++y, out += lineBytes) {
-                        const UInt8* row = base + static_cast<std::ptrdiff_t>(y) * rowBytes + ink.left * 4;
-                        if (components == 1) GreyRow(row, out, w);
-                        else RGBRow(row, out, w);
-                    }
-                    strip.length = static_cast<uLong>(raw.size());
-                    strip.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
-                    strip.failed = !tDeflater.Compress(raw.data(), raw.size(), i + 1 == strips.size(), strip.bytes);
-                } catch (const std::bad_alloc&) {
-                    strip.failed = true;
-                }
-            });
-            for (const Strip& s : strips)
-                if (s.failed) return memFullErr;
-        }
+        if (hasImage && !CompressImage(base, rowBytes, ink.left, ink.top, w, h, ink.grey, strips)) return memFullErr;
 
         const UInt32 pageObj = d.NewObject(), contentObj = d.NewObject();
         const UInt32 imageObj = hasImage ? d.NewObject() : 0;
@@ -467,32 +507,37 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
         d.Put(page);
         d.Begin(contentObj);
         d.Put("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\nendobj\n");
-        if (hasImage) {
-            uLong adler = 1;
-            size_t length = 2 + 4;  // the zlib header and the checksum
-            for (const Strip& s : strips) {
-                adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(s.length));
-                length += s.bytes.size();
-            }
-            d.Begin(imageObj);
-            d.Put("<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
-                  " /ColorSpace " + (ink.grey ? "/DeviceGray" : "/DeviceRGB") +
-                  " /BitsPerComponent 8 /Interpolate false /Filter /FlateDecode /Length " + std::to_string(length) +
-                  " >>\nstream\n");
-            // zlib's header for the fastest level and a 32 KB window.
-            static const unsigned char kZlibHeader[2] = {0x78, 0x01};
-            d.Put(kZlibHeader, 2);
-            for (const Strip& s : strips) d.Put(s.bytes.data(), s.bytes.size());
-            unsigned char check[4] = {static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
-                                      static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler)};
-            d.Put(check, 4);
-            d.Put("\nendstream\nendobj\n");
-        }
+        if (hasImage) d.PutImage(imageObj, w, h, ink.grey, strips);
         d.pages.push_back(pageObj);
     } catch (const std::bad_alloc&) {
         return memFullErr;
     }
     return d.writeFailed ? OSStatus{ioErr} : OSStatus{noErr};
+}
+
+SInt32 PdfWriter::AddImage(PixMapHandle pixels, const Rect& part)
+{
+    Impl& d = *mImpl;
+    if (d.finished || d.writeFailed) return -1;
+    if (pixels == nullptr || (*pixels)->pixelSize != 32 || (*pixels)->baseAddr == nullptr) return -1;
+    const PixMap& pm = **pixels;
+    const SInt32 left = part.left - pm.bounds.left, top = part.top - pm.bounds.top;
+    const SInt32 w = part.right - part.left, h = part.bottom - part.top;
+    if (w <= 0 || h <= 0 || left < 0 || top < 0 || part.right > pm.bounds.right || part.bottom > pm.bounds.bottom)
+        return -1;
+    const SInt32 rowBytes = qd::RowBytesOf(reinterpret_cast<const BitMap*>(&pm));
+    const auto* base = reinterpret_cast<const UInt8*>(pm.baseAddr);
+    try {
+        const bool grey = GreyPixels(base, rowBytes, left, top, w, h);
+        std::vector<Strip> strips;
+        if (!CompressImage(base, rowBytes, left, top, w, h, grey, strips)) return -1;
+        const UInt32 object = d.NewObject();
+        d.PutImage(object, w, h, grey, strips);
+        d.images.push_back(object);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return d.writeFailed ? -1 : static_cast<SInt32>(d.images.size() - 1);
 }
 
 SInt32 PdfWriter::UseFont(const std::string& path, unsigned index)
@@ -520,6 +565,8 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, const PdfPage& pa
     if (widthPts <= 0 || heightPts <= 0) return kPMInvalidParameter;
     for (SInt32 f : page.Fonts())
         if (f < 0 || static_cast<size_t>(f) >= d.fonts.size()) return kPMInvalidParameter;
+    for (SInt32 i : page.Images())
+        if (i < 0 || static_cast<size_t>(i) >= d.images.size()) return kPMInvalidParameter;
     try {
         for (const PdfPage::Use& u : page.Uses()) {
             std::u32string& text = d.fonts[static_cast<size_t>(u.font)].glyphs[u.glyph];
@@ -532,6 +579,12 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, const PdfPage& pa
             dict += "/Font << ";
             for (SInt32 f : page.Fonts())
                 dict += "/F" + std::to_string(f) + " " + std::to_string(d.fonts[static_cast<size_t>(f)].object) + " 0 R ";
+            dict += ">> ";
+        }
+        if (!page.Images().empty()) {
+            dict += "/XObject << ";
+            for (SInt32 i : page.Images())
+                dict += "/Im" + std::to_string(i) + " " + std::to_string(d.images[static_cast<size_t>(i)]) + " 0 R ";
             dict += ">> ";
         }
         dict += ">> /Contents " + std::to_string(contentObj) + " 0 R >>\nendobj\n";

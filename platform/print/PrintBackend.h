@@ -54,6 +54,10 @@ public:
                      double imageHeight, PixMapHandle pixels, PageRows* touched = nullptr);
     // A vector page of widthPts x heightPts points.
     OSStatus AddPage(double widthPts, double heightPts, const PdfPage& page);
+    // Writes the part of a 32-bit pixel map (in its bounds' coordinates) as an image, grey when
+    // every pixel of it is, and answers the number by which pages draw it (PdfPage::Image);
+    // -1 for a part outside the map, without memory or when the sink failed.
+    SInt32 AddImage(PixMapHandle pixels, const Rect& part);
     // The number by which pages draw glyphs of face index of the font file at path: each font is
     // embedded once, at the end, as the subset of the glyphs the pages drew, with the characters
     // they stand for. -1 when the file is not a font or its licence forbids embedding (its

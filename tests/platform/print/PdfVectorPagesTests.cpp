@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/print/PdfGlyphOutlines.h"
+#include "platform/qd/GWorld.h"
+#include "platform/qd/QuickDraw.h"
 #include "platform/print/PrintBackend.h"
 #include "tests/platform/print/PrintTestSupport.h"
 
@@ -253,6 +255,70 @@ TEST(PdfVectorPages, AFontThatForbidsEmbeddingIsDrawnAsItsOutlinesWhereItsGlyphs
     EXPECT_FALSE(missing.Ready());
     EXPECT_FALSE(missing.Draw(page, 20, GlyphRun(kGothic, text, 10, 40, 20)));
     EXPECT_TRUE(page.Content().empty());
+}
+
+// A band's pixels: a colour and a grey block on white, 120 x 60 from (200, 100).
+class Band {
+public:
+    explicit Band(bool colour)
+    {
+        const Rect bounds{100, 200, 160, 320};
+        NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0);
+        SetPort(mWorld);
+        const RGBColor ink = colour ? RGBColor{0xCCCC, 0x3333, 0x0000} : RGBColor{0x4040, 0x4040, 0x4040};
+        RGBForeColor(&ink);
+        const Rect block{110, 210, 150, 260};
+        PaintRect(&block);
+        SetPort(nullptr);
+    }
+    ~Band() { DisposeGWorld(mWorld); }
+    Band(const Band&) = delete;
+    Band& operator=(const Band&) = delete;
+    PixMapHandle pixels() const { return GetGWorldPixMap(mWorld); }
+
+private:
+    GWorldPtr mWorld = nullptr;
+};
+
+TEST(PdfVectorPages, BandPicturesAreImagesOfTheirPixelsWhereTheyArePlaced)
+{
+    if (print_test::RunCommand("command -v pdfimages").empty()) GTEST_SKIP() << "needs poppler's tools";
+    TempDir dir;
+    Band colour(true), grey(false);
+    Document doc;
+    const Rect whole{100, 200, 160, 320}, part{110, 210, 150, 260};
+    const SInt32 first = doc.writer.AddImage(colour.pixels(), whole);
+    const SInt32 second = doc.writer.AddImage(grey.pixels(), part);
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(second, 1);
+    for (const Rect& outside : {Rect{99, 200, 160, 320}, Rect{100, 200, 161, 320}, Rect{120, 250, 120, 260}})
+        EXPECT_EQ(doc.writer.AddImage(colour.pixels(), outside), -1);
+    EXPECT_EQ(doc.writer.AddImage(nullptr, whole), -1);
+    PdfPage page;
+    page.Image(first, 10, 20, 120, 60);  // at 72 dpi a point a pixel
+    page.Image(second, 10, 100, 50, 40);
+    ASSERT_EQ(doc.writer.AddPage(200, 200, page), noErr);
+    PdfPage unknown;
+    unknown.Image(2, 0, 0, 10, 10);
+    EXPECT_EQ(doc.writer.AddPage(200, 200, unknown), kPMInvalidParameter);
+    ASSERT_EQ(doc.writer.Finish(), noErr);
+    const std::string pdf = dir / "bands.pdf";
+    ASSERT_TRUE(WriteFile(pdf, doc.bytes));
+
+    const std::string images = print_test::RunCommand("pdfimages -list '" + pdf + "' 2>/dev/null");
+    EXPECT_NE(images.find("  120    60  rgb "), std::string::npos) << images;
+    EXPECT_NE(images.find("   50    40  gray "), std::string::npos) << images;
+    const print_test::GreyImage shown = print_test::RenderPage(pdf, 1, 72, dir.path());
+    ASSERT_EQ(shown.width, 200);
+    // The colour band: white around the block, the block where it was drawn.
+    EXPECT_GT(shown.at(12, 22), 250);
+    EXPECT_LT(shown.at(12 + 10, 22 + 10), 200);
+    EXPECT_LT(shown.at(10 + 59, 20 + 49), 200);
+    EXPECT_GT(shown.at(10 + 61, 20 + 51), 250);
+    // The grey part: all block.
+    for (const auto& [x, y] : {std::pair{10, 100}, std::pair{59, 139}, std::pair{35, 120}})
+        EXPECT_EQ(shown.at(x, y), 0x40) << x << "," << y;
+    EXPECT_GT(shown.at(61, 141), 250);
 }
 
 }  // namespace
