@@ -21,6 +21,10 @@ CAddressTable::CAddressTable(LStream* inStream) : CTextTableView(inStream)
     auto* geometry = dynamic_cast<CTableMultiGeometry*>(GetTableGeometry());
     if (geometry == nullptr) Throw_(err_AssertFailed);
     geometry->SetDefaultColWidth(static_cast<UInt16>(std::max(1, mFrameSize.width / kColumnCount)));
+    // The records' rows have air between them; the header keeps its own height.
+    const SInt16 row = static_cast<SInt16>(LineHeight() + kRowAir);
+    geometry->SetDefaultRowHeight(static_cast<UInt16>(row));
+    SetScrollUnit(SPoint32{16, row});
     InsertCols(kColumnCount, 0);
     mScratch = std::make_unique<SAddressData>();
 }

@@ -15,6 +15,8 @@ class CAddressTable : public CTextTableView {
 public:
     enum { class_ID = 'ATab' };
     static constexpr SInt16 kColumnCount = 13;
+    // Pixels a record's row has beyond its line of text.
+    static constexpr SInt16 kRowAir = 4;
     static constexpr ResIDT kHeaderStrings = 3100;
 
     // The view resource gives one header row and no columns: the 13 columns are made here.

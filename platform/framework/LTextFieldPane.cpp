@@ -81,6 +81,17 @@ void LTextFieldPane::AlignTextEditRects()
     te.destRect = frame;
     if (!mHasWordWrap) te.destRect.right = static_cast<SInt16>(std::min(32000, frame.left + kUnwrappedWidth));
     TECalText(mTextEditH);
+    // A one-line field holds its line in the middle of the box, the space shared above and below.
+    if (!mHasWordWrap) {
+        const SInt32 line = TEGetHeight(1, 1, mTextEditH);
+        const SInt32 room = frame.bottom - frame.top - line;
+        if (line > 0 && room > 1) {
+            TERec& t = **mTextEditH;
+            t.destRect.top = static_cast<SInt16>(frame.top + room / 2);
+            t.destRect.bottom = static_cast<SInt16>(t.destRect.top + line);
+            TECalText(mTextEditH);
+        }
+    }
 }
 
 void LTextFieldPane::AdjustTextWidth(Boolean inShrinkToText)

@@ -439,9 +439,13 @@ OSStatus DrawThemeButton(const Rect* inBounds, ThemeButtonKind kind, const Theme
     case kThemePopupButton: {
         RoundFill(b, 8, pressed ? kFacePressed : kFace);
         RoundFrame(b, 8, edge);
-        const SInt16 h = static_cast<SInt16>(b.right - 10), v = static_cast<SInt16>((b.top + b.bottom) / 2);
-        Line(static_cast<SInt16>(b.right - 20), static_cast<SInt16>(b.top + 3), static_cast<SInt16>(b.right - 20),
-             static_cast<SInt16>(b.bottom - 4), edge);
+        // Too narrow for an item's text: the button is its arrows alone, in the middle.
+        const bool arrowOnly = b.right - b.left < 32;
+        const SInt16 h = static_cast<SInt16>(arrowOnly ? (b.left + b.right) / 2 : b.right - 10),
+                     v = static_cast<SInt16>((b.top + b.bottom) / 2);
+        if (!arrowOnly)
+            Line(static_cast<SInt16>(b.right - 20), static_cast<SInt16>(b.top + 3), static_cast<SInt16>(b.right - 20),
+                 static_cast<SInt16>(b.bottom - 4), edge);
         const RGBColor arrowC = st == kThemeStateInactive ? kEdgeInactive : kBlack;
         Triangle(h, static_cast<SInt16>(v - 3), true, 3, arrowC);
         Triangle(h, static_cast<SInt16>(v + 3), false, 3, arrowC);

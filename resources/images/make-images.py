@@ -95,7 +95,8 @@ bg.vgrad(0, 440, (252, 248, 238), (244, 236, 220))
 bg.vgrad(0, 64, (150, 12, 30), (196, 22, 40))
 bg.vgrad(64, 67, (236, 190, 80), (236, 190, 80))
 bg.circle(590, 32, 22, (250, 206, 90, 255))
-for (x, y, r) in [(28, 404, 18), (62, 420, 11), (612, 408, 15), (586, 426, 9)]:
+# Low in the corners, under the row of buttons the book's screens keep at the bottom.
+for (x, y, r) in [(10, 432, 8), (30, 436, 5), (628, 432, 8), (608, 436, 5)]:
     blossom(bg, x, y, r)
 wave_band(bg, 422, 12, (220, 170, 70, 255))
 bg.save('menu-background.png')

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CAddressTable.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/GWorld.h"
 #include "platform/qd/QuickDraw.h"
@@ -22,7 +23,7 @@ constexpr int kAddressBookButtonX = 287, kAddressBookButtonY = 306;
 constexpr int kBackButtonX = 794, kBackButtonY = 140;
 constexpr int kBodyTop = 216 + 17;
 
-// A line of the address list's text (13-pixel gothic): the height of a row.
+// A line of the address list's text (13-pixel gothic) and the row's air: the height of a row.
 inline int RowHeight()
 {
     CGrafPtr savedPort = nullptr;
@@ -38,7 +39,7 @@ inline int RowHeight()
     GetFontInfo(&info);
     SetGWorld(savedPort, savedDevice);
     DisposeGWorld(world);
-    return info.ascent + info.descent + info.leading;
+    return info.ascent + info.descent + info.leading + CAddressTable::kRowAir;
 }
 
 // A click on a row of the address list, with modifier keys.
