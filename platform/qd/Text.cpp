@@ -285,9 +285,13 @@ UInt32 VerticalGlyph(FontFile* f, UInt32 cp)
     return gid;
 }
 
-const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
+// How much a synthesised bold thickens each stroke, in 26.6 pixels: a fixed part of the em, so
+// that bold looks as bold at print resolution as on screen.
+FT_Pos BoldStrength(SInt32 px) { return std::max<FT_Pos>(64, static_cast<FT_Pos>(px) * 64 / 24); }
+
+const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic, bool emboldened = false)
 {
-    UInt64 key = (UInt64(px) << 33) | (UInt64(italic) << 32) | gid;
+    UInt64 key = (UInt64(px) << 34) | (UInt64(emboldened) << 33) | (UInt64(italic) << 32) | gid;
     auto it = f->glyphs.find(key);
     if (it != f->glyphs.end()) return &it->second;
     Glyph g;
@@ -296,6 +300,8 @@ const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
     if (SetSize(f, px) && FT_Load_Glyph(f->face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_FORCE_AUTOHINT) == 0) {
         FT_GlyphSlot slot = f->face->glyph;
         g.advance = static_cast<SInt32>((slot->linearHoriAdvance + 0x8000) >> 16);
+        if (emboldened && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_EmboldenXY(&slot->outline, BoldStrength(px), 0);
         if (italic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);
@@ -317,11 +323,11 @@ const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic)
     return &f->glyphs.emplace(key, std::move(g)).first->second;
 }
 
-// Extra advance per character that a face adds.
-SInt32 FaceExtra(Style face)
+// Extra advance per character that a face adds at a pixel size.
+SInt32 FaceExtra(Style face, SInt32 px)
 {
     SInt32 extra = 0;
-    if (face & bold) extra += 1;
+    if (face & bold) extra += static_cast<SInt32>((BoldStrength(px) + 32) >> 6);
     if (face & outline) extra += 1;
     if (face & shadow) extra += 2;
     if (face & condense) extra -= 1;
@@ -359,8 +365,9 @@ SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector
     st.file->Trim();
     std::string_view text(bytes, static_cast<size_t>(length));
     SInt32 pen = 0;
-    const SInt32 extra = FaceExtra(st.face);
+    const SInt32 extra = FaceExtra(st.face, st.px);
     const bool isItalic = (st.face & italic) != 0;
+    const bool isBold = (st.face & bold) != 0;
     size_t i = 0;
     while (i < text.size()) {
         size_t len = 1;
@@ -379,7 +386,7 @@ SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector
             if (len == 0) len = 1;
             gid = FT_Get_Char_Index(st.file->face, cp);
         }
-        const Glyph* g = GlyphFor(st.file, st.px, gid, isItalic);
+        const Glyph* g = GlyphFor(st.file, st.px, gid, isItalic, isBold);
         if (out) out->push_back({g, pen});
         SInt32 adv = g->advance + extra;
         if (len == 1 && b0 == ' ' && st.spExtra) adv += (st.spExtra + 0x8000) >> 16;
@@ -404,7 +411,7 @@ void Metrics(const TextState& st, FontInfo* info)
     // advance where the font has one (some fonts carry a few wider symbols).
     SInt32 widest = static_cast<SInt32>((m.max_advance + 32) >> 6);
     if (UInt32 gid = FT_Get_Char_Index(st.file->face, 0x3000)) widest = GlyphFor(st.file, st.px, gid, false)->advance;
-    info->widMax = static_cast<SInt16>(widest + std::max<SInt32>(0, FaceExtra(st.face)));
+    info->widMax = static_cast<SInt16>(widest + std::max<SInt32>(0, FaceExtra(st.face, st.px)));
 }
 
 // Ink o over d at coverage a, each 0..255, rounded.
@@ -459,7 +466,7 @@ bool FindRunArea(const TextState& st, const std::vector<PlacedChar>& chars, SInt
 // coverage would hold each glyph's own values, so nothing needs composing.
 bool CanDrawSpans(const Surface& s, bool xorMode, Style face, const std::vector<PlacedChar>& chars)
 {
-    if (s.depth != 32 || xorMode || (face & (bold | outline | shadow | underline))) return false;
+    if (s.depth != 32 || xorMode || (face & (outline | shadow | underline))) return false;
     SInt32 inkedRight = std::numeric_limits<SInt32>::min();
     for (const PlacedChar& c : chars) {
         const Glyph& g = *c.glyph;
@@ -489,10 +496,6 @@ std::vector<UInt8> ComposeCoverage(const std::vector<PlacedChar>& chars, const R
             for (SInt32 x = x0; x < x1; ++x)
                 if (src[x] > dst[x]) dst[x] = src[x];
         }
-    }
-    if (face & bold) {
-        for (SInt32 y = minY; y < maxY; ++y)
-            for (SInt32 x = maxX - 1; x > minX; --x) at(x, y) = std::max(at(x, y), at(x - 1, y));
     }
     if (face & (outline | shadow)) {
         const std::vector<UInt8> body = cov;

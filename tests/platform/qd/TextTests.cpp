@@ -219,6 +219,38 @@ TEST(TextDrawing, JapaneseTextInMinchoMatchesTheReferenceImages)
     }
 }
 
+// The ink of a text in a face: the coverage summed over the world.
+double InkOf(const std::string& utf8, SInt16 px, Style face)
+{
+    World w(32, static_cast<SInt16>(px * 5), static_cast<SInt16>(px * 2));
+    TextFont(FontNamed("IPAexゴシック"));
+    TextSize(px);
+    TextFace(face);
+    MoveTo(static_cast<SInt16>(px / 2), static_cast<SInt16>(px * 3 / 2));
+    Draw(SJ(utf8));
+    double ink = 0;
+    for (SInt32 v = 0; v < px * 2; ++v)
+        for (SInt32 h = 0; h < px * 5; ++h) ink += 255 - (w.rgb(h, v) & 0xFF);
+    return ink;
+}
+
+TEST(TextDrawing, BoldThickensAlikeAtScreenExportAndPrintResolutions)
+{
+    // 24 points at 72, 300 and 600 dpi.
+    for (const char* text : {"謹賀新年", "Happy"}) {
+        std::vector<double> ratios;
+        for (SInt16 px : {24, 100, 200}) {
+            const double plain = InkOf(text, px, normal);
+            ratios.push_back(InkOf(text, px, bold) / plain);
+            EXPECT_NEAR(InkOf(text, px, bold | italic) / InkOf(text, px, italic), ratios.back(), 0.05) << text << " " << px;
+        }
+        for (double r : ratios) {
+            EXPECT_GT(r, 1.2) << text;
+            EXPECT_NEAR(r, ratios[0], 0.06) << text;
+        }
+    }
+}
+
 TEST(TextDrawing, ANegativeSizeDrawsAndMeasuresNothingAndZeroIsTheDefault)
 {
     World w(32, 100, 40);
