@@ -94,9 +94,9 @@ void ScriptPlayer::Pump(std::vector<toolbox::RawEvent>& out, const ScreenshotWri
             ++mNext;
             continue;
         case ScriptStep::Screenshot: {
-            // The picture shows the input before it once the program has taken all of it (or
-            // after a while, should it leave some events waiting for good).
-            if (events::PendingInputCount() > 0 && ++mShotDelay < 60) return;
+            // The picture shows the input before it once the program has taken all of it and
+            // drawn what it changed (or after a while, should it never be done).
+            if (!events::Settled() && ++mShotDelay < 60) return;
             mShotDelay = 0;
             std::string path = s.path;
             if (!path.empty() && path[0] != '/' && !mShotFolder.empty()) path = mShotFolder + "/" + path;
