@@ -2,8 +2,6 @@
 // pixel of it is, compressed in strips on several threads into one Flate stream. Objects are
 // written as they are made; the page tree and the cross-reference table come at the end.
 
-#include <hb-subset.h>
-#include <hb.h>
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
@@ -20,6 +18,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/print/Parallel.h"
 #include "platform/print/PrintBackend.h"
+#include "platform/qd/FontFile.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace pm::backend {
@@ -236,27 +235,6 @@ struct EmbeddedFont {
     std::map<UInt32, std::u32string> glyphs;
 };
 
-struct HbBlob {
-    hb_blob_t* p;
-    ~HbBlob() { hb_blob_destroy(p); }
-};
-struct HbFace {
-    hb_face_t* p;
-    ~HbFace() { hb_face_destroy(p); }
-};
-
-// The OS/2 table's embedding permissions allow a subset in the document: not restricted
-// licence embedding (2) and not bitmap embedding only (0x200).
-bool Embeddable(hb_face_t* face)
-{
-    HbBlob os2{hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'))};
-    unsigned size = 0;
-    const char* d = hb_blob_get_data(os2.p, &size);
-    if (size < 10) return true;  // no permissions: installable
-    const unsigned fsType = (static_cast<unsigned char>(d[8]) << 8) | static_cast<unsigned char>(d[9]);
-    return (fsType & 0x000F) != 0x0002 && (fsType & 0x0200) == 0;
-}
-
 std::string Hex4(unsigned v)
 {
     char b[8];
@@ -355,44 +333,21 @@ struct PdfWriter::Impl {
 
 bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
 {
-    HbBlob blob{hb_blob_create_from_file_or_fail(font.path.c_str())};
-    if (blob.p == nullptr) return false;
-    HbFace face{hb_face_create(blob.p, font.index)};
-    hb_subset_input_t* input = hb_subset_input_create_or_fail();
-    if (input == nullptr) return false;
-    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
-    for (const auto& [gid, text] : font.glyphs) hb_set_add(glyphs, gid);
-    // The pages name glyphs by their ids in the whole font: the subset keeps them.
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
-    hb_face_t* subset = hb_subset_or_fail(face.p, input);
-    hb_subset_input_destroy(input);
-    if (subset == nullptr) return false;
-    HbFace subsetFace{subset};
-    HbBlob subsetBlob{hb_face_reference_blob(subsetFace.p)};
-    unsigned subsetSize = 0;
-    const char* subsetData = hb_blob_get_data(subsetBlob.p, &subsetSize);
-
-    hb_font_t* hbFont = hb_font_create(face.p);
-    const double upem = std::max(1u, hb_face_get_upem(face.p));
-    const double k = 1000.0 / upem;
-    hb_font_extents_t extents{};
-    hb_font_get_h_extents(hbFont, &extents);
+    qd::FontFile file(font.path, font.index);
+    if (!file.Ready()) return false;
+    std::vector<UInt32> ids;
+    for (const auto& [gid, text] : font.glyphs) ids.push_back(gid);
+    const std::string subset = file.Subset(ids);
+    if (subset.empty()) return false;
     std::string widths = "[";
-    for (const auto& [gid, text] : font.glyphs)
-        widths += " " + std::to_string(gid) + " [" + Num(hb_font_get_glyph_h_advance(hbFont, gid) * k) + "]";
+    for (UInt32 gid : ids) widths += " " + std::to_string(gid) + " [" + Num(file.Advance(gid)) + "]";
     widths += " ]";
-    hb_font_destroy(hbFont);
+    const double ascent = file.Ascent(), descent = file.Descent();
 
-    // The PostScript name, in letters and digits, after a tag of the glyphs chosen.
-    char nameBuf[128] = {};
-    unsigned nameSize = sizeof nameBuf;
-    hb_ot_name_get_utf8(face.p, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &nameSize, nameBuf);
-    std::string name;
-    for (const char* c = nameBuf; *c; ++c)
-        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '-') name += *c;
-    if (name.empty()) name = "Font";
+    // The PostScript name after a tag of the glyphs chosen.
+    const std::string name = file.PostScriptName();
     uLong tagHash = crc32(0, nullptr, 0);
-    for (const auto& [gid, text] : font.glyphs) {
+    for (UInt32 gid : ids) {
         const unsigned char b[4] = {static_cast<unsigned char>(gid >> 24), static_cast<unsigned char>(gid >> 16),
                                     static_cast<unsigned char>(gid >> 8), static_cast<unsigned char>(gid)};
         tagHash = crc32(tagHash, b, 4);
@@ -419,7 +374,7 @@ bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 
-    const UInt32 cid = NewObject(), descriptor = NewObject(), file = NewObject(), toUnicode = NewObject();
+    const UInt32 cid = NewObject(), descriptor = NewObject(), fileObj = NewObject(), toUnicode = NewObject();
     Begin(font.object);
     Put("<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont + " /Encoding /Identity-H /DescendantFonts [" +
         std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>\nendobj\n");
@@ -429,10 +384,10 @@ bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
         std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W " + widths + " >>\nendobj\n");
     Begin(descriptor);
     Put("<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [0 " +
-        Num(extents.descender * k) + " 1000 " + Num(extents.ascender * k) + "] /ItalicAngle 0 /Ascent " +
-        Num(extents.ascender * k) + " /Descent " + Num(extents.descender * k) + " /CapHeight " +
-        Num(extents.ascender * k) + " /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R >>\nendobj\n");
-    Stream(file, "/Length1 " + std::to_string(subsetSize), std::string(subsetData, subsetSize));
+        Num(descent) + " 1000 " + Num(ascent) + "] /ItalicAngle 0 /Ascent " +
+        Num(ascent) + " /Descent " + Num(descent) + " /CapHeight " +
+        Num(ascent) + " /StemV 80 /FontFile2 " + std::to_string(fileObj) + " 0 R >>\nendobj\n");
+    Stream(fileObj, "/Length1 " + std::to_string(subset.size()), subset);
     Stream(toUnicode, "", cmap);
     return true;
 }
@@ -545,10 +500,8 @@ SInt32 PdfWriter::UseFont(const std::string& path, unsigned index)
     Impl& d = *mImpl;
     for (size_t i = 0; i < d.fonts.size(); ++i)
         if (d.fonts[i].path == path && d.fonts[i].index == index) return static_cast<SInt32>(i);
-    HbBlob blob{hb_blob_create_from_file_or_fail(path.c_str())};
-    if (blob.p == nullptr || index >= hb_face_count(blob.p)) return -1;
-    HbFace face{hb_face_create(blob.p, index)};
-    if (hb_face_get_glyph_count(face.p) == 0 || !Embeddable(face.p)) return -1;
+    const qd::FontFile file(path, index);
+    if (!file.Ready() || !file.Embeddable()) return -1;
     EmbeddedFont font;
     font.path = path;
     font.index = index;
