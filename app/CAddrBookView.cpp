@@ -11,13 +11,13 @@
 #include "platform/core/PascalString.h"
 #include "platform/framework/LException.h"
 #include "platform/framework/UCursor.h"
+#include "platform/toolbox/Events.h"
 #include "platform/resources/Resources.h"
 
 namespace {
 
 constexpr SInt16 kRecordLimit = 999;
 constexpr SInt16 kNothingSelected = 3;
-constexpr SInt16 kSaveFailed = 6;
 constexpr SInt16 kDamagedFile = 1;
 constexpr SInt16 kTooManyRecords = 2;
 
@@ -32,6 +32,52 @@ void LoadMessage(SInt16 inIndex, SInt32 inFirst, SInt32 inSecond, Str255 outText
 
 OSErr makeAddrDataFileSpec(FSSpec& outSpec) { return CAddressFile::MakeSpec(outSpec); }
 
+namespace {
+
+constexpr SInt16 kStrCannotSaveBook = 9;
+
+// A book left without being saved because its file could not be written: it is the book the
+// next time the book is opened, and the program tries to save it once more before it ends.
+std::unique_ptr<CAddressDoc>& KeptBook()
+{
+    static std::unique_ptr<CAddressDoc> book;
+    return book;
+}
+
+enum class SaveOutcome { Saved, GoOnUnsaved, Stay };
+
+// Writes the book into the address file. Where that cannot be done the user chooses between
+// staying (Cancel, also Return and Escape) and going on without saving; a program asked to end
+// cannot ask and stays.
+SaveOutcome SaveOrAsk(CAddressDoc& ioDocument)
+{
+    FSSpec spec;
+    OSErr err = makeAddrDataFileSpec(spec);
+    // Every record is saved, whatever the list shows.
+    if (err == noErr) err = CAddressFile::Save(ioDocument, spec);
+    if (err == noErr) return SaveOutcome::Saved;
+    if (events::TerminationRequested()) return SaveOutcome::Stay;
+    const SInt32 answer = MessageBoxRes(kAddressBookStrings, kStrCannotSaveBook, nullptr, kMBKindDontSaveCancel | kMBIconStop);
+    return answer == msg_MBNo ? SaveOutcome::GoOnUnsaved : SaveOutcome::Stay;
+}
+
+}  // namespace
+
+Boolean CAddrBookView::LeaveKeptBook()
+{
+    if (!KeptBook()) return true;
+    switch (SaveOrAsk(*KeptBook())) {
+    case SaveOutcome::Saved: KeptBook().reset(); return true;
+    case SaveOutcome::GoOnUnsaved: return true;
+    case SaveOutcome::Stay: return false;
+    }
+    return false;
+}
+
+bool CAddrBookView::HasKeptBook() { return KeptBook() != nullptr; }
+
+void CAddrBookView::ForgetKeptBook() { KeptBook().reset(); }
+
 ResIDT CAddrBookView::ModeViewID(SInt16 inMode)
 {
     static constexpr ResIDT kViews[] = {3100, 3200, 3300, 3400, 5001};
@@ -40,12 +86,18 @@ ResIDT CAddrBookView::ModeViewID(SInt16 inMode)
 
 CAddrBookView::CAddrBookView(LStream* inStream) : CSwitcherView(inStream)
 {
-    mDocument = std::make_unique<CAddressDoc>();
-    if (!mDocument) Throw_(err_NilPointer);
-    mDocument->SetRecordLimit(kRecordLimit);
-    FSSpec spec;
-    // A book whose file cannot be read starts with what was read; the report says so later.
-    if (makeAddrDataFileSpec(spec) == noErr) mLoadReport = CAddressFile::Load(*mDocument, spec);
+    // The book that could not be saved when it was left is the book, not the file behind it.
+    if (KeptBook()) {
+        mDocument = std::move(KeptBook());
+        mKeepDocument = true;
+    } else {
+        mDocument = std::make_unique<CAddressDoc>();
+        if (!mDocument) Throw_(err_NilPointer);
+        mDocument->SetRecordLimit(kRecordLimit);
+        FSSpec spec;
+        // A book whose file cannot be read starts with what was read; the report says so later.
+        if (makeAddrDataFileSpec(spec) == noErr) mLoadReport = CAddressFile::Load(*mDocument, spec);
+    }
     CAddrViewBase::sCardIndex = 0;
 }
 
@@ -55,6 +107,7 @@ CAddrBookView::~CAddrBookView()
     RemoveAllViews(false);
     const std::vector<LPane*> subs = GetSubPanes();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) delete *it;
+    if (mKeepDocument) KeptBook() = std::move(mDocument);
 }
 
 void CAddrBookView::FinishCreateSelf()
@@ -152,13 +205,10 @@ void CAddrBookView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
 
 Boolean CAddrBookView::AttemptQuitSelf(SInt32)
 {
-    FSSpec spec;
-    OSErr err = makeAddrDataFileSpec(spec);
-    // Every record is saved, whatever the list shows.
-    if (err == noErr) err = CAddressFile::Save(*mDocument, spec);
-    if (err != noErr) {
-        MessageBoxRes(kSaveFailedStrings, kSaveFailed, nullptr, kMBKindOK | kMBIconStop);
-        return false;
+    switch (SaveOrAsk(*mDocument)) {
+    case SaveOutcome::Saved: mKeepDocument = false; return true;
+    case SaveOutcome::GoOnUnsaved: mKeepDocument = true; return true;
+    case SaveOutcome::Stay: return false;
     }
-    return true;
+    return false;
 }

@@ -46,10 +46,17 @@ public:
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
-    // Saves the address file, after the mode view was asked; a failure is shown and keeps the
-    // book open.
+    // Saves the address file, after the mode view was asked. Where it cannot be written the user
+    // stays (Cancel) or leaves without saving (Don't save): the book then stays in memory, is the
+    // book when it is opened again, and is saved once more before the program ends.
     SInt32 AskQuitSelf() override { return kAEYes; }
     Boolean AttemptQuitSelf(SInt32 inSaveOption) override;
+    // Before the program ends: saves a book left unsaved, asking as above where that fails.
+    // False when the user stays (or the program, asked to end, cannot ask).
+    static Boolean LeaveKeptBook();
+    static bool HasKeptBook();
+    // Drops a book left unsaved without a word (for a test's end).
+    static void ForgetKeptBook();
 
     // The view resource of each mode.
     static ResIDT ModeViewID(SInt16 inMode);
@@ -62,6 +69,7 @@ private:
 
     SInt16 mCurrentMode = -1;
     std::unique_ptr<CAddressDoc> mDocument;
+    bool mKeepDocument = false;  // not saved: kept for the next book view
     SAddressLoadReport mLoadReport;
 };
 

@@ -368,6 +368,8 @@ SInt32 CApplication::AskQuitSelf()
 Boolean CApplication::AttemptQuitSelf(SInt32 inSaveOption)
 {
     if (inSaveOption == kAEAsk && AskQuitSelf() != kAEYes) return false;
+    // A book left unsaved is saved now, or the user chooses again.
+    if (!CAddrBookView::LeaveKeptBook()) return false;
     // The window is drawn again without the question before the program ends.
     if (mMainWindow && !events::TerminationRequested()) mMainWindow->UpdatePort();
     return true;

@@ -185,6 +185,17 @@ void CMessageBox::ApplyKind(UInt16 inKind)
         third->Show();
         break;
     }
+    case kMBKindDontSaveCancel: {
+        // Where nothing can be saved, staying is what a stray Return or Escape does.
+        Str255 cancelText;
+        cancel->GetDescriptor(cancelText);
+        ok->SetDescriptor(cancelText);
+        ok->SetValueMessage(msg_Cancel);
+        title(kDontSave, cancel);
+        cancel->SetValueMessage(msg_MBNo);
+        if (dialogBox) dialogBox->SetCancelButton(kOK);
+        break;
+    }
     default:
         break;
     }

@@ -2,6 +2,7 @@
 // The one message box of the application: a text, an optional title and a flag word that
 // chooses the buttons (bits 0-3) and the icon (bits 4-7), built from a view resource, grown to
 // fit the text and run modally. Results: 900 (OK or Yes), 901 (Cancel), 'MBNo' (No, Don't Save).
+// The kind Don't Save / Cancel makes Cancel the default: Return and Escape both stay.
 
 #include "PowerPlantLibX/TSMSupport/CTSMModalDialog.h"
 
@@ -14,6 +15,7 @@ enum : UInt16 {
     kMBKindYesNo = 3,
     kMBKindYesNoCancel = 4,
     kMBKindSaveDontSaveCancel = 5,
+    kMBKindDontSaveCancel = 6,
     kMBIconStop = 0x10,
     kMBIconNote = 0x20,
     kMBIconCaution = 0x30,

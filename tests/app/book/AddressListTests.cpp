@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+
+#include "PowerPlantLibX/Dialogs/CMessageBox.h"
 #include "address/CAddressFile.h"
 #include "app/CAddrBookView.h"
 #include "app/CAddrListView.h"
@@ -12,6 +16,8 @@
 #include "app/CApplication.h"
 #include "platform/framework/LControl.h"
 #include "platform/framework/LString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/resources/Resources.h"
 #include "tests/app/startup/StartupHarness.h"
 #include "tests/support/TestSupport.h"
 
@@ -52,6 +58,7 @@ protected:
         EventRecord idle{};
         LPeriodical::DevoteTimeToIdlers(idle);
         app.reset();
+        CAddrBookView::ForgetKeptBook();
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
         StartupHarness::TearDown();
@@ -178,10 +185,11 @@ TEST_F(AddressListTest, ASaveThatFailsIsShownAndKeepsTheBookOpen)
     std::filesystem::remove(path);
     std::filesystem::create_directories(path + "/in-the-way");
     MessageRecorder recorder;
+    // Return is Cancel: the book stays.
     Script("key return\n");
     Command(cmd_LeaveBook);
     ASSERT_EQ(recorder.texts.size(), 1u);
-    EXPECT_EQ(recorder.texts[0], Item(kSaveFailedStrings, 6));
+    EXPECT_EQ(recorder.texts[0], Item(kAddressBookStrings, 9));
     EXPECT_EQ(window->GetSwitcher()->GetCurrentViewID(), kAddressBookViewID);
     EXPECT_EQ(book->GetDocument()->GetRecordCount(), 12) << "the data stays";
     std::filesystem::remove_all(path);
@@ -226,6 +234,86 @@ TEST(AddressTableColumnsTest, EveryShownFieldHasItsColumnAndTheJointNameNone)
     for (SInt16 none : {SInt16(kAddrJointName), SInt16(kAddrJointHonorific), SInt16(-1)})
         EXPECT_EQ(CAddressTable::FieldToCol(none), 0u) << none;
     for (TableIndexT col : {0u, 1u, 14u}) EXPECT_EQ(CAddressTable::ColToField(col), -1) << col;
+}
+
+// Where the address file cannot be written (here a link into a folder that is not there), leaving
+// the book asks: Cancel (and Return) stays, Don't save leaves. The book left so stays in memory:
+// it is the book when it is opened again, and it is saved once more when it is left again or
+// before the program ends.
+TEST_F(AddressListTest, ABookWhoseFileCannotBeWrittenCanBeLeftAndStaysInMemoryUntilTheEnd)
+{
+    std::string path;
+    ASSERT_EQ(files::PathFromFSSpec(spec, path), noErr);
+    std::filesystem::remove(path);
+    ASSERT_EQ(::symlink((dir / "gone/book").c_str(), path.c_str()), 0);
+    SAddressData added;
+    added.SetField(kAddrName, SJP("新しい人"));
+    ASSERT_GE(book->GetDocument()->AddData(added), 0);
+
+    // Where the Don't save button of the question is.
+    Str255 text;
+    GetIndString(text, kAddressBookStrings, 9);
+    std::string dontSave;
+    {
+        std::unique_ptr<CMessageBox> box(CMessageBoxRegistrar::CreateMessageBox(
+            text, nullptr, kMBKindDontSaveCancel | kMBIconStop, kMessageBoxViewID, app.get()));
+        LPane* button = box->GetDialogWindow()->FindPaneByID('Cncl');
+        ASSERT_NE(button, nullptr);
+        Rect frame;
+        button->CalcPortFrameRect(frame);
+        Point centre{static_cast<SInt16>((frame.top + frame.bottom) / 2), static_cast<SInt16>((frame.left + frame.right) / 2)};
+        button->PortToGlobalPoint(centre);
+        dontSave = "click " + std::to_string(centre.h) + " " + std::to_string(centre.v) + "\n";
+    }
+    MessageRecorder recorder;
+    const auto shownBook = [&] { return dynamic_cast<CAddrBookView*>(window->GetSwitcher()->GetCurrentView()); };
+    // Return is Cancel: the book stays, with its new record.
+    Script("wait 3\nkey return\n");
+    EXPECT_FALSE(window->SwitchView(kStartMenuViewID));
+    ASSERT_NE(shownBook(), nullptr);
+    EXPECT_EQ(shownBook()->GetDocument()->GetRecordCount(), 13);
+    ASSERT_EQ(recorder.texts.size(), 1u);
+    EXPECT_EQ(recorder.texts[0], std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+    recorder.Forget();
+    // Don't save leaves; opened again, the book is the one left, not the file.
+    Script("wait 3\n" + dontSave);
+    EXPECT_TRUE(window->SwitchView(kStartMenuViewID));
+    EXPECT_EQ(shownBook(), nullptr);
+    EXPECT_TRUE(CAddrBookView::HasKeptBook());
+    ASSERT_TRUE(window->SwitchView(kAddressBookViewID));
+    ASSERT_NE(shownBook(), nullptr);
+    EXPECT_EQ(shownBook()->GetDocument()->GetRecordCount(), 13);
+    // Once the file can be written, leaving saves it all.
+    std::filesystem::create_directories(dir / "gone");
+    EXPECT_TRUE(window->SwitchView(kStartMenuViewID));
+    EXPECT_FALSE(CAddrBookView::HasKeptBook());
+    CAddressDoc back;
+    back.SetRecordLimit(999);
+    EXPECT_TRUE(CAddressFile::Load(back, spec).IsSound());
+    EXPECT_EQ(back.GetRecordCount(), 13);
+
+    // Left unsaved again, the book is saved before the program ends; where that fails the quit
+    // asks as leaving did.
+    ASSERT_TRUE(window->SwitchView(kAddressBookViewID));
+    ASSERT_EQ(shownBook()->GetDocument()->GetRecordCount(), 13);
+    std::filesystem::remove(path);
+    ASSERT_EQ(::symlink((dir / "elsewhere/book").c_str(), path.c_str()), 0);
+    recorder.Forget();
+    Script("wait 3\n" + dontSave);
+    ASSERT_TRUE(window->SwitchView(kStartMenuViewID));
+    ASSERT_TRUE(CAddrBookView::HasKeptBook());
+    recorder.Forget();
+    Script("wait 3\nkey return\nwait 3\nkey escape\n");  // quit? OK; then Escape is Cancel
+    EXPECT_FALSE(app->AttemptQuit(kAEAsk));
+    EXPECT_TRUE(CAddrBookView::HasKeptBook());
+    std::filesystem::create_directories(dir / "elsewhere");
+    Script("wait 3\nkey return\n");
+    EXPECT_TRUE(app->AttemptQuit(kAEAsk));
+    EXPECT_FALSE(CAddrBookView::HasKeptBook());
+    CAddressDoc atTheEnd;
+    atTheEnd.SetRecordLimit(999);
+    EXPECT_TRUE(CAddressFile::Load(atTheEnd, spec).IsSound());
+    EXPECT_EQ(atTheEnd.GetRecordCount(), 13);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // is sound and keep the original beside the file at the next save.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -185,6 +187,58 @@ TEST_F(BookScriptTest, ADamagedFileOpensWithWhatIsSoundAndTheDamagedOriginalIsKe
         EXPECT_EQ(Field(saved[i], kAddrName), Field(expected, kAddrName)) << i;
     }
     EXPECT_EQ(testing_support::ReadAll(FilePath() + ".bak"), bytes);
+}
+
+// The address file as a link to a book elsewhere that is not there yet (made with ln -s): the
+// book opens empty, leaving it makes the file where the link leads, and the program quits.
+TEST_F(BookScriptTest, AnAddressFileLinkedToABookNotThereYetIsMadeWhereTheLinkLeads)
+{
+    std::filesystem::create_directories(dir / "Documents");
+    ASSERT_EQ(::symlink((dir / "Documents/newbook").c_str(), FilePath().c_str()), 0);
+    const std::string script = "wait 90\nclick " + std::to_string(kAddressBookButtonX) + " " +
+                               std::to_string(kAddressBookButtonY) + "\nwait 30\nclick " + std::to_string(kBackButtonX) +
+                               " " + std::to_string(kBackButtonY) + "\nwait 30\nscreenshot " + ShotDir() +
+                               "/book-linked-left.png\n";
+    ASSERT_EQ(Play(script), 0) << testing_support::ReadAll(dir / "out.txt");
+    struct stat st{};
+    ASSERT_EQ(::lstat(FilePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    EXPECT_EQ(testing_support::ReadAll(dir / "Documents/newbook").size(), 6u) << "an empty book";
+    EXPECT_TRUE(ReadBook(spec).empty());
+}
+
+// A link into a folder that is not there: the book cannot be saved. Leaving asks; Cancel
+// stays, Don't save leaves; quitting tries once more and asks again, and Don't save ends the
+// program.
+TEST_F(BookScriptTest, ABookThatCannotBeSavedCanStillBeLeftAndTheProgramQuit)
+{
+    ASSERT_EQ(::symlink((dir / "gone/newbook").c_str(), FilePath().c_str()), 0);
+    const std::string leave = "click " + std::to_string(kBackButtonX) + " " + std::to_string(kBackButtonY) + "\nwait 30\n";
+    const std::string dontSave = "click 551 315\nwait 20\n";
+    const std::string script = "wait 90\nclick " + std::to_string(kAddressBookButtonX) + " " +
+                               std::to_string(kAddressBookButtonY) + "\nwait 30\n" + leave + "screenshot " + ShotDir() +
+                               "/book-cannot-save.png\nkey return\nwait 20\nscreenshot " + ShotDir() +
+                               "/book-stayed.png\n" + leave + dontSave + "screenshot " + ShotDir() +
+                               "/book-left-unsaved.png\nkey q cmd\nwait 20\nkey return\nwait 20\n" + dontSave;
+    const std::string played = dir / "script.txt";
+    testing_support::WriteAll(played, script);
+    const std::string command = "timeout 120 '" + std::string(QM_PROGRAM) + "' --script='" + played + "' >'" +
+                                (dir / "out.txt") + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::ReadAll(dir / "out.txt");
+    EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+    // Cancel kept the book on the screen; Don't save showed the start menu.
+    const auto pixel = [](const std::string& shot, int x, int y) {
+        std::vector<UInt8> px;
+        SInt32 w = 0, h = 0;
+        if (!headless::ReadPNG(shot, &px, &w, &h) || x >= w || y >= h) return UInt32(0);
+        const UInt8* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+        return (UInt32(p[1]) << 16) | (UInt32(p[2]) << 8) | p[3];
+    };
+    // The start menu's address-book button is blue where the book shows its form.
+    const auto blue = [](UInt32 c) { return (c & 0xFF) > 0xA0 && ((c >> 16) & 0xFF) < 0x60; };
+    EXPECT_FALSE(blue(pixel(ShotDir() + "/book-stayed.png", 290, 320))) << "the book stayed";
+    EXPECT_TRUE(blue(pixel(ShotDir() + "/book-left-unsaved.png", 290, 320)))
+        << std::hex << pixel(ShotDir() + "/book-left-unsaved.png", 290, 320) << ": the start menu";
 }
 
 }  // namespace
