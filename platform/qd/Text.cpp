@@ -234,24 +234,73 @@ Family& FamilyFor(SInt16 number)
     return it->second;
 }
 
-FontFile* FileFor(SInt16 number)
+FontFile* OpenFile(const std::string& path)
 {
-    Family& fam = FamilyFor(number);
-    if (fam.path.empty()) fam.path = FontPathFor(fam.fcFamily);
-    if (fam.path.empty()) return nullptr;
-    auto it = gFiles.find(fam.path);
+    if (path.empty()) return nullptr;
+    auto it = gFiles.find(path);
     if (it != gFiles.end()) return it->second.get();
     if (!gFreeType && FT_Init_FreeType(&gFreeType) != 0) return nullptr;
     auto file = std::make_unique<FontFile>();
-    file->path = fam.path;
-    if (FT_New_Face(gFreeType, fam.path.c_str(), 0, &file->face) != 0) {
+    file->path = path;
+    if (FT_New_Face(gFreeType, path.c_str(), 0, &file->face) != 0) {
         file->face = nullptr;
         return nullptr;
     }
     file->hb = hb_ft_font_create_referenced(file->face);
     FontFile* raw = file.get();
-    gFiles[fam.path] = std::move(file);
+    gFiles[path] = std::move(file);
     return raw;
+}
+
+FontFile* FileFor(SInt16 number)
+{
+    Family& fam = FamilyFor(number);
+    if (fam.path.empty()) fam.path = FontPathFor(fam.fcFamily);
+    return OpenFile(fam.path);
+}
+
+// The file of the Japanese font that fontconfig would draw a character with, or null.
+FontFile* FontconfigFileHolding(char32_t cp)
+{
+    if (!FontconfigReady()) return nullptr;
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, static_cast<FcChar32>(cp));
+    FcPatternAddCharSet(pat, FC_CHARSET, chars);
+    FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FontFile* found = nullptr;
+    if (match) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            std::error_code ec;
+            auto real = std::filesystem::canonical(reinterpret_cast<const char*>(file), ec);
+            found = OpenFile(ec ? std::string(reinterpret_cast<const char*>(file)) : real.string());
+        }
+        FcPatternDestroy(match);
+    }
+    FcCharSetDestroy(chars);
+    FcPatternDestroy(pat);
+    return found && FT_Get_Char_Index(found->face, cp) != 0 ? found : nullptr;
+}
+
+// The file a character is drawn from: the run's own font where it has the character, else
+// the Japanese gothic, else what fontconfig offers, as desktop programs fall back per glyph.
+FontFile* FileHolding(FontFile* primary, char32_t cp)
+{
+    if (cp < 0x20 || FT_Get_Char_Index(primary->face, cp) != 0) return primary;
+    static std::unordered_map<char32_t, FontFile*> fallbacks;
+    auto it = fallbacks.find(cp);
+    if (it == fallbacks.end()) {
+        FontFile* gothic = FileFor(kFontIDJapaneseGothic);
+        FontFile* f = gothic && FT_Get_Char_Index(gothic->face, cp) != 0 ? gothic : FontconfigFileHolding(cp);
+        if (fallbacks.size() > 20000) fallbacks.clear();
+        it = fallbacks.emplace(cp, f).first;
+    }
+    return it->second ? it->second : primary;
 }
 
 SInt32 PixelSize(SInt16 txSize) { return txSize <= 0 ? 12 : std::min<SInt32>(txSize, 2000); }
@@ -362,7 +411,7 @@ TextState StateOf(GrafPtr port)
 SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector<PlacedChar>* out)
 {
     if (!st.file || !bytes || length <= 0) return 0;
-    st.file->Trim();
+    for (auto& [path, file] : gFiles) file->Trim();
     std::string_view text(bytes, static_cast<size_t>(length));
     SInt32 pen = 0;
     const SInt32 extra = FaceExtra(st.face, st.px);
@@ -373,20 +422,24 @@ SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector
         size_t len = 1;
         UInt8 b0 = static_cast<UInt8>(text[i]);
         UInt32 gid = 0;
+        FontFile* file = st.file;
         if (cp932::IsLeadByte(b0) && i + 1 < text.size()) {
             UInt16 code = static_cast<UInt16>((b0 << 8) | static_cast<UInt8>(text[i + 1]));
             if (const UInt16 baseCode = qd::VerticalFormBase(code)) {
                 const char base[2] = {static_cast<char>(baseCode >> 8), static_cast<char>(baseCode & 0xFF)};
-                gid = VerticalGlyph(st.file, cp932::DecodeChar(std::string_view(base, 2), 0));
+                const char32_t cp = cp932::DecodeChar(std::string_view(base, 2), 0);
+                file = FileHolding(st.file, cp);
+                gid = VerticalGlyph(file, cp);
                 len = 2;
             }
         }
         if (!gid) {
             char32_t cp = cp932::DecodeChar(text, i, &len);
             if (len == 0) len = 1;
-            gid = FT_Get_Char_Index(st.file->face, cp);
+            file = FileHolding(st.file, cp);
+            gid = FT_Get_Char_Index(file->face, cp);
         }
-        const Glyph* g = GlyphFor(st.file, st.px, gid, isItalic, isBold);
+        const Glyph* g = GlyphFor(file, st.px, gid, isItalic, isBold);
         if (out) out->push_back({g, pen});
         SInt32 adv = g->advance + extra;
         if (len == 1 && b0 == ' ' && st.spExtra) adv += (st.spExtra + 0x8000) >> 16;

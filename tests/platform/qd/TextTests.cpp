@@ -251,6 +251,31 @@ TEST(TextDrawing, BoldThickensAlikeAtScreenExportAndPrintResolutions)
     }
 }
 
+TEST(TextDrawing, AFontWithoutJapaneseFallsBackPerGlyphToAJapaneseFont)
+{
+    const SInt16 latin = FontNamed("DejaVu Sans");
+    if (qd::FontFilePath(latin).find("DejaVu") == std::string::npos) GTEST_SKIP() << "DejaVu Sans is not installed";
+    auto picture = [](SInt16 font, const std::string& utf8) {
+        World w(32, 120, 40);
+        TextFont(font);
+        TextSize(24);
+        MoveTo(4, 30);
+        Draw(SJ(utf8));
+        return std::make_pair(w.picture(), Width(SJ(utf8)));
+    };
+    // Japanese draws in the gothic, with its widths; Latin keeps the family's own glyphs.
+    EXPECT_EQ(picture(latin, "謹賀あ"), picture(FontNamed("IPAexゴシック"), "謹賀あ"));
+    EXPECT_NE(picture(latin, "Hag"), picture(FontNamed("IPAexゴシック"), "Hag"));
+    // The vertical forms too.
+    const std::string forms = VerticalForms("、");
+    World w(32, 10, 10);
+    TextSize(24);
+    TextFont(latin);
+    const SInt16 inLatin = Width(forms);
+    TextFont(FontNamed("IPAexゴシック"));
+    EXPECT_EQ(inLatin, Width(forms));
+}
+
 TEST(TextDrawing, ANegativeSizeDrawsAndMeasuresNothingAndZeroIsTheDefault)
 {
     World w(32, 100, 40);
