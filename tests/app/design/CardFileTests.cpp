@@ -475,6 +475,8 @@ TEST_F(CardFileTest, PicturesWhoseDataIsDamagedAreNamedAndTheRestOfTheDesignOpen
     bytes[at[1] + half] = static_cast<char>(0xFF);
     bytes[at[1] + half + 1] = static_cast<char>(0xD9);
     for (std::size_t i = pixels; i < jpeg.size() - 2; ++i) bytes[at[2] + i] = static_cast<char>(0xFF);
+    // The design's site goes with its view: count its objects while it is there.
+    const std::size_t objectCount = Objects(site).size();
     card.GetSite()->setModified(false);
     window->SwitchView(kStartMenuViewID);
     Run("wait 3\n");
@@ -491,7 +493,7 @@ TEST_F(CardFileTest, PicturesWhoseDataIsDamagedAreNamedAndTheRestOfTheDesignOpen
         for (LPane* p : opened->GetSite()->GetSubPanes())
             if (auto* picture = dynamic_cast<CDOPicture*>(p)) unreadable.push_back(picture->HasUnreadablePicture());
         EXPECT_EQ(unreadable, (std::vector<bool>{false, damaged, damaged}));
-        EXPECT_EQ(Objects(*opened->GetSite()).size(), Objects(site).size());
+        EXPECT_EQ(Objects(*opened->GetSite()).size(), objectCount);
         if (!damaged) {
             EXPECT_TRUE(recorder.texts.empty()) << recorder.texts.front();
             continue;
