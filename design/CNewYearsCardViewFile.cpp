@@ -59,8 +59,10 @@ void ReadHeader(LStream& s, SCardHeader& outHeader)
     s.ReadBlock(identifier + 1, length);
     SInt16 second = 0;
     s >> outHeader.version >> second >> outHeader.orientation;
-    if (outHeader.version < 1 || outHeader.version > kCardFileVersion) Throw_(err_AssertFailed);
-    if (outHeader.orientation != 0 && outHeader.orientation != 1) Throw_(err_AssertFailed);
+    // A later release's file reads as the latest layout this one knows; every orientation but
+    // portrait is landscape.
+    outHeader.version = std::clamp<SInt16>(outHeader.version, 1, kCardFileVersion);
+    if (outHeader.orientation != 0) outHeader.orientation = 1;
     if (outHeader.version >= 2) {
         SInt32 n = 0;
         s >> n;
@@ -120,8 +122,7 @@ void CNewYearsCardView::LoadFromStream(LStream& s)
     // cannot be read whole changes nothing.
     std::unique_ptr<CSiteView> scratch(GetSite()->makeClone());
     CDispObjRegistrar::readObjects(*scratch, s, false);
-    // Nothing may follow the objects.
-    if (s.GetMarker() != s.GetLength()) Throw_(err_AssertFailed);
+    // What follows the objects (a later release's additions) is left unread.
 
     SetPageOrientation(header.orientation);
     if (header.version < 2) SetPrinterPaper(kPostcardPaper, header.orientation == 1);

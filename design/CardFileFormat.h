@@ -2,11 +2,12 @@
 // The card file, shared by its writer and its reader (CNewYearsCardViewFile.cpp) and by those that
 // recognise it. The data fork, big-endian:
 //   identifier       a Pascal string, kCardFileIdentifier when written; the reader steps over it
-//   SInt16 version   1 to kCardFileVersion; versions 1 and 2 were laid out on a smaller card
+//   SInt16 version   kCardFileVersion when written; versions 1 and 2 (and below) were laid out on a
+//                    smaller card, and one above is read as kCardFileVersion
 //   SInt16           kCardFileSecondWord
-//   SInt16           orientation: 0 portrait, 1 landscape
+//   SInt16           orientation: 0 portrait, 1 (or any other value when read) landscape
 //   SInt32 n, n bytes  from version 2: the print record, n == -1 when there is none
-//   the display objects (CDispObjRegistrar::writeObjects), and nothing after them.
+//   the display objects (CDispObjRegistrar::writeObjects); what follows them is not read.
 
 #include "address/ApplicationSignature.h"
 #include "platform/core/MacTypes.h"

@@ -27,7 +27,8 @@ bool HasCardFileContent(const FSSpec& inFile)
         if (std::memcmp(identifier, kCardFileIdentifier, sizeof identifier) != 0) return false;
         SInt16 version = 0, second = 0, orientation = 0;
         s >> version >> second >> orientation;
-        if (version < 1 || version > kCardFileVersion || (orientation != 0 && orientation != 1)) return false;
+        // Any version and orientation read: a version above the latest as the latest, any
+        // orientation but portrait as landscape.
         if (version >= 2) {
             SInt32 n = 0;
             s >> n;
@@ -40,7 +41,7 @@ bool HasCardFileContent(const FSSpec& inFile)
         if (std::memcmp(tag, CDispObjRegistrar::FormatID, sizeof tag) != 0) return false;
         SInt32 objects = 0;
         s >> objects;
-        return objects >= 0 && objects == length - s.GetMarker();
+        return objects >= 0 && objects <= length - s.GetMarker();
     } catch (...) {
         return false;
     }

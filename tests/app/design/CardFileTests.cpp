@@ -369,11 +369,16 @@ TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
         ASSERT_EQ(Objects(*card.GetSite()), shown) << n;
         EXPECT_TRUE(card.GetSite()->isModified()) << n;
     }
-    // So is a file with bytes after its objects.
-    std::string longer = bytes + "x";
-    LDataStream s(longer.data(), static_cast<SInt32>(longer.size()));
-    EXPECT_ANY_THROW(card.LoadFromStream(s));
     EXPECT_EQ(pstr::View(card.GetCardFile().name), pstr::View(named.name));
+    // A later release's file reads: bytes after the objects, a version above the latest and an
+    // orientation other than 0 and 1 (landscape).
+    std::string later = bytes + "later";
+    later[26] = 7;
+    later[30] = 2;
+    LDataStream s(later.data(), static_cast<SInt32>(later.size()));
+    EXPECT_NO_THROW(card.LoadFromStream(s));
+    EXPECT_EQ(Objects(*card.GetSite()).size(), shown.size());
+    EXPECT_EQ(card.GetOrientation(), 1);
 
     // Through the main window: the file is named in the message, left as it was, and no design
     // takes its name.
@@ -393,7 +398,7 @@ TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
 }
 
 // Without a companion a card file is told by its name or by its content: the identifier, a
-// version it reads and a display-object stream that reaches exactly to the end.
+// version and a display-object stream that lies inside the file.
 TEST_F(CardFileTest, AFileWithoutItsCompanionIsACardFileByItsNameOrItsContent)
 {
     CNewYearsCardView& card = NewDesign();
@@ -416,11 +421,11 @@ TEST_F(CardFileTest, AFileWithoutItsCompanionIsACardFileByItsNameOrItsContent)
         {"design", bytes, true},
         {"older", version1, true},
         {"cut", bytes.substr(0, bytes.size() - 1), false},
-        {"longer", bytes + "x", false},
+        {"longer", bytes + "x", true},
         {"header only", bytes.substr(0, 35), false},
         {"other identifier", otherIdentifier, false},
-        {"version 4", version4, false},
-        {"orientation 2", sideways, false},
+        {"version 4", version4, true},
+        {"orientation 2", sideways, true},
         {"empty", "", false},
         // By its name, whatever it holds: opening it then says whether it is damaged.
         {"named.qmcd", "not yet", true},
