@@ -130,7 +130,8 @@ void CDispObjRegistrar::readObjects(LView& inView, LStream& s, Boolean inRefresh
         s >> version;
         StDefaultView defaultView(&inView);
         while (s.GetMarker() < outer.end()) {
-            CLengthAdjuster entry(s, outer.end());
+            // An entry may run on past the outer length (older writers), never past the data.
+            CLengthAdjuster entry(s);
             StEntry reading(s, entry.end());
             SInt32 nameLength = 0;
             s >> nameLength;

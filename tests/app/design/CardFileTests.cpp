@@ -379,6 +379,16 @@ TEST_F(CardFileTest, EveryTruncationIsRefusedAndChangesNothing)
     EXPECT_NO_THROW(card.LoadFromStream(s));
     EXPECT_EQ(Objects(*card.GetSite()).size(), shown.size());
     EXPECT_EQ(card.GetOrientation(), 1);
+    // So does one whose display-object stream's length ends inside its last entry.
+    std::string shortOuter = bytes;
+    const std::size_t outerAt = 31 + 4 + endian::ReadBE32(reinterpret_cast<const UInt8*>(bytes.data()) + 31) +
+                                sizeof CDispObjRegistrar::FormatID;
+    const UInt32 outer = endian::ReadBE32(reinterpret_cast<const UInt8*>(shortOuter.data()) + outerAt);
+    ASSERT_EQ(outer, shortOuter.size() - outerAt - 4);
+    endian::WriteBE32(reinterpret_cast<UInt8*>(shortOuter.data()) + outerAt, outer - 3);
+    LDataStream shortened(shortOuter.data(), static_cast<SInt32>(shortOuter.size()));
+    EXPECT_NO_THROW(card.LoadFromStream(shortened));
+    EXPECT_EQ(Objects(*card.GetSite()).size(), shown.size());
 
     // Through the main window: the file is named in the message, left as it was, and no design
     // takes its name.
