@@ -10,9 +10,9 @@
 // copy drop the companion) by its name's extension or by its content.
 bool IsCardFile(const FSSpec& inFile);
 
-// Whether the data fork holds a card file's beginning: the identifier, a version this program
-// reads, an orientation, the print record's length and the display-object stream's tag and
-// length, which reaches exactly to the end of the file.
+// Whether the data fork holds a card file's beginning: the identifier, the version and
+// orientation words, the print record's length and the display-object stream's tag and length,
+// which the file holds.
 bool HasCardFileContent(const FSSpec& inFile);
 
 // The file chooser's item filter for card files: folders, and files IsCardFile takes.
