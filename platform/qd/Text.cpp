@@ -467,10 +467,13 @@ void Metrics(const TextState& st, FontInfo* info)
     info->widMax = static_cast<SInt16>(widest + std::max<SInt32>(0, FaceExtra(st.face, st.px)));
 }
 
-// Ink o over d at coverage a, each 0..255, rounded.
+// Ink o over d at coverage a, each 0..255: (o * a + d * (255 - a)) / 255 rounded. t / 255 is
+// taken without the multiply a division compiles to, which slows the 32-bit loops (exact for
+// every t below 65153, so for all of these).
 inline UInt32 Blend(UInt32 o, UInt32 d, UInt32 a)
 {
-    return (o * a + d * (255 - a) + 127) / 255;
+    const UInt32 t = o * a + d * (255 - a) + 127;
+    return (t + 1 + (t >> 8)) >> 8;
 }
 
 // 32-bit pixels: the colour bytes take the ink, the x byte is kept.
@@ -647,21 +650,23 @@ void BlendCoverage32(const Surface& s, const std::vector<UInt8>& cov, const RunA
             UInt8* px = s.base + static_cast<size_t>(y - s.bounds.top) * static_cast<size_t>(s.rowBytes) +
                         static_cast<size_t>(boxes[bi].x1 - s.bounds.left) * 4;
             for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x, ++a, px += 4) {
-                if (!*a) continue;
-                if (*a == 255) SetPixel32(px, ir, ig, ib);
-                else BlendPixel32(px, ir, ig, ib, *a);
+                const UInt32 c = *a;
+                if (!c) continue;
+                if (c == 255) SetPixel32(px, ir, ig, ib);
+                else BlendPixel32(px, ir, ig, ib, c);
             }
         }
 }
 
 // The run's coverage into pixels of any depth, or XOR'd where it covers at least half a pixel.
-void BlendCoverage(const Surface& s, const std::vector<UInt8>& cov, const RunArea& area, Point pen,
-                   const pixman_box32_t* boxes, int n, UInt32 ink, bool xorMode)
+// Out of line: inlined into DrawText, this loop measured slower.
+[[gnu::noinline]] void BlendCoverage(const Surface& s, const std::vector<UInt8>& cov, const RunArea& area, Point pen,
+                                     const pixman_box32_t* boxes, int n, UInt32 ink, bool xorMode)
 {
-    const UInt32 inv = s.InvertMask();
-    // Where the coverage starts, in locals: the out-of-line pixel calls would otherwise force
-    // rereading the area for every pixel.
-    const SInt32 left = pen.h + area.minX, top = pen.v + area.minY;
+    const UInt32 inv = s.InvertMask(), ir = ink >> 16 & 0xFF, ig = ink >> 8 & 0xFF, ib = ink & 0xFF;
+    // Where the coverage and the pixels start, in locals: the out-of-line pixel calls would
+    // otherwise force rereading them for every pixel.
+    const SInt32 left = pen.h + area.minX, top = pen.v + area.minY, originX = s.bounds.left, originY = s.bounds.top;
     const size_t cw = static_cast<size_t>(area.Width());
     const UInt8* const values = cov.data();
     for (int bi = 0; bi < n; ++bi)
@@ -669,7 +674,7 @@ void BlendCoverage(const Surface& s, const std::vector<UInt8>& cov, const RunAre
             for (SInt32 x = boxes[bi].x1; x < boxes[bi].x2; ++x) {
                 const UInt32 a = values[static_cast<size_t>(y - top) * cw + static_cast<size_t>(x - left)];
                 if (!a) continue;
-                const SInt32 px = x - s.bounds.left, py = y - s.bounds.top;
+                const SInt32 px = x - originX, py = y - originY;
                 const UInt32 raw = s.Get(px, py);
                 if (xorMode) {
                     if (a >= 128) s.Set(px, py, raw ^ inv);
@@ -678,8 +683,7 @@ void BlendCoverage(const Surface& s, const std::vector<UInt8>& cov, const RunAre
                 UInt32 out = ink;
                 if (a < 255) {
                     const UInt32 d = s.ToRGB(raw);
-                    out = Blend(ink >> 16 & 0xFF, d >> 16 & 0xFF, a) << 16 | Blend(ink >> 8 & 0xFF, d >> 8 & 0xFF, a) << 8 |
-                          Blend(ink & 0xFF, d & 0xFF, a);
+                    out = Blend(ir, d >> 16 & 0xFF, a) << 16 | Blend(ig, d >> 8 & 0xFF, a) << 8 | Blend(ib, d & 0xFF, a);
                 }
                 UInt32 v = s.FromRGB(out);
                 if (s.depth == 32) v = (raw & 0xFF000000u) | (v & 0xFFFFFF);
