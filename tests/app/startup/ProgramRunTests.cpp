@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -517,20 +518,30 @@ public:
         for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
             if (::access(p, X_OK) == 0) mProgram = p;
         if (mProgram.empty()) return;
-        int display = 150 + static_cast<int>(::getpid() % 100);
-        while (::access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0) ++display;
-        mName = ":" + std::to_string(display);
+        // Xvfb picks a free display itself and names it on a pipe: test binaries running side
+        // by side never race for one number.
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {mProgram, mName, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
+        posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 3);
+        std::vector<std::string> args = {mProgram, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&mServer, mProgram.c_str(), &fa, nullptr, argv.data(), environ) != 0) mServer = -1;
         posix_spawn_file_actions_destroy(&fa);
-        for (int i = 0; i < 100 && mServer > 0 && !Up(); ++i) ::usleep(50000);
+        ::close(pipeFds[1]);
+        std::string number;
+        pollfd p{pipeFds[0], POLLIN, 0};
+        char c;
+        while (mServer > 0 && ::poll(&p, 1, 10000) == 1 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(pipeFds[0]);
+        if (!number.empty()) mName = ":" + number;
+        for (int i = 0; i < 100 && mServer > 0 && !mName.empty() && !Up(); ++i) ::usleep(50000);
     }
     ~VirtualDisplay()
     {
@@ -539,7 +550,7 @@ public:
             ::waitpid(mServer, nullptr, 0);
         }
     }
-    bool Up() const { return mServer > 0 && ::access(("/tmp/.X11-unix/X" + mName.substr(1)).c_str(), F_OK) == 0; }
+    bool Up() const { return mServer > 0 && mName.size() > 1 && ::access(("/tmp/.X11-unix/X" + mName.substr(1)).c_str(), F_OK) == 0; }
     bool Installed() const { return !mProgram.empty(); }
     const std::string& Name() const { return mName; }
 
