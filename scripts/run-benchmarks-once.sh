@@ -13,7 +13,8 @@ fi
 status=0
 for b in "${benchmarks[@]}"; do
   log="$dir/Testing/$(basename "$b").log"
-  if (cd "$dir" && "$b" --benchmark_min_time=0 >"$log" 2>&1); then
+  # A benchmark that hangs fails here with its log instead of holding up the whole run.
+  if (cd "$dir" && timeout -k 10 600 "$b" --benchmark_min_time=0 >"$log" 2>&1); then
     echo "ran     $(basename "$b")"
   else
     echo "FAILED  $(basename "$b")"

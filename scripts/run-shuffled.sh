@@ -19,7 +19,8 @@ fi
 
 run_one() {
   local binary=$1 log="$logs/$(basename "$1").log"
-  if (cd "$dir" && "$binary" --gtest_shuffle --gtest_repeat=2 >"$log" 2>&1); then
+  # A binary that hangs fails here with its log instead of holding up the whole run.
+  if (cd "$dir" && timeout -k 10 900 "$binary" --gtest_shuffle --gtest_repeat=2 >"$log" 2>&1); then
     echo "passed  $(basename "$binary")"
   else
     echo "FAILED  $(basename "$binary")"

@@ -1,17 +1,32 @@
 #include "platform/scan/SaneDevice.h"
 
-#include <chrono>
-#include <thread>
+#include <dirent.h>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace scan {
 
 namespace {
+
+std::vector<SInt32> ThreadsOfThisProcess()
+{
+    std::vector<SInt32> out;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.') out.push_back(static_cast<SInt32>(std::strtol(e->d_name, nullptr, 10)));
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 SInt32 Map(SANE_Status status)
 {
@@ -163,17 +178,49 @@ SInt32 SaneDevice::Parameters(SaneImageFormat& out) const
 SInt32 SaneDevice::Start()
 {
     mStarted = mHandle != nullptr;
-    return mHandle ? Map(sane_start(mHandle)) : kOther;
+    mLeft = -1;
+    if (!mHandle) return kOther;
+    mThreadsBefore = ThreadsOfThisProcess();
+    const SANE_Status status = sane_start(mHandle);
+    SANE_Parameters p{};
+    if (status == SANE_STATUS_GOOD && sane_get_parameters(mHandle, &p) == SANE_STATUS_GOOD && p.lines > 0 &&
+        p.bytes_per_line > 0)
+        mLeft = SInt64{p.lines} * p.bytes_per_line;
+    return Map(status);
+}
+
+// Backends built on SANE's thread helper end their reader thread with an asynchronous cancel
+// from inside the read that returns the image's last bytes. A thread cancelled that way while
+// it is still ending can die holding a lock of the dynamic loader, and the next thread this
+// process starts then waits for ever. So the last byte is read only once the threads the scan
+// started have ended by themselves (or after a second, for a backend whose reader waits).
+void SaneDevice::WaitForScanThreads() const
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        const std::vector<SInt32> now = ThreadsOfThisProcess();
+        const bool started = std::any_of(now.begin(), now.end(), [&](SInt32 t) {
+            return !std::binary_search(mThreadsBefore.begin(), mThreadsBefore.end(), t);
+        });
+        if (!started || std::chrono::steady_clock::now() >= until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 SInt32 SaneDevice::Read(UInt8* buffer, SInt32 length, SInt32& outRead)
 {
     outRead = 0;
     if (!mHandle) return kOther;
+    if (mLeft > 1 && length >= mLeft) length = static_cast<SInt32>(mLeft - 1);  // all but the last byte
+    else if (mLeft == 1) WaitForScanThreads();
     SANE_Int n = 0;
     const SANE_Status status = sane_read(mHandle, buffer, length, &n);
-    if (status == SANE_STATUS_EOF) return kGood;
+    if (status == SANE_STATUS_EOF) {
+        mLeft = -1;
+        return kGood;
+    }
     outRead = n;
+    if (mLeft > 0) mLeft = std::max<SInt64>(0, mLeft - n);
     return Map(status);
 }
 
@@ -185,6 +232,7 @@ void SaneDevice::Cancel()
     // pipe or to end first. A scan takes seconds, so the wait costs nothing a user sees.
     if (mStarted) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     mStarted = false;
+    mLeft = -1;
     sane_cancel(mHandle);
 }
 

@@ -70,8 +70,11 @@ public:
 
 private:
     SInt32 FindOption(const std::string& name) const;
+    void WaitForScanThreads() const;
     void* mHandle = nullptr;
     bool mStarted = false;  // a scan was started and not yet cancelled
+    SInt64 mLeft = -1;      // bytes of the running image not yet read; -1 when not known
+    std::vector<SInt32> mThreadsBefore;  // this process's threads before the scan started
 };
 
 }  // namespace scan
