@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "PowerPlantLibX/Panes/CEditField.h"
 #include "PowerPlantLibX/TSMSupport/CTSMEnvironment.h"
@@ -42,6 +43,7 @@
 #include "tests/platform/framework/PaneFixture.h"
 #include "tests/platform/framework/ViewResourceBuilder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 extern char** environ;
 
@@ -127,8 +129,8 @@ protected:
 
     void StartChain()
     {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/dbus-daemon", "/usr/bin/ibus-daemon", "/usr/bin/xdotool",
-                                 "/usr/bin/ibus"})
+        QM_NEED_TOOL(testing_support::VirtualDisplay::Installed(), "Xvfb is not installed (scripts/deps.sh)");
+        for (const char* tool : {"/usr/bin/dbus-daemon", "/usr/bin/ibus-daemon", "/usr/bin/xdotool", "/usr/bin/ibus"})
             QM_NEED_TOOL(Exists(tool), std::string(tool) + " is not installed (scripts/deps.sh)");
         if (!Exists("/usr/lib/ibus-mozc/ibus-engine-mozc")) QM_NEED_TOOL(false, std::string() + "the Mozc engine is not installed");
 
@@ -152,13 +154,9 @@ protected:
         setenv("XDG_CONFIG_HOME", (mHome / ".config").c_str(), 1);
         setenv("XDG_CACHE_HOME", (mHome / "cache").c_str(), 1);
 
-        int display = 300 + static_cast<int>(getpid() % 400);
-        while (Exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
-        const std::string name = ":" + std::to_string(display);
-        mX = Spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, mLog);
-        for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) usleep(50000);
-        if (!Exists("/tmp/.X11-unix/X" + std::to_string(display))) QM_NEED_TOOL(false, std::string() + "Xvfb gave no display");
-        setenv("DISPLAY", name.c_str(), 1);
+        mX.emplace("1280x1024x24", mLog);
+        if (!mX->Up()) QM_NEED_TOOL(false, std::string() + "Xvfb gave no display");
+        setenv("DISPLAY", mX->Name().c_str(), 1);
 
         // A private session bus: nothing of the user's desktop is touched.
         const std::string bus = Output("dbus-daemon --session --fork --print-address=1 --print-pid=1");
@@ -181,7 +179,7 @@ protected:
         Stop(mIBus);
         StopDetached();
         Stop(mBus);
-        Stop(mX);
+        mX.reset();
         // A failed run keeps the daemons' log for the report.
         if (!mHome.empty() && !HasFailure()) {
             std::error_code ignored;
@@ -204,7 +202,8 @@ protected:
 
     std::filesystem::path mHome;
     std::string mLog;
-    pid_t mX = 0, mBus = 0, mIBus = 0;
+    std::optional<testing_support::VirtualDisplay> mX;
+    pid_t mBus = 0, mIBus = 0;
     bool mChainUp = false;
 };
 

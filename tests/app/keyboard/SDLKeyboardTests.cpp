@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "address/CAddressFile.h"
 #include "app/ApplicationFacts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 extern char** environ;
 
@@ -86,16 +88,13 @@ protected:
     void SetUp() override
     {
         InstallApplicationFacts();
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"})
+        QM_NEED_TOOL(testing_support::VirtualDisplay::Installed(), "Xvfb is not installed (scripts/deps.sh)");
+        for (const char* tool : {"/usr/bin/xdotool", "/usr/bin/import"})
             QM_NEED_TOOL(Executable(tool), std::string(tool) + " is not installed (scripts/deps.sh)");
         mLog = (fs::path(mDir.path()) / "log.txt").string();
-        int display = 450 + static_cast<int>(::getpid() % 200);
-        while (::access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0) ++display;
-        mDisplay = ":" + std::to_string(display);
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        mServer.pid = Spawn({"Xvfb", mDisplay, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, mLog);
-        for (int i = 0; i < 100 && ::access(socket.c_str(), F_OK) != 0; ++i) ::usleep(50000);
-        QM_NEED_TOOL(::access(socket.c_str(), F_OK) == 0, "Xvfb gave no display");
+        mServer.emplace("1280x1024x24", mLog);
+        QM_NEED_TOOL(mServer->Up(), "Xvfb gave no display");
+        mDisplay = mServer->Name();
         setenv("DISPLAY", mDisplay.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("XDG_DATA_HOME", (fs::path(mDir.path()) / "data").c_str(), 1);
@@ -106,7 +105,7 @@ protected:
     void TearDown() override
     {
         mProgram.Stop();
-        mServer.Stop();
+        mServer.reset();
         for (const char* v : {"DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) unsetenv(v);
     }
 
@@ -188,7 +187,8 @@ protected:
     testing_support::TempDir mDir;
     std::string mLog, mDisplay, mWindow;
     int mOriginX = 0, mOriginY = 0;
-    Child mServer, mProgram;
+    std::optional<testing_support::VirtualDisplay> mServer;
+    Child mProgram;
 };
 
 enum Row { kAddress1 = 4, kAddress2 = 5, kCompany = 6, kDepartment = 7, kTel = 8, kEmail = 9 };

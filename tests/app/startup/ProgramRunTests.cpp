@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,6 +27,7 @@
 #include "platform/files/SafeSave.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 extern char** environ;
 
@@ -510,55 +510,6 @@ bool WaitForFile(const std::string& path, int seconds)
     return false;
 }
 
-// An X server of its own for the SDL window; skipped where Xvfb is not installed.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
-            if (::access(p, X_OK) == 0) mProgram = p;
-        if (mProgram.empty()) return;
-        // Xvfb picks a free display itself and names it on a pipe: test binaries running side
-        // by side never race for one number.
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
-        posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 3);
-        std::vector<std::string> args = {mProgram, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&mServer, mProgram.c_str(), &fa, nullptr, argv.data(), environ) != 0) mServer = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        ::close(pipeFds[1]);
-        std::string number;
-        pollfd p{pipeFds[0], POLLIN, 0};
-        char c;
-        while (mServer > 0 && ::poll(&p, 1, 10000) == 1 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(pipeFds[0]);
-        if (!number.empty()) mName = ":" + number;
-        for (int i = 0; i < 100 && mServer > 0 && !mName.empty() && !Up(); ++i) ::usleep(50000);
-    }
-    ~VirtualDisplay()
-    {
-        if (mServer > 0) {
-            ::kill(mServer, SIGTERM);
-            ::waitpid(mServer, nullptr, 0);
-        }
-    }
-    bool Up() const { return mServer > 0 && mName.size() > 1 && ::access(("/tmp/.X11-unix/X" + mName.substr(1)).c_str(), F_OK) == 0; }
-    bool Installed() const { return !mProgram.empty(); }
-    const std::string& Name() const { return mName; }
-
-private:
-    std::string mProgram, mName;
-    pid_t mServer = -1;
-};
-
 TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialogWaits)
 {
     struct Case {
@@ -580,7 +531,7 @@ TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialog
                 ::waitpid(pid, nullptr, 0);
             }
         }
-        std::unique_ptr<VirtualDisplay> display;
+        std::unique_ptr<testing_support::VirtualDisplay> display;
         Install install;
         pid_t pid = -1;
     };
@@ -590,8 +541,8 @@ TEST(ProgramRun, SignalsEndTheProgramWithoutAQuestionAndNothingSpinsWhileADialog
         const Install& install = run.install;
         std::vector<std::string> env;
         if (c.backendSDL) {
-            run.display = std::make_unique<VirtualDisplay>();
-            QM_NEED_TOOL(run.display->Installed(), "Xvfb is not installed");
+            QM_NEED_TOOL(testing_support::VirtualDisplay::Installed(), "Xvfb is not installed");
+            run.display = std::make_unique<testing_support::VirtualDisplay>("1024x768x24");
             ASSERT_TRUE(run.display->Up());
             env = {"DISPLAY=" + run.display->Name(), "SDL_VIDEODRIVER=x11"};
         }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 extern char** environ;
 
@@ -18,24 +19,12 @@ namespace {
 
 bool Executable(const std::string& p) { return ::access(p.c_str(), X_OK) == 0; }
 
-std::string FindXvfb()
-{
-    for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
-        if (Executable(p)) return p;
-    return {};
-}
-
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& out)
 {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    if (!out.empty()) {
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    } else {
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    }
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -69,26 +58,11 @@ int WaitFor(pid_t pid, int seconds)
 
 TEST(Xvfb, ScriptedRunOnTheSDLWindowTakesInputAndQuits)
 {
-    const std::string xvfb = FindXvfb();
-    QM_NEED_TOOL(!xvfb.empty(), "Xvfb is not installed");
+    QM_NEED_TOOL(testing_support::VirtualDisplay::Installed(), "Xvfb is not installed");
     const std::string demo = testing_support::BinaryDir() + "/tests/platform/backend/toolbox-demo";
     ASSERT_TRUE(Executable(demo)) << demo;
-    // A display number nobody uses.
-    int display = 90 + static_cast<int>(::getpid() % 50);
-    while (::access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0) ++display;
-    const std::string name = ":" + std::to_string(display);
-    pid_t server = Spawn({xvfb, name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, "");
-    ASSERT_GT(server, 0);
-    bool up = false;
-    for (int i = 0; i < 100 && !up; ++i) {
-        up = ::access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0;
-        if (!up) ::usleep(50000);
-    }
-    if (!up) {
-        ::kill(server, SIGTERM);
-        ::waitpid(server, nullptr, 0);
-        QM_NEED_TOOL(false, "Xvfb did not start");
-    }
+    const testing_support::VirtualDisplay server("1024x768x24");
+    QM_NEED_TOOL(server.Up(), "Xvfb did not start");
     testing_support::TempDir dir;
     {
         std::ofstream script(dir / "run.txt");
@@ -98,11 +72,9 @@ TEST(Xvfb, ScriptedRunOnTheSDLWindowTakesInputAndQuits)
     const std::string log = dir / "log.txt";
     pid_t app = Spawn({demo, "--backend=sdl", "--script=" + (dir / "run.txt"), "--screenshot-dir=" + dir.path(),
                        "--keep-running", (dir / "card.qmcd")},
-                      {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11"}, log);
+                      {"DISPLAY=" + server.Name(), "SDL_VIDEODRIVER=x11"}, log);
     ASSERT_GT(app, 0);
     const int status = WaitFor(app, 30);
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0) << text;

@@ -6,13 +6,9 @@
 #include <SDL.h>
 
 #include <array>
-#include <csignal>
-#include <fcntl.h>
+#include <cstdlib>
 #include <cstring>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 #include "platform/backend/sdl/SDLBackend.h"
 #include "platform/core/Ticks.h"
@@ -23,40 +19,20 @@
 #include "platform/toolbox/TextServices.h"
 #include "tests/platform/framework/PaneFixture.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
+#include "tests/support/VirtualDisplay.h"
 
 using testing_support::SJ;
 
 namespace {
 
-bool Exists(const char* path)
-{
-    struct stat st;
-    return stat(path, &st) == 0;
-}
-
 class XvfbTextInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* xvfb = Exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : nullptr;
-        QM_NEED_TOOL(xvfb, "Xvfb is not installed");
-        int display = 200 + static_cast<int>(getpid() % 500);
-        while (Exists(("/tmp/.X11-unix/X" + std::to_string(display)).c_str())) ++display;  // taken
-        const std::string name = ":" + std::to_string(display);
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        const char* argv[] = {xvfb, name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&mServer, xvfb, &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        QM_NEED_TOOL(rc == 0, "Xvfb does not start");
-        for (int i = 0; i < 100 && !Exists(socket.c_str()); ++i) usleep(50000);
-        QM_NEED_TOOL(Exists(socket.c_str()), "Xvfb gave no display");
-        setenv("DISPLAY", name.c_str(), 1);
+        QM_NEED_TOOL(testing_support::VirtualDisplay::Installed(), "Xvfb is not installed");
+        mDisplay.emplace("640x480x24");
+        QM_NEED_TOOL(mDisplay->Up(), "Xvfb gave no display");
+        setenv("DISPLAY", mDisplay->Name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         std::string err;
         mWindow = sdl::SDLBackend::Create(Point{240, 320}, "text input", &err);
@@ -81,10 +57,7 @@ protected:
         events::Reset();
         ticks::UseRealClock();
         unsetenv("SDL_VIDEODRIVER");
-        if (mServer > 0) {
-            kill(mServer, SIGTERM);
-            waitpid(mServer, nullptr, 0);
-        }
+        mDisplay.reset();
     }
     // Takes in what SDL has and hands the key events to the target, as the event loop does.
     void Deliver()
@@ -116,7 +89,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    pid_t mServer = 0;
+    std::optional<testing_support::VirtualDisplay> mDisplay;
     std::unique_ptr<sdl::SDLBackend> mWindow;
     OffscreenRoot mPanes{300, 200};
     std::unique_ptr<LCommander> mTop;
