@@ -95,6 +95,14 @@ Boolean UPrinting::DoPrintJob(LPrintout& inPrintout, LPrintSpec& inSpec)
                 inPrintout.SetMacPort(nullptr);
                 LView::OutOfFocus(nullptr);
             }
+            // Drawing that only pixels can show makes the page one image, drawn once more.
+            if (pm::PageNeedsPixels(pmSession)) {
+                ThrowIfOSStatus_(pm::DrawPageAgainAsPixels(pmSession, &port));
+                StGrafPortSaver savePort(port);
+                inPrintout.DrawPage(port, static_cast<UInt32>(page));
+                inPrintout.SetMacPort(nullptr);
+                LView::OutOfFocus(nullptr);
+            }
             // What a destructor could not throw fails the page all the same.
             if (const OSStatus failed = TakePageFailure(); failed != noErr) Throw_(failed);
             ThrowIfOSStatus_(PMSessionEndPage(pmSession));

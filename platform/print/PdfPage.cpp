@@ -87,20 +87,28 @@ void PdfPage::Image(SInt32 image, double x, double y, double w, double h)
                 " cm\n/Im" + std::to_string(image) + " Do\nQ\n";
 }
 
-void PdfPage::Glyphs(SInt32 font, double size, const std::vector<PdfGlyph>& glyphs)
+void PdfPage::Glyphs(SInt32 font, double size, const std::vector<PdfGlyph>& glyphs, const PdfTextStyle& style)
 {
     if (font < 0 || glyphs.empty()) return;
-    mFonts.insert(font);
+    (style.vertical ? mVerticalFonts : mFonts).insert(font);
+    // A bold run is stroked under a matrix squeezing y a thousandfold, which the glyphs' own
+    // matrices undo: the stroke widens them sideways only, as the screen's emboldening does.
+    const bool bold = style.bold > 0;
+    const double squeeze = bold ? 1000 : 1;
+    if (bold) mContent += "q\n1 0 0 0.001 0 0 cm\n1 j " + PdfNumber(style.bold) + " w\n";
     // The page is y downwards: each glyph's matrix turns it upright again. Glyph ids are the
     // font's own (the subsets keep them), two bytes each.
-    mContent += "BT\n/F" + std::to_string(font) + " " + PdfNumber(size) + " Tf\n";
+    mContent += std::string("BT\n/") + (style.vertical ? "V" : "F") + std::to_string(font) + " " + PdfNumber(size) + " Tf\n";
+    if (bold) mContent += "2 Tr\n";
+    const std::string matrix = "1 0 " + PdfNumber(style.skew) + " " + PdfNumber(-squeeze) + " ";
     for (const PdfGlyph& g : glyphs) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(g.glyph & 0xFFFF));
-        mContent += "1 0 0 -1 " + PdfNumber(g.x) + " " + PdfNumber(g.y) + " Tm <" + hex + "> Tj\n";
-        mUses.push_back(Use{font, g.glyph, g.text});
+        mContent += matrix + PdfNumber(g.x) + " " + PdfNumber(g.y * squeeze) + " Tm <" + hex + "> Tj\n";
+        mUses.push_back(Use{font, g.glyph, g.text, style.vertical});
     }
     mContent += "ET\n";
+    if (bold) mContent += "Q\n";
 }
 
 }  // namespace pm::backend

@@ -19,6 +19,14 @@ struct PdfGlyph {
     std::u32string text;
 };
 
+// How a run of glyphs is drawn beyond its font: slanted (x moves by skew times the height), and
+// widened sideways by bold points of stroke, as synthesised faces are.
+struct PdfTextStyle {
+    double skew = 0;
+    double bold = 0;
+    bool vertical = false;  // a column: each glyph at its place, read top to bottom
+};
+
 class PdfPage {
 public:
     // Colours from 0 to 1.
@@ -36,7 +44,8 @@ public:
     void Save();
     void Restore();
     // Glyphs of a font of the writer (PdfWriter::UseFont) at size points, in the fill colour.
-    void Glyphs(SInt32 font, double size, const std::vector<PdfGlyph>& glyphs);
+    // A bold run strokes in the stroke colour too.
+    void Glyphs(SInt32 font, double size, const std::vector<PdfGlyph>& glyphs, const PdfTextStyle& style = {});
 
     // An image of the writer (PdfWriter::AddImage) stretched over the rectangle, upright.
     void Image(SInt32 image, double x, double y, double w, double h);
@@ -44,11 +53,13 @@ public:
     const std::string& Content() const { return mContent; }
     const std::set<SInt32>& Images() const { return mImages; }
     const std::set<SInt32>& Fonts() const { return mFonts; }
+    const std::set<SInt32>& VerticalFonts() const { return mVerticalFonts; }
     // Every glyph of each font drawn, with its characters, for the writer's subsets.
     struct Use {
         SInt32 font;
         UInt32 glyph;
         std::u32string text;
+        bool vertical = false;
     };
     const std::vector<Use>& Uses() const { return mUses; }
 
@@ -56,6 +67,7 @@ private:
     void Point(double x, double y);
     std::string mContent;
     std::set<SInt32> mFonts;
+    std::set<SInt32> mVerticalFonts;
     std::set<SInt32> mImages;
     std::vector<Use> mUses;
 };

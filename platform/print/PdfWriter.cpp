@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <new>
 #include <string>
 #include <vector>
@@ -233,6 +234,10 @@ struct EmbeddedFont {
     unsigned index = 0;
     UInt32 object = 0;  // the Type0 font the pages name
     std::map<UInt32, std::u32string> glyphs;
+    // The same glyphs in vertical writing (Identity-V), for columns of text: readers then take a
+    // column as one line. 0 while no page drew a column.
+    UInt32 verticalObject = 0;
+    std::set<UInt32> verticalGlyphs;
 };
 
 std::string Hex4(unsigned v)
@@ -342,6 +347,13 @@ bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
     std::string widths = "[";
     for (UInt32 gid : ids) widths += " " + std::to_string(gid) + " [" + Num(file.Advance(gid)) + "]";
     widths += " ]";
+    // In a column each glyph stands where the page puts it, as in a line: no offset of its own.
+    std::string verticalWidths;
+    if (!font.verticalGlyphs.empty()) {
+        verticalWidths = " /W2 [";
+        for (UInt32 gid : font.verticalGlyphs) verticalWidths += " " + std::to_string(gid) + " " + std::to_string(gid) + " -1000 0 0";
+        verticalWidths += " ]";
+    }
     const double ascent = file.Ascent(), descent = file.Descent();
 
     // The PostScript name after a tag of the glyphs chosen.
@@ -378,10 +390,16 @@ bool PdfWriter::Impl::WriteFont(const EmbeddedFont& font)
     Begin(font.object);
     Put("<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont + " /Encoding /Identity-H /DescendantFonts [" +
         std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>\nendobj\n");
+    if (font.verticalObject) {
+        Begin(font.verticalObject);
+        Put("<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont + " /Encoding /Identity-V /DescendantFonts [" +
+            std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>\nendobj\n");
+    }
     Begin(cid);
     Put("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + baseFont +
         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-        std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W " + widths + " >>\nendobj\n");
+        std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W " + widths + verticalWidths +
+        " >>\nendobj\n");
     Begin(descriptor);
     Put("<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [0 " +
         Num(descent) + " 1000 " + Num(ascent) + "] /ItalicAngle 0 /Ascent " +
@@ -472,10 +490,16 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, double imageLeft,
 
 SInt32 PdfWriter::AddImage(PixMapHandle pixels, const Rect& part)
 {
+    return pixels == nullptr ? -1 : AddImage(reinterpret_cast<const BitMap*>(*pixels), part);
+}
+
+SInt32 PdfWriter::AddImage(const BitMap* pixels, const Rect& part)
+{
     Impl& d = *mImpl;
     if (d.finished || d.writeFailed) return -1;
-    if (pixels == nullptr || (*pixels)->pixelSize != 32 || (*pixels)->baseAddr == nullptr) return -1;
-    const PixMap& pm = **pixels;
+    if (pixels == nullptr || !qd::IsPixMap(pixels)) return -1;
+    const PixMap& pm = *reinterpret_cast<const PixMap*>(pixels);
+    if (pm.pixelSize != 32 || pm.baseAddr == nullptr) return -1;
     const SInt32 left = part.left - pm.bounds.left, top = part.top - pm.bounds.top;
     const SInt32 w = part.right - part.left, h = part.bottom - part.top;
     if (w <= 0 || h <= 0 || left < 0 || top < 0 || part.right > pm.bounds.right || part.bottom > pm.bounds.bottom)
@@ -518,20 +542,31 @@ OSStatus PdfWriter::AddPage(double widthPts, double heightPts, const PdfPage& pa
     if (widthPts <= 0 || heightPts <= 0) return kPMInvalidParameter;
     for (SInt32 f : page.Fonts())
         if (f < 0 || static_cast<size_t>(f) >= d.fonts.size()) return kPMInvalidParameter;
+    for (SInt32 f : page.VerticalFonts())
+        if (f < 0 || static_cast<size_t>(f) >= d.fonts.size()) return kPMInvalidParameter;
     for (SInt32 i : page.Images())
         if (i < 0 || static_cast<size_t>(i) >= d.images.size()) return kPMInvalidParameter;
     try {
         for (const PdfPage::Use& u : page.Uses()) {
-            std::u32string& text = d.fonts[static_cast<size_t>(u.font)].glyphs[u.glyph];
+            EmbeddedFont& font = d.fonts[static_cast<size_t>(u.font)];
+            std::u32string& text = font.glyphs[u.glyph];
             if (text.empty()) text = u.text;
+            if (u.vertical) font.verticalGlyphs.insert(u.glyph);
+        }
+        for (SInt32 f : page.VerticalFonts()) {
+            EmbeddedFont& font = d.fonts[static_cast<size_t>(f)];
+            if (font.verticalObject == 0) font.verticalObject = d.NewObject();
         }
         const UInt32 pageObj = d.NewObject(), contentObj = d.NewObject();
         std::string dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(widthPts) + " " + Num(heightPts) +
                            "] /Resources << ";
-        if (!page.Fonts().empty()) {
+        if (!page.Fonts().empty() || !page.VerticalFonts().empty()) {
             dict += "/Font << ";
             for (SInt32 f : page.Fonts())
                 dict += "/F" + std::to_string(f) + " " + std::to_string(d.fonts[static_cast<size_t>(f)].object) + " 0 R ";
+            for (SInt32 f : page.VerticalFonts())
+                dict += "/V" + std::to_string(f) + " " + std::to_string(d.fonts[static_cast<size_t>(f)].verticalObject) +
+                        " 0 R ";
             dict += ">> ";
         }
         if (!page.Images().empty()) {
@@ -563,6 +598,10 @@ OSStatus PdfWriter::Finish()
             if (f.glyphs.empty()) {
                 d.Begin(f.object);  // named by no page
                 d.Put("null\nendobj\n");
+                if (f.verticalObject) {
+                    d.Begin(f.verticalObject);
+                    d.Put("null\nendobj\n");
+                }
             } else if (!d.WriteFont(f)) {
                 return kPMGeneralError;
             }

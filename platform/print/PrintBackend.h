@@ -58,6 +58,7 @@ public:
     // every pixel of it is, and answers the number by which pages draw it (PdfPage::Image);
     // -1 for a part outside the map, without memory or when the sink failed.
     SInt32 AddImage(PixMapHandle pixels, const Rect& part);
+    SInt32 AddImage(const BitMap* pixels, const Rect& part);  // a pixel map as CopyBits takes it
     // The number by which pages draw glyphs of face index of the font file at path: each font is
     // embedded once, at the end, as the subset of the glyphs the pages drew, with the characters
     // they stand for. -1 when the file is not a font or its licence forbids embedding (its

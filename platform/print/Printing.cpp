@@ -17,9 +17,11 @@
 #include "platform/core/MacMemory.h"
 #include "platform/files/ApplicationFacts.h"
 #include "platform/files/SafeSave.h"
+#include "platform/print/BlankPixels.h"
 #include "platform/print/PageMemory.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/print/PrintDialogs.h"
+#include "platform/print/VectorPage.h"
 #include "platform/qd/GWorld.h"
 #include "platform/toolbox/Backend.h"
 
@@ -58,6 +60,8 @@ namespace {
 // Pages finished by the document being drawn (0 when none is): what a script's
 // `waitfor printed N` waits for.
 SInt32 gPagesPrinted = 0;
+// Whether pages are drawn as vector pages (tests compare them with image pages).
+bool gVectorPages = true;
 }  // namespace
 
 struct PMSessionObject : PMObject {
@@ -72,10 +76,14 @@ struct PMSessionObject : PMObject {
     std::string tempPath;  // printer destination: the spool file handed to CUPS
     int tempFd = -1;
     std::unique_ptr<pm::backend::PdfWriter> writer;
+    std::unique_ptr<pm::backend::VectorDocument> vectors;
     pm::backend::JobOptions job;
     UInt32 pages = 0;
     GWorldPtr page = nullptr;
+    PMPageFormat pageFormat = nullptr;  // of the page being drawn
+    std::unique_ptr<pm::backend::VectorPage> vectorPage;  // its drawing, when it is a vector page
     pm::backend::PageMemory pageMemory;  // the page port's pixels, kept from page to page
+    pm::backend::BlankPixels blankPixels;  // what a vector page's port stands on
     double pageWidthPts = 0, pageHeightPts = 0;
     PMRect imagePts{};  // where the page's pixels lie on the sheet
 
@@ -84,12 +92,16 @@ struct PMSessionObject : PMObject {
     {
         if (page) DisposeGWorld(page);
         page = nullptr;
+        vectorPage.reset();
+        pageFormat = nullptr;
     }
     void DropDocument()
     {
         if (inDocument) gPagesPrinted = 0;
         DropPage();
         pageMemory.Release();
+        blankPixels.Release();
+        vectors.reset();
         writer.reset();
         fileSave.reset();  // an uncommitted save leaves the old file as it was
         CloseTemp();
@@ -838,6 +850,7 @@ OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings
             return true;
         });
     }
+    session->vectors = std::make_unique<pm::backend::VectorDocument>(*session->writer);
     session->job = {};
     // A job without a name of its own is the program's, never a nameless one.
     session->job.title = settings->jobName.empty() ? files::ApplicationFacts().name : settings->jobName;
@@ -850,11 +863,12 @@ OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings
     return noErr;
 }
 
-OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat format, const PMRect*)
+namespace {
+
+// The page's port, on the sheet as the page format places it: a vector page unless pixels are
+// asked for (or vector pages are off).
+OSStatus MakePagePort(PMPrintSession session, PMPageFormat format, bool pixels)
 {
-    if (session == nullptr || format == nullptr) return kPMInvalidParameter;
-    if (!session->inDocument || session->page) return kPMOutOfScope;
-    if (session->error != noErr) return session->error;
     // The port covers the printable area; (0, 0) is its top-left, as the page rectangle says.
     PMRect paper, page;
     AdjustedRects(format, paper, page);
@@ -862,24 +876,42 @@ OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat format, const P
     if (page.right > 32000 || page.bottom > 32000) return kPMValueOutOfRange;
     const Rect bounds{0, 0, edge(page.bottom), edge(page.right)};
     if (bounds.right <= 0 || bounds.bottom <= 0) return kPMInvalidPageFormat;
+    const bool vector = !pixels && gVectorPages;
     GWorldPtr world = nullptr;
-    Ptr pixels = session->pageMemory.Take(bounds.right, bounds.bottom);
-    if (pixels == nullptr ||
-        NewGWorldFromPtr(&world, k32ARGBPixelFormat, &bounds, nullptr, nullptr, 0, pixels,
-                         session->pageMemory.RowBytes()) != noErr ||
+    Ptr memory = vector ? session->blankPixels.Take(bounds.right, bounds.bottom)
+                        : session->pageMemory.Take(bounds.right, bounds.bottom);
+    const SInt32 rowBytes = vector ? session->blankPixels.RowBytes() : session->pageMemory.RowBytes();
+    if (memory == nullptr ||
+        NewGWorldFromPtr(&world, k32ARGBPixelFormat, &bounds, nullptr, nullptr, 0, memory, rowBytes) != noErr ||
         world == nullptr)
         return memFullErr;
     PixMapHandle pm = GetGWorldPixMap(world);
     (**pm).hRes = static_cast<Fixed>(std::lround(format->resolution.hRes * 65536.0));
     (**pm).vRes = static_cast<Fixed>(std::lround(format->resolution.vRes * 65536.0));
     session->page = world;
+    session->pageFormat = format;
     const bool landscape = pm::IsLandscape(format->orientation);
     session->pageWidthPts = landscape ? format->paperHeight : format->paperWidth;
     session->pageHeightPts = landscape ? format->paperWidth : format->paperHeight;
     const double sx = 72.0 / format->resolution.hRes, sy = 72.0 / format->resolution.vRes;
     session->imagePts = {-paper.top * sy, -paper.left * sx, (bounds.bottom - paper.top) * sy,
                          (bounds.right - paper.left) * sx};
+    if (vector) {
+        session->vectorPage = std::make_unique<pm::backend::VectorPage>(*session->vectors, session->imagePts.left,
+                                                                        session->imagePts.top, sx, sy);
+        world->vectorSink = session->vectorPage.get();
+    }
     return noErr;
+}
+
+}  // namespace
+
+OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat format, const PMRect*)
+{
+    if (session == nullptr || format == nullptr) return kPMInvalidParameter;
+    if (!session->inDocument || session->page) return kPMOutOfScope;
+    if (session->error != noErr) return session->error;
+    return MakePagePort(session, format, false);
 }
 
 OSStatus PMSessionGetGraphicsContext(PMPrintSession session, CGrafPtr* outPort)
@@ -894,7 +926,14 @@ OSStatus PMSessionEndPage(PMPrintSession session)
     if (session == nullptr) return kPMInvalidParameter;
     if (session->page == nullptr) return kPMOutOfScope;
     OSStatus err = session->error;
-    if (err == noErr) {
+    if (err == noErr && session->vectorPage) {
+        // A page that asked for pixels and was not drawn again as pixels is never written.
+        err = session->vectorPage->NeedsPixels()
+                  ? OSStatus{kPMGeneralError}
+                  : session->writer->AddPage(session->pageWidthPts, session->pageHeightPts, session->vectorPage->Page());
+        if (err == noErr) gPagesPrinted = static_cast<SInt32>(++session->pages);
+        else session->error = err;
+    } else if (err == noErr) {
         PixMapHandle pm = GetGWorldPixMap(session->page);
         LockPixels(pm);
         const PMRect& img = session->imagePts;
@@ -937,6 +976,24 @@ OSStatus PMSessionEndDocument(PMPrintSession session)
 // ---- the dialogs ----
 
 namespace pm {
+
+void SetVectorPages(Boolean vector) { gVectorPages = vector; }
+
+Boolean PageNeedsPixels(PMPrintSession session)
+{
+    return session != nullptr && session->vectorPage != nullptr && session->vectorPage->NeedsPixels();
+}
+
+OSStatus DrawPageAgainAsPixels(PMPrintSession session, CGrafPtr* outPort)
+{
+    if (session == nullptr || outPort == nullptr) return kPMInvalidParameter;
+    if (session->page == nullptr || session->pageFormat == nullptr) return kPMOutOfScope;
+    PMPageFormat format = session->pageFormat;
+    session->DropPage();
+    const OSStatus err = MakePagePort(session, format, true);
+    *outPort = session->page;
+    return err;
+}
 
 PageSetupChoice CurrentPageSetupChoice(PMPageFormat format)
 {

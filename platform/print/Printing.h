@@ -203,6 +203,15 @@ OSStatus ApplyPrintChoice(PMPrintSession session, PMPrintSettings settings, cons
 PageSetupChoice CurrentPageSetupChoice(PMPageFormat format);
 PrintChoice CurrentPrintChoice(PMPrintSession session, PMPrintSettings settings);
 
+// Pages are vector pages (text, lines and fills as drawing, band pictures as images) unless
+// turned off; tests turn it off to compare with pages drawn as one image.
+void SetVectorPages(Boolean vector);
+// The page being drawn holds something only pixels can show (a mixed pattern, inverting, a
+// transfer mode that mixes with the page): it must be drawn again, through the port that
+// DrawPageAgainAsPixels gives, before PMSessionEndPage (which refuses it otherwise).
+Boolean PageNeedsPixels(PMPrintSession session);
+OSStatus DrawPageAgainAsPixels(PMPrintSession session, CGrafPtr* outPort);
+
 // The paper named by a PWG media name, or null.
 const PaperSize* FindPaper(const std::string& pwgName);
 // The PWG media name of a size in points: a standard one when it matches, else a custom one.

@@ -6,6 +6,7 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/qd/QDInternal.h"
+#include "platform/qd/VectorSink.h"
 
 namespace qd::detail {
 
@@ -159,6 +160,24 @@ void DoCopy(const CopyRequest& req)
     else if (IsDestinationOfPort(port, req.dst)) clip.Intersect(DrawingClip(port));
     if (req.maskRgn && *req.maskRgn) clip.Intersect(ToRegion32(req.maskRgn));
     if (clip.Empty()) return;
+
+    if (port && port->vectorSink && (IsDestinationOfPort(port, req.dst) || IsDestinationOfPort(port, req.src))) {
+        // Only a plain copy onto the page is drawing of its own; the rest mixes with the
+        // page's pixels, which a vector page does not have.
+        const SInt16 mode = req.mode >= ditherCopy ? static_cast<SInt16>(req.mode & ~ditherCopy) : req.mode;
+        const bool plainColours = port->rgbFgColor.red == 0 && port->rgbFgColor.green == 0 && port->rgbFgColor.blue == 0 &&
+                                  PackRGB(port->rgbBkColor) == 0xFFFFFF;
+        if (IsDestinationOfPort(port, req.dst) && !IsDestinationOfPort(port, req.src) && mode == srcCopy && !req.mask &&
+            plainColours && src.depth == 32) {
+            int n = 0;
+            const pixman_box32_t* boxes = clip.Boxes(&n);
+            port->vectorSink->Bits(port, req.src, sr, dr, boxes, n);
+        } else {
+            port->vectorSink->NeedPixels();
+        }
+        SetQDError(noErr);
+        return;
+    }
 
     Snapshot snap;
     if (SameMap(src, dst)) {

@@ -6,6 +6,7 @@
 #include "platform/core/MacMemory.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QDInternal.h"
+#include "platform/qd/VectorSink.h"
 
 using namespace qd::detail;
 
@@ -544,6 +545,11 @@ void SetCPixel(SInt16 h, SInt16 v, const RGBColor* color)
     if (!port || !color || !port->portPixMap) return;
     Region32 clip = DrawingClip(port);
     if (!pixman_region32_contains_point(&clip.r, h, v, nullptr)) return;
+    if (port->vectorSink) {
+        const pixman_box32_t dot{h, v, h + 1, v + 1};
+        port->vectorSink->FillBoxes(port, &dot, 1, PackRGB(*color));
+        return;
+    }
     Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
     if (!s.valid) return;
     s.Set(h - s.bounds.left, v - s.bounds.top, s.FromRGB(PackRGB(*color)));

@@ -156,6 +156,7 @@ struct CQDProcs;
 namespace qd {
 class PictureRecorder;
 class RegionRecorder;
+class VectorSink;
 }  // namespace qd
 
 // The graphics port. Every port is a colour port drawing into a pixel map; CGrafPort and
@@ -190,6 +191,7 @@ struct GrafPort {
     qd::PictureRecorder* picSave = nullptr;
     qd::RegionRecorder* rgnSave = nullptr;
     PolyHandle polySave = nullptr;
+    qd::VectorSink* vectorSink = nullptr;  // takes the drawing instead of the pixels
     bool ownsPixMap = false;
     bool isOffscreen = false;
 };

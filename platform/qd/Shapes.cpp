@@ -6,6 +6,7 @@
 
 #include "platform/core/MacMemory.h"
 #include "platform/qd/QDInternal.h"
+#include "platform/qd/VectorSink.h"
 
 namespace qd::detail {
 
@@ -232,9 +233,53 @@ bool DrawingLimit(GrafPtr port, pixman_box32_t& box, SInt32 margin)
     return true;
 }
 
+namespace {
+
+// A fill handed to the port's vector sink: a pattern all ink or all background is one colour;
+// a mixed pattern, or inverting, depends on pixels.
+void SinkFill(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mode)
+{
+    Region32 area(shape);
+    area.Intersect(DrawingClip(port));
+    if (area.Empty()) return;
+    SInt16 m = mode;
+    if (m >= 0 && m < 8) m = static_cast<SInt16>(m + 8);
+    if (m < 8 || m > 15) m = patCopy;
+    const int variant = m & 3;
+    bool allInk = true, noInk = true;
+    for (UInt8 row : pat.pat) {
+        if (m & 4) row = static_cast<UInt8>(~row);
+        allInk = allInk && row == 0xFF;
+        noInk = noInk && row == 0;
+    }
+    const UInt32 fg = PackRGB(port->rgbFgColor), bg = PackRGB(port->rgbBkColor);
+    int n = 0;
+    const pixman_box32_t* boxes = area.Boxes(&n);
+    if (noInk && variant != 0) return;  // or, xor and bic of no ink change nothing
+    if (variant == 2 || !(allInk || noInk)) {
+        port->vectorSink->NeedPixels();
+        return;
+    }
+    const UInt32 colour = variant == 3 || (variant == 0 && noInk) ? bg : fg;
+    port->vectorSink->FillBoxes(port, boxes, n, colour);
+}
+
+}  // namespace
+
 void FillRegion(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mode)
 {
-    if (!port || !port->portPixMap || !*port->portPixMap) return;
+    if (!port) return;
+    if (port->vectorSink) {
+        if ((mode & 0x3F) == hilite || mode == hilite) {
+            Region32 area(shape);
+            area.Intersect(DrawingClip(port));
+            if (!area.Empty()) port->vectorSink->NeedPixels();
+            return;
+        }
+        SinkFill(port, shape, pat, mode);
+        return;
+    }
+    if (!port->portPixMap || !*port->portPixMap) return;
     if ((mode & 0x3F) == hilite || mode == hilite) {
         HiliteRegion(port, shape);
         return;
@@ -296,6 +341,12 @@ void FillRegion(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 
 
 void HiliteRegion(GrafPtr port, const Region32& shape)
 {
+    if (port && port->vectorSink) {
+        Region32 area(shape);
+        area.Intersect(DrawingClip(port));
+        if (!area.Empty()) port->vectorSink->NeedPixels();
+        return;
+    }
     if (!port || !port->portPixMap || !*port->portPixMap) return;
     Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
     if (!s.valid) return;

@@ -21,6 +21,7 @@
 #include "platform/core/MacMemory.h"
 #include "platform/qd/Fonts.h"
 #include "platform/qd/QDInternal.h"
+#include "platform/qd/VectorSink.h"
 #include "platform/text/CP932.h"
 #include "platform/text/Script.h"
 
@@ -387,6 +388,9 @@ SInt32 FaceExtra(Style face, SInt32 px)
 struct PlacedChar {
     const Glyph* glyph = nullptr;
     SInt32 x = 0;  // pen offset of this character
+    FontFile* file = nullptr;
+    UInt32 gid = 0;
+    char32_t cp = 0;  // the character it stands for (a vertical form's base character)
 };
 
 struct TextState {
@@ -422,25 +426,26 @@ SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector
         size_t len = 1;
         UInt8 b0 = static_cast<UInt8>(text[i]);
         UInt32 gid = 0;
+        char32_t cp = 0;
         FontFile* file = st.file;
         if (cp932::IsLeadByte(b0) && i + 1 < text.size()) {
             UInt16 code = static_cast<UInt16>((b0 << 8) | static_cast<UInt8>(text[i + 1]));
             if (const UInt16 baseCode = qd::VerticalFormBase(code)) {
                 const char base[2] = {static_cast<char>(baseCode >> 8), static_cast<char>(baseCode & 0xFF)};
-                const char32_t cp = cp932::DecodeChar(std::string_view(base, 2), 0);
+                cp = cp932::DecodeChar(std::string_view(base, 2), 0);
                 file = FileHolding(st.file, cp);
                 gid = VerticalGlyph(file, cp);
                 len = 2;
             }
         }
         if (!gid) {
-            char32_t cp = cp932::DecodeChar(text, i, &len);
+            cp = cp932::DecodeChar(text, i, &len);
             if (len == 0) len = 1;
             file = FileHolding(st.file, cp);
             gid = FT_Get_Char_Index(file->face, cp);
         }
         const Glyph* g = GlyphFor(file, st.px, gid, isItalic, isBold);
-        if (out) out->push_back({g, pen});
+        if (out) out->push_back({g, pen, file, gid, cp});
         SInt32 adv = g->advance + extra;
         if (len == 1 && b0 == ' ' && st.spExtra) adv += (st.spExtra + 0x8000) >> 16;
         pen += std::max<SInt32>(adv, 0);
@@ -691,12 +696,55 @@ void BlendCoverage32(const Surface& s, const std::vector<UInt8>& cov, const RunA
             }
 }
 
+// The run handed to the port's vector sink as glyphs, one run a font file; what only pixels
+// can show (inverting, the outlined, shadowed and underlined faces) asks for pixels.
+void SinkRun(GrafPtr port, const TextState& st, const std::vector<PlacedChar>& chars, SInt32 width, Point pen,
+             const FontInfo& fi, const Region32& visible)
+{
+    const SInt16 mode = port->txMode;
+    if (mode == srcXor || mode == patXor || mode == notSrcXor || (st.face & (outline | shadow | underline))) {
+        port->vectorSink->NeedPixels();
+        return;
+    }
+    if (mode == srcCopy) {
+        Region32 box(pen.h, pen.v - fi.ascent, pen.h + width, pen.v + fi.descent + fi.leading);
+        FillRegion(port, box, *GetWhitePat(), patCopy);
+    }
+    int n = 0;
+    const pixman_box32_t* clip = visible.Boxes(&n);
+    qd::SinkGlyphRun run;
+    run.pixelSize = st.px;
+    run.pen = pen;
+    run.italic = (st.face & italic) != 0;
+    run.embolden = (st.face & bold) ? BoldStrength(st.px) / 64.0 : 0;
+    run.rgb = InkFor(port, mode);
+    for (size_t i = 0; i < chars.size();) {
+        FontFile* file = chars[i].file;
+        run.fontPath = file ? file->path : std::string();
+        run.glyphs.clear();
+        for (; i < chars.size() && chars[i].file == file; ++i) {
+            const PlacedChar& c = chars[i];
+            if (c.gid == 0 && c.cp < 0x20) continue;  // controls draw nothing
+            qd::SinkGlyph g;
+            g.glyph = c.gid;
+            g.x = c.x;
+            if (c.cp >= 0x20) g.text.push_back(c.cp);
+            run.glyphs.push_back(std::move(g));
+        }
+        if (!run.fontPath.empty() && !run.glyphs.empty()) port->vectorSink->Glyphs(port, run, clip, n);
+    }
+}
+
 // The laid-out run at the pen, through the clip, in the port's transfer mode.
 void PaintRun(GrafPtr port, const TextState& st, const std::vector<PlacedChar>& chars, SInt32 width, Point pen)
 {
     FontInfo fi;
     Metrics(st, &fi);
     Region32 visible = DrawingClip(port);
+    if (port->vectorSink) {
+        if (!visible.Empty()) SinkRun(port, st, chars, width, pen, fi, visible);
+        return;
+    }
     RunArea area;
     if (visible.Empty() || !FindRunArea(st, chars, width, fi, visible.Extents(), pen, area)) return;
     const Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
@@ -729,7 +777,8 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
     const SInt32 width = Layout(st, bytes, length, &chars);
     const Point pen = port->pnLoc;
     if (port->picSave) PictRecordText(port, pen, bytes, length);
-    if (port->pnVis >= 0 && port->portPixMap && *port->portPixMap && !chars.empty()) PaintRun(port, st, chars, width, pen);
+    if (port->pnVis >= 0 && (port->vectorSink || (port->portPixMap && *port->portPixMap)) && !chars.empty())
+        PaintRun(port, st, chars, width, pen);
     port->pnLoc.h = static_cast<SInt16>(port->pnLoc.h + width);
 }
 

@@ -208,8 +208,8 @@ protected:
     // each page its own record.
     void ExpectCardsInTheirPlaces(size_t inPages)
     {
-        // Drawn at the queue's best resolution.
-        EXPECT_NE(ImageList().find(" 600   600 "), std::string::npos) << ImageList();
+        // Drawing, not a picture of it: the job holds no image.
+        EXPECT_EQ(ImageList().find(" image "), std::string::npos) << ImageList();
         const std::string pdf = mDir / "cards.pdf";
         const auto sizes = print_test::PdfPageSizes(pdf);
         ASSERT_EQ(sizes.size(), inPages);
@@ -363,7 +363,8 @@ TEST_F(CupsAddressee, ADesignsPicturesLandWhereThePdfPrinterPutsThem)
     EXPECT_NEAR(cornerQueue.bottom, cornerFile.bottom, 1);
 }
 
-// A queue that prints 1200 dpi gets the card drawn at 1200 dpi, at the postcard's size.
+// A queue that prints 1200 dpi gets the card at the postcard's size, as drawing whatever the
+// resolution: its job holds no image.
 TEST_F(CupsAddressee, AQueueOfTwelveHundredDpiGetsTheCardAtTwelveHundred)
 {
     QM_NEED_CUPS_AND_POPPLER();
@@ -376,7 +377,7 @@ TEST_F(CupsAddressee, AQueueOfTwelveHundredDpiGetsTheCardAtTwelveHundred)
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 283.465, 0.01);
     EXPECT_NEAR(sizes[0].height, 419.528, 0.01);
-    EXPECT_NE(ImageList().find(" 1200  1200 "), std::string::npos) << ImageList();
+    EXPECT_EQ(ImageList().find(" image "), std::string::npos) << ImageList();
 }
 
 }  // namespace

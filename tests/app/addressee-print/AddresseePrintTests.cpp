@@ -175,9 +175,21 @@ TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
         EXPECT_NEAR(size.width, 283.465, 0.01);
         EXPECT_NEAR(size.height, 419.528, 0.01);
     }
-    // Drawn at the PDF printer's best resolution.
+    // Drawing, not pictures: no image, and the text is the text typed, as a reader finds it.
     const std::string images = print_test::RunCommand("pdfimages -list '" + pdf + "' 2>/dev/null");
-    EXPECT_NE(images.find(" 600   600 "), std::string::npos) << images;
+    EXPECT_EQ(images.find(" image "), std::string::npos) << images;
+    // The columns read top to bottom; the vertical layout writes the address's numbers in kanji.
+    const char* const kFamily[] = {"青木", "石田", "上野"};
+    const char* const kGiven[] = {"一郎", "二郎", "三郎"};
+    const char* const kNumber[] = {"一", "二", "三"};
+    for (int page = 1; page <= 3; ++page) {
+        const std::string text = print_test::RunCommand("pdftotext -f " + std::to_string(page) + " -l " +
+                                                        std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+        const std::string address = std::string("東京都千代田区丸の内") + kNumber[page - 1] + "―二―三";
+        for (const std::string& part : {std::string(kFamily[page - 1]), std::string(kGiven[page - 1]),
+                                         std::string("様"), address, std::string("１２３４５６７")})
+            EXPECT_NE(text.find(part), std::string::npos) << "page " << page << ": " << part << " in\n" << text;
+    }
     std::vector<int> addressInk;
     for (int page = 1; page <= 3; ++page) {
         const PrintedCard card(print_test::RenderPage(pdf, page, 600, dir.path()));
@@ -224,8 +236,12 @@ TEST_F(AddresseePrintTest, ACancelledPrintOfFiftyCardsLeavesTheOldFileAsItWas)
         s += "key 6 cmd\nwait 30\n";
         s += Click(kPrintButtonX, kPrintButtonY) + "wait 10\n";
         s += Click(kQuestionOKX, kQuestionOKY) + "wait 20\n";
-        s += PrintToFile(pdf);
-        s += "waitfor printed 3\nscreenshot print-status.png\n" + cancel + "\nwait 30\nscreenshot print-cancelled.png\n";
+        // No wait after the dialog's button: a vector page takes a millisecond, and the job
+        // would be over before the script looked at it again.
+        std::string dialog = PrintToFile(pdf);
+        dialog.erase(dialog.rfind("wait 10\n"));
+        s += dialog;
+        s += "waitfor printed 3\n" + cancel + "\nwait 30\nscreenshot print-cancelled.png\n";
         ASSERT_EQ(Play(s), 0) << testing_support::ReadAll(dir / "out.txt");
         const std::string said = testing_support::ReadAll(dir / "out.txt");
         EXPECT_EQ(said.find("waitfor"), std::string::npos) << said;

@@ -148,7 +148,20 @@ protected:
     PMPrintSettings settings = nullptr;
 };
 
-class PdfPages : public PrintSession, public ::testing::WithParamInterface<PageKind> {};
+// Pages drawn as one image: what the port's pixels hold is what the page shows.
+class PdfPages : public PrintSession, public ::testing::WithParamInterface<PageKind> {
+protected:
+    void SetUp() override
+    {
+        PrintSession::SetUp();
+        pm::SetVectorPages(false);
+    }
+    void TearDown() override
+    {
+        pm::SetVectorPages(true);
+        PrintSession::TearDown();
+    }
+};
 
 TEST_P(PdfPages, RenderedAtItsResolutionThePageShowsTheDrawnPixels)
 {

@@ -293,7 +293,7 @@ TEST(PdfVectorPages, BandPicturesAreImagesOfTheirPixelsWhereTheyArePlaced)
     ASSERT_EQ(second, 1);
     for (const Rect& outside : {Rect{99, 200, 160, 320}, Rect{100, 200, 161, 320}, Rect{120, 250, 120, 260}})
         EXPECT_EQ(doc.writer.AddImage(colour.pixels(), outside), -1);
-    EXPECT_EQ(doc.writer.AddImage(nullptr, whole), -1);
+    EXPECT_EQ(doc.writer.AddImage(PixMapHandle{nullptr}, whole), -1);
     PdfPage page;
     page.Image(first, 10, 20, 120, 60);  // at 72 dpi a point a pixel
     page.Image(second, 10, 100, 50, 40);
