@@ -175,6 +175,10 @@ TEST_F(AddresseePrintTest, ThreeSelectedRecordsPrintThreePostcardPages)
         EXPECT_NEAR(size.width, 283.465, 0.01);
         EXPECT_NEAR(size.height, 419.528, 0.01);
     }
+    // A PDF every reader takes: its structure and every stream check.
+    const std::string check = print_test::RunCommand("qpdf --check '" + pdf + "' 2>&1; echo status=$?");
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_NE(check.find("status=0"), std::string::npos) << check;
     // Drawing, not pictures: no image, and the text is the text typed, as a reader finds it.
     const std::string images = print_test::RunCommand("pdfimages -list '" + pdf + "' 2>/dev/null");
     EXPECT_EQ(images.find(" image "), std::string::npos) << images;
