@@ -1,18 +1,14 @@
 // The addressee side of selected records printed as the layout view prints it: the print copy
 // of the address site, one panel per record laid out, drawn on the 600 dpi page and put into a
-// PDF file; and the peak memory of a run of 10 against one of 100 cards.
+// PDF file; and the peak memory of a run of 100 against one of 999 cards.
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "address/CAddressDoc.h"
 #include "address/CPreference.h"
@@ -20,11 +16,12 @@
 #include "addressee/CAddressSite.h"
 #include "card/PrintUtils.h"
 #include "platform/core/PascalString.h"
-#include "platform/files/FileSystem.h"
-#include "platform/framework/UFrameworkClasses.h"
 #include "platform/print/Printing.h"
-#include "platform/resources/Resources.h"
+#include "benchmarks/print/ChildPeakMemory.h"
+#include "benchmarks/print/MainResources.h"
+#include "benchmarks/print/StPrintToPdfFile.h"
 #include "benchmarks/support/OffscreenAddressSite.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::PStr;
@@ -52,22 +49,11 @@ SAddressData Record(int k)
 
 std::string gPdfPath;
 
-bool PrintToFile(pm::PrintChoice& ioChoice, UInt32, UInt32)
-{
-    ioChoice.printerID = "file";
-    ioChoice.toFile = true;
-    ioChoice.filePath = gPdfPath;
-    return true;
-}
-
 // The program's resources and a sender in private preferences, once a process.
 bool PrepareOnce()
 {
     static const bool sReady = [] {
-        FSSpec spec;
-        files::FSSpecFromPath(QM_MAIN_RESOURCES, &spec);
-        UseResFile(FSpOpenResFile(&spec, fsRdPerm));
-        RegisterFrameworkClasses();
+        bench_print::OpenMainResourcesOnce();
         static testing_support::TempDir config;
         setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
         Str255 name;
@@ -79,7 +65,6 @@ bool PrepareOnce()
         sender.SetField(CSenderDoc::kAddress1, SJP("神奈川県横浜市中区山下町1-2"));
         sender.SetField(CSenderDoc::kTel, PStr("045-111-2222"));
         sender.Write();
-        pm::SetUseCups(false);
         return true;
     }();
     return sReady;
@@ -114,10 +99,9 @@ public:
         std::unique_ptr<CSiteView> copy(site->getPrintView());
         copy->Show();
         static_cast<CAddressSite*>(copy.get())->setDocument(&doc);
-        pm::SetPrintDialog(&PrintToFile);
+        const bench_print::StPrintToPdfFile toFile(gPdfPath);
         SPrintViewParam param;
         printView(*copy, param);
-        pm::SetPrintDialog(nullptr);
     }
 
     CAddressDoc doc;
@@ -130,75 +114,52 @@ public:
     CAddressSite* const site = mSide.site;
 };
 
-// The process's peak resident size in kB.
-long PeakRSSkB()
-{
-    long kb = -1;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-        std::fclose(f);
-    }
-    return kb;
-}
-
 // Each run in a process of its own, forked once the book is ready and before anything has been
-// printed, so that no run's memory hides another's: the growth of the peak while the cards print.
+// printed, so that no run's memory hides another's: the peak above what the process held then,
+// which stays the same for 100 cards and for 999 (the page images of before: 100 only, they are
+// slow).
 void BM_AddresseePrintPeakRSS(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
-    testing_support::TempDir out;
-    gPdfPath = out / "cards.pdf";
-    Book book(100);
-    book.Select(cards);
-    double peakMB = 0, growthMB = 0;
-    for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            const long before = PeakRSSkB();
-            book.Print();
-            const long result[2] = {before, PeakRSSkB()};
-            (void)!write(fds[1], result, sizeof result);
-            _exit(0);
-        }
-        close(fds[1]);
-        long result[2] = {0, 0};
-        const bool got = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the printing process failed");
-            return;
-        }
-        peakMB = static_cast<double>(result[1]) / 1024.0;
-        growthMB = static_cast<double>(result[1] - result[0]) / 1024.0;
-    }
-    state.counters["peak_MB"] = peakMB;
-    state.counters["growth_MB"] = growthMB;
-}
-BENCHMARK(BM_AddresseePrintPeakRSS)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-// Cards per second of wall time: the print workers do most of the work off the benchmark thread.
-void BM_AddresseeCardsToPdf(benchmark::State& state)
-{
-    const int cards = static_cast<int>(state.range(0));
+    const bool vector = state.range(1) != 0;
     testing_support::TempDir out;
     gPdfPath = out / "cards.pdf";
     Book book(cards);
     book.Select(cards);
+    pm::SetVectorPages(vector);
+    const bench_print::ChildRun run = bench_print::PeakOfPrints(state, gPdfPath, [&] { book.Print(); });
+    pm::SetVectorPages(true);
+    if (run.ok) state.counters["cards/s"] = static_cast<double>(cards) / run.seconds;
+}
+BENCHMARK(BM_AddresseePrintPeakRSS)
+    ->ArgNames({"cards", "vector"})
+    ->Args({100, 1})
+    ->Args({999, 1})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// 100 cards into one PDF file at 600 dpi, as vector pages and as the page images of before:
+// cards per second of wall time (the print workers do part of the work off the benchmark
+// thread) and the file's size.
+void BM_AddresseeCardsToPdf(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    const bool vector = state.range(1) != 0;
+    testing_support::TempDir out;
+    gPdfPath = out / "cards.pdf";
+    Book book(cards);
+    book.Select(cards);
+    pm::SetVectorPages(vector);
     for (auto _ : state) book.Print();
+    pm::SetVectorPages(true);
     state.SetItemsProcessed(state.iterations() * cards);
     state.counters["cards/s"] = benchmark::Counter(static_cast<double>(state.iterations() * cards), benchmark::Counter::kIsRate);
     state.counters["pdf_kB"] = static_cast<double>(std::filesystem::file_size(gPdfPath)) / 1024.0;
+    state.counters["pages"] = static_cast<double>(print_test::PdfPageSizes(gPdfPath).size());
+    state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
 }
-BENCHMARK(BM_AddresseeCardsToPdf)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddresseeCardsToPdf)->ArgNames({"cards", "vector"})->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

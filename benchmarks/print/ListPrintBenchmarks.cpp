@@ -1,12 +1,14 @@
 // The address list of a full book printed to a PDF file on A4, in the application as it runs:
-// 999 selected records from the list-print mode's Print, through the print routine at the PDF
-// printer's best resolution. Beside it the site's own share: counting and drawing every page of
-// that list into an A4 page image at 600 dpi, and into the preview's size.
+// 999 selected records from the list-print mode's Print, through the print routine at the
+// printer's best resolution, with the time, the file's size and the peak memory it takes. Beside
+// it the site's own share: counting and drawing every page of that list into an A4 page image at
+// 600 dpi, and into the preview's size.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "address/CAddressFile.h"
@@ -27,19 +29,27 @@
 #include "platform/toolbox/Backend.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Windows.h"
+#include "benchmarks/print/ChildPeakMemory.h"
+#include "benchmarks/print/StPrintToPdfFile.h"
 #include "benchmarks/support/AppResources.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-std::string gPdf;
-bool PrintToFile(pm::PrintChoice& ioChoice, UInt32, UInt32)
+// The file printer for 600 dpi, else a printer of our own at that resolution.
+std::string PrinterAt(SInt16 inDpi)
 {
-    ioChoice.printerID = "file";
-    ioChoice.toFile = true;
-    ioChoice.filePath = gPdf;
-    return true;
+    if (inDpi == 600) return "file";
+    pm::PrinterDescription printer;
+    printer.id = printer.utf8Name = "bench-" + std::to_string(inDpi);
+    const PMResolution res{static_cast<double>(inDpi), static_cast<double>(inDpi)};
+    printer.resolutions = {res};
+    printer.hasMaxSquare = true;
+    printer.maxSquare = res;
+    printer.defaultResolution = res;
+    pm::AddPrinter(printer);
+    return printer.id;
 }
 
 SAddressData Record(int k)
@@ -60,62 +70,114 @@ SAddressData Record(int k)
     return r;
 }
 
-void BM_AddressListOf999RecordsOnA4ToPdf(benchmark::State& state)
-{
-    testing_support::TempDir data, config;
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    gPdf = data / "list.pdf";
-    pm::SetUseCups(false);
-    pm::SetPrintDialog(&PrintToFile);
-    ticks::UseManualClock(1000);
-    events::Reset();
-    headless::HeadlessBackend screen(Point{768, 1024});
-    toolbox::SetBackend(&screen);
-    InitWindows();
-    bench_support::OpenAppResources();
+// The application with a book of 999 records, all selected, in the list-print mode, printing to
+// a PDF file on a printer of one resolution: the file printer at its 600 dpi, or one of our own
+// at 300 or 1200 dpi.
+class ListPrintApp {
+public:
+    explicit ListPrintApp(SInt16 inDpi) : mToFile(mData / "list.pdf", PrinterAt(inDpi))
     {
-        CAddressDoc doc;
-        doc.SetRecordLimit(999);
-        for (int k = 0; k < 999; ++k) doc.AddData(Record(k));
-        FSSpec spec;
-        CAddressFile::MakeSpec(spec, testing_support::SJP("Quellmarin 住所録"));
-        CAddressFile::Save(doc, spec);
-    }
-    {
-        CApplication app;
-        CMainWindow* window = app.GetMainWindow();
+        setenv("XDG_DATA_HOME", mData.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", mConfig.path().c_str(), 1);
+        ticks::UseManualClock(1000);
+        events::Reset();
+        toolbox::SetBackend(&mScreen);
+        InitWindows();
+        bench_support::OpenAppResources();
+        {
+            CAddressDoc doc;
+            doc.SetRecordLimit(999);
+            for (int k = 0; k < 999; ++k) doc.AddData(Record(k));
+            FSSpec spec;
+            CAddressFile::MakeSpec(spec, testing_support::SJP("Quellmarin 住所録"));
+            CAddressFile::Save(doc, spec);
+        }
+        mApp = std::make_unique<CApplication>();
+        CMainWindow* window = mApp->GetMainWindow();
         window->SwitchView(kAddressBookViewID);
-        auto* book = dynamic_cast<CAddrBookView*>(window->GetSwitcher()->GetCurrentView());
-        CAddrListPrintView* view = nullptr;
+        book = dynamic_cast<CAddrBookView*>(window->GetSwitcher()->GetCurrentView());
         if (book != nullptr) {
             book->SwitchMode(CAddrBookView::kListMode);
             for (SInt32 i = 0; i < book->GetDocument()->GetDataCount(); ++i) book->GetDocument()->SetSelect(i, true);
             book->SwitchMode(CAddrBookView::kListPrintMode);
             view = dynamic_cast<CAddrListPrintView*>(book->GetCurrentView());
         }
-        if (view == nullptr) {
-            state.SkipWithError("no list-print view");
-        } else {
-            for (auto _ : state) view->DoPrint();
-            state.counters["records"] = book->GetDocument()->GetSelectCount();
-            state.counters["columns"] = CAddressListPrintSite::getColumnCount();
-            state.counters["pages"] = static_cast<double>(print_test::PdfPageSizes(gPdf).size());
-            state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(gPdf));
-        }
-        window->SwitchView(kStartMenuViewID);
     }
-    windows::DisposeAll();
-    resources::CloseAllResFiles();
-    toolbox::SetBackend(nullptr);
-    events::Reset();
-    ticks::UseRealClock();
-    pm::SetPrintDialog(nullptr);
-    pm::SetUseCups(true);
-    ClearPaperRect();
-    ClearPageRect();
+    ~ListPrintApp()
+    {
+        mApp->GetMainWindow()->SwitchView(kStartMenuViewID);
+        mApp.reset();
+        windows::DisposeAll();
+        resources::CloseAllResFiles();
+        toolbox::SetBackend(nullptr);
+        events::Reset();
+        ticks::UseRealClock();
+        pm::RemoveAddedPrinters();
+        pm::SetVectorPages(true);
+        ClearPaperRect();
+        ClearPageRect();
+    }
+    ListPrintApp(const ListPrintApp&) = delete;
+    ListPrintApp& operator=(const ListPrintApp&) = delete;
+
+    CAddrBookView* book = nullptr;
+    CAddrListPrintView* view = nullptr;  // null when the mode did not come up
+    const std::string& Pdf() const { return mToFile.GetPath(); }
+
+private:
+    testing_support::TempDir mData, mConfig;
+    bench_print::StPrintToPdfFile mToFile;
+    headless::HeadlessBackend mScreen{Point{768, 1024}};
+    std::unique_ptr<CApplication> mApp;
+};
+
+// The wall time of the whole print, as vector pages and as the page images of before, and the
+// file's size.
+void BM_AddressListOf999RecordsOnA4ToPdf(benchmark::State& state)
+{
+    ListPrintApp app(static_cast<SInt16>(state.range(0)));
+    pm::SetVectorPages(state.range(1) != 0);
+    if (app.view == nullptr) {
+        state.SkipWithError("no list-print view");
+        return;
+    }
+    for (auto _ : state) app.view->DoPrint();
+    state.counters["records"] = app.book->GetDocument()->GetSelectCount();
+    state.counters["columns"] = CAddressListPrintSite::getColumnCount();
+    state.counters["pages"] = static_cast<double>(print_test::PdfPageSizes(app.Pdf()).size());
+    state.counters["pdf_kB"] = static_cast<double>(std::filesystem::file_size(app.Pdf())) / 1024.0;
 }
-BENCHMARK(BM_AddressListOf999RecordsOnA4ToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddressListOf999RecordsOnA4ToPdf)
+    ->ArgNames({"dpi", "vector"})
+    ->Args({300, 1})
+    ->Args({600, 1})
+    ->Args({1200, 1})
+    ->Args({300, 0})
+    ->Args({600, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The peak memory of the print above what the program held before, in a process of its own for
+// each run: a vector page takes the same at 1200 dpi as at 300.
+void BM_AddressListOf999RecordsOnA4PeakRSS(benchmark::State& state)
+{
+    ListPrintApp app(static_cast<SInt16>(state.range(0)));
+    pm::SetVectorPages(state.range(1) != 0);
+    if (app.view == nullptr) {
+        state.SkipWithError("no list-print view");
+        return;
+    }
+    bench_print::PeakOfPrints(state, app.Pdf(), [&] { app.view->DoPrint(); });
+}
+BENCHMARK(BM_AddressListOf999RecordsOnA4PeakRSS)
+    ->ArgNames({"dpi", "vector"})
+    ->Args({300, 1})
+    ->Args({1200, 1})
+    ->Args({300, 0})
+    ->Args({600, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_AddressListPagesOf999RecordsDrawn(benchmark::State& state)
 {
