@@ -20,6 +20,7 @@
 #include "platform/print/Parallel.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/qd/FontFile.h"
+#include "platform/qd/JpegCodec.h"
 #include "platform/qd/QuickDraw.h"
 
 namespace pm::backend {
@@ -229,6 +230,9 @@ bool GreyPixels(const UInt8* base, SInt32 rowBytes, SInt32 left, SInt32 top, SIn
 
 
 // A font embedded at the end: the glyphs the pages drew and what they stand for.
+// The JPEG quality of photographs in vector pages.
+constexpr SInt32 kPhotoQuality = 92;
+
 struct EmbeddedFont {
     std::string path;
     unsigned index = 0;
@@ -511,7 +515,23 @@ SInt32 PdfWriter::AddImage(const BitMap* pixels, const Rect& part)
         std::vector<Strip> strips;
         if (!CompressImage(base, rowBytes, left, top, w, h, grey, strips)) return -1;
         const UInt32 object = d.NewObject();
-        d.PutImage(object, w, h, grey, strips);
+        // A photograph barely shrinks without loss (a postcard's at 600 dpi stays near 9 MB):
+        // such a picture goes in as a JPEG of high quality, which prints alike at a third of it.
+        size_t packed = 0;
+        for (const Strip& strip : strips) packed += strip.bytes.size();
+        const size_t raw = static_cast<size_t>(w) * static_cast<size_t>(h) * (grey ? 1 : 3);
+        std::vector<UInt8> jpeg;
+        if (!grey && packed > raw / 5 && qd::EncodeJpeg(pixels, part, kPhotoQuality, 0, jpeg) == noErr &&
+            jpeg.size() < packed) {
+            d.Begin(object);
+            d.Put("<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+                  " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate false /Filter /DCTDecode /Length " +
+                  std::to_string(jpeg.size()) + " >>\nstream\n");
+            d.Put(jpeg.data(), jpeg.size());
+            d.Put("\nendstream\nendobj\n");
+        } else {
+            d.PutImage(object, w, h, grey, strips);
+        }
         d.images.push_back(object);
     } catch (const std::bad_alloc&) {
         return -1;
