@@ -1,9 +1,10 @@
 #pragma once
 // The peak memory one piece of work takes above what the process held when it began, measured in
-// a child process forked for it: the child's peak resident size is reset once it runs (Linux:
-// VmHWM through clear_refs), so nothing the benchmark did before, in this run or another, hides
-// or adds to it. The work's wall time in the child comes back beside it.
+// a child process forked for it: the child hands the heap's free memory back and resets its peak
+// resident size (Linux: VmHWM through clear_refs) before the work, so nothing the benchmark did
+// before, in this run or another, hides or adds to it. The work's wall time comes back beside it.
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,7 @@ ChildRun RunInChild(Work&& work)
     if (child == 0) {
         close(fds[0]);
         double result[4] = {0, 0, 0, 0};
+        malloc_trim(0);  // memory freed before is not there to be used again unseen
         if (ResetPeakRSS()) {
             const long idle = StatusKB("VmRSS:");
             const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +76,16 @@ private:
     cardtest::Card mCard;
 };
 
+// The peak memory of a print above what the program held before, in a process of its own.
+void BM_PhotoDesignPeakRSS(benchmark::State& state)
+{
+    PhotoDesign design;
+    pm::SetVectorPages(state.range(0) != 0);
+    bench_print::PeakOfPrints(state, gPdf, [&] { design.Print(); });
+    pm::SetVectorPages(true);
+}
+BENCHMARK(BM_PhotoDesignPeakRSS)->ArgName("vector")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // The wall time of a print and the bytes of its page.
 void BM_PhotoDesignToPdf(benchmark::State& state)
 {
@@ -87,15 +98,5 @@ void BM_PhotoDesignToPdf(benchmark::State& state)
     state.counters["kB_per_page"] = static_cast<double>(std::filesystem::file_size(gPdf)) / 1024.0 / std::max(pages, 1.0);
 }
 BENCHMARK(BM_PhotoDesignToPdf)->ArgName("vector")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The peak memory of a print above what the program held before, in a process of its own.
-void BM_PhotoDesignPeakRSS(benchmark::State& state)
-{
-    PhotoDesign design;
-    pm::SetVectorPages(state.range(0) != 0);
-    bench_print::PeakOfPrints(state, gPdf, [&] { design.Print(); });
-    pm::SetVectorPages(true);
-}
-BENCHMARK(BM_PhotoDesignPeakRSS)->ArgName("vector")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -131,6 +131,28 @@ private:
     std::unique_ptr<CApplication> mApp;
 };
 
+// The peak memory of the print above what the program held before, in a process of its own for
+// each run, on a printer of 1200 dpi against one of 300: a vector page should take the same.
+void BM_AddressListOf999RecordsOnA4PeakRSS(benchmark::State& state)
+{
+    ListPrintApp app(static_cast<SInt16>(state.range(0)));
+    pm::SetVectorPages(state.range(1) != 0);
+    if (app.view == nullptr) {
+        state.SkipWithError("no list-print view");
+        return;
+    }
+    bench_print::PeakOfPrints(state, app.Pdf(), [&] { app.view->DoPrint(); });
+}
+BENCHMARK(BM_AddressListOf999RecordsOnA4PeakRSS)
+    ->ArgNames({"dpi", "vector"})
+    ->Args({300, 1})
+    ->Args({1200, 1})
+    ->Args({300, 0})
+    ->Args({600, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 // The wall time of the whole print, as vector pages and as the page images of before, and the
 // file's size.
 void BM_AddressListOf999RecordsOnA4ToPdf(benchmark::State& state)
@@ -155,28 +177,6 @@ BENCHMARK(BM_AddressListOf999RecordsOnA4ToPdf)
     ->Args({300, 0})
     ->Args({600, 0})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-// The peak memory of the print above what the program held before, in a process of its own for
-// each run: a vector page takes the same at 1200 dpi as at 300.
-void BM_AddressListOf999RecordsOnA4PeakRSS(benchmark::State& state)
-{
-    ListPrintApp app(static_cast<SInt16>(state.range(0)));
-    pm::SetVectorPages(state.range(1) != 0);
-    if (app.view == nullptr) {
-        state.SkipWithError("no list-print view");
-        return;
-    }
-    bench_print::PeakOfPrints(state, app.Pdf(), [&] { app.view->DoPrint(); });
-}
-BENCHMARK(BM_AddressListOf999RecordsOnA4PeakRSS)
-    ->ArgNames({"dpi", "vector"})
-    ->Args({300, 1})
-    ->Args({1200, 1})
-    ->Args({300, 0})
-    ->Args({600, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
     ->UseRealTime();
 
 void BM_AddressListPagesOf999RecordsDrawn(benchmark::State& state)
