@@ -48,20 +48,33 @@ struct GreyImage {
     int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// A grey (P5) or colour (P6, made grey) map of 8-bit samples; empty when it is neither.
+inline GreyImage ReadGreyImage(const std::string& path)
+{
+    GreyImage img;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> img.width >> img.height >> maxval;
+    in.get();
+    const int channels = magic == "P5" ? 1 : magic == "P6" ? 3 : 0;
+    if (channels == 0 || maxval != 255 || img.width <= 0 || img.height <= 0) return GreyImage{};
+    std::vector<unsigned char> samples(static_cast<size_t>(img.width) * img.height * channels);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size()));
+    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < img.pixels.size(); ++i) {
+        const unsigned char* p = &samples[i * channels];
+        img.pixels[i] = channels == 1 ? p[0] : static_cast<unsigned char>((p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000);
+    }
+    return img;
+}
+
 inline GreyImage RenderPage(const std::string& pdf, int page, int dpi, const std::string& workDir)
 {
     const std::string base = workDir + "/render";
     RunCommand("pdftoppm -gray -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " -r " +
                std::to_string(dpi) + " '" + pdf + "' '" + base + "' 2>/dev/null");
-    GreyImage img;
-    std::ifstream in(base + ".pgm", std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> img.width >> img.height >> maxval;
-    in.get();
-    if (magic != "P5" || img.width <= 0 || img.height <= 0) return GreyImage{};
-    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
-    in.read(reinterpret_cast<char*>(img.pixels.data()), static_cast<std::streamsize>(img.pixels.size()));
+    GreyImage img = ReadGreyImage(base + ".pgm");
     std::remove((base + ".pgm").c_str());
     return img;
 }
