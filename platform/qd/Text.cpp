@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_ADVANCES_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -88,6 +89,7 @@ struct FontFile {
     SInt32 size = 0;
     std::unordered_map<UInt32, UInt32> vertical;  // code point -> vertical glyph
     std::unordered_map<UInt64, Glyph> glyphs;
+    std::unordered_map<UInt64, SInt32> advances;  // of glyphs laid out but not drawn as pixels
     size_t cachedBytes = 0;
     // Called between runs only: a run holds pointers into the cache.
     void Trim()
@@ -96,6 +98,7 @@ struct FontFile {
             glyphs.clear();
             cachedBytes = 0;
         }
+        if (advances.size() > 100000) advances.clear();
     }
     ~FontFile()
     {
@@ -374,6 +377,22 @@ const Glyph* GlyphFor(FontFile* f, SInt32 px, UInt32 gid, bool italic, bool embo
 }
 
 // Extra advance per character that a face adds at a pixel size.
+// The advance alone, for text that goes to a vector sink: rendering every glyph's pixels at a
+// printer's size would cost time and, at 1200 dpi, megabytes the page never uses.
+SInt32 AdvanceFor(FontFile* f, SInt32 px, UInt32 gid)
+{
+    const UInt64 key = (UInt64(px) << 34) | gid;  // as GlyphFor's plain glyph: the faces keep the advance
+    if (auto it = f->glyphs.find(key); it != f->glyphs.end()) return it->second.advance;
+    if (auto it = f->advances.find(key); it != f->advances.end()) return it->second;
+    FT_Fixed advance = 0;
+    // The unhinted advance, as the drawn glyph's linearHoriAdvance.
+    if (!SetSize(f, px) || FT_Get_Advance(f->face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, &advance) != 0)
+        advance = 0;
+    const SInt32 value = static_cast<SInt32>((advance + 0x8000) >> 16);
+    f->advances.emplace(key, value);
+    return value;
+}
+
 SInt32 FaceExtra(Style face, SInt32 px)
 {
     SInt32 extra = 0;
@@ -411,8 +430,9 @@ TextState StateOf(GrafPtr port)
     return s;
 }
 
-// Lays out Shift-JIS bytes; answers the total width.
-SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector<PlacedChar>* out)
+// Lays out Shift-JIS bytes; answers the total width. Without pixels the characters get no
+// glyph images, only their places.
+SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector<PlacedChar>* out, bool pixels = true)
 {
     if (!st.file || !bytes || length <= 0) return 0;
     for (auto& [path, file] : gFiles) file->Trim();
@@ -444,9 +464,9 @@ SInt32 Layout(const TextState& st, const char* bytes, SInt32 length, std::vector
             file = FileHolding(st.file, cp);
             gid = FT_Get_Char_Index(file->face, cp);
         }
-        const Glyph* g = GlyphFor(file, st.px, gid, isItalic, isBold);
+        const Glyph* g = pixels ? GlyphFor(file, st.px, gid, isItalic, isBold) : nullptr;
         if (out) out->push_back({g, pen, file, gid, cp});
-        SInt32 adv = g->advance + extra;
+        SInt32 adv = (g ? g->advance : AdvanceFor(file, st.px, gid)) + extra;
         if (len == 1 && b0 == ' ' && st.spExtra) adv += (st.spExtra + 0x8000) >> 16;
         pen += std::max<SInt32>(adv, 0);
         i += len;
@@ -774,7 +794,7 @@ void DrawRun(GrafPtr port, const char* bytes, SInt32 length)
     if (port->txSize < 0) return;
     TextState st = StateOf(port);
     std::vector<PlacedChar> chars;
-    const SInt32 width = Layout(st, bytes, length, &chars);
+    const SInt32 width = Layout(st, bytes, length, &chars, port->vectorSink == nullptr);
     const Point pen = port->pnLoc;
     if (port->picSave) PictRecordText(port, pen, bytes, length);
     if (port->pnVis >= 0 && (port->vectorSink || (port->portPixMap && *port->portPixMap)) && !chars.empty())
@@ -793,7 +813,9 @@ SInt32 MeasureText(const char* bytes, SInt32 length)
     if (port && port->txSize < 0) return 0;
     if (port) st = StateOf(port);
     else st.file = FileFor(systemFont);
-    return Layout(st, bytes, length, nullptr);
+    // Measuring needs the advances only: a print's pages measured at 1200 dpi would otherwise
+    // render every glyph at that size.
+    return Layout(st, bytes, length, nullptr, false);
 }
 
 std::string FontFilePath(SInt16 family)
