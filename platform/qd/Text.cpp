@@ -721,6 +721,12 @@ void BlendCoverage32(const Surface& s, const std::vector<UInt8>& cov, const RunA
 void SinkRun(GrafPtr port, const TextState& st, const std::vector<PlacedChar>& chars, SInt32 width, Point pen,
              const FontInfo& fi, const Region32& visible)
 {
+    // Text wholly outside the clip draws nothing, whatever its mode (the cell around the
+    // glyphs, with room for the synthesised faces).
+    const SInt32 pad = 3 + st.px / 4 + static_cast<SInt32>(BoldStrength(st.px) >> 6);
+    Region32 cell(pen.h - pad, pen.v - fi.ascent - pad, pen.h + width + pad, pen.v + fi.descent + fi.leading + pad);
+    cell.Intersect(visible);
+    if (cell.Empty()) return;
     const SInt16 mode = port->txMode;
     if (mode == srcXor || mode == patXor || mode == notSrcXor || (st.face & (outline | shadow | underline))) {
         port->vectorSink->NeedPixels();

@@ -268,10 +268,8 @@ TEST_F(PixelSession, ShapesThatOnlyPixelsShowClippedAwayLeaveThePageDrawing)
     EXPECT_EQ(print_test::PdfPageSizes(pdf).size(), pages);
 }
 
-// Disabled while it fails: text in an xor mode asks for pixels whenever the port's clip is not
-// empty, wherever the text lies (PaintRun in platform/qd/Text.cpp does not meet the run's box
-// with the clip before SinkRun asks), so such a page is printed as an image for nothing.
-TEST_F(PixelSession, DISABLED_XorTextClippedAwayLeavesThePageDrawing)
+// Xor text wholly outside the clip draws nothing: the page stays drawing.
+TEST_F(PixelSession, XorTextClippedAwayLeavesThePageDrawing)
 {
     for (const PixelCase& c : kCases) {
         if (!c.text) continue;
