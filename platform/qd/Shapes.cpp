@@ -235,6 +235,15 @@ bool DrawingLimit(GrafPtr port, pixman_box32_t& box, SInt32 margin)
 
 namespace {
 
+// A transfer mode as a pattern mode: a source mode is its pattern twin, any other patCopy.
+SInt16 PatternMode(SInt16 mode)
+{
+    SInt16 m = mode;
+    if (m >= 0 && m < 8) m = static_cast<SInt16>(m + 8);
+    if (m < 8 || m > 15) m = patCopy;
+    return m;
+}
+
 // A fill handed to the port's vector sink: a pattern all ink or all background is one colour;
 // a mixed pattern, or inverting, depends on pixels.
 void SinkFill(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mode)
@@ -242,9 +251,7 @@ void SinkFill(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mo
     Region32 area(shape);
     area.Intersect(DrawingClip(port));
     if (area.Empty()) return;
-    SInt16 m = mode;
-    if (m >= 0 && m < 8) m = static_cast<SInt16>(m + 8);
-    if (m < 8 || m > 15) m = patCopy;
+    const SInt16 m = PatternMode(mode);
     const int variant = m & 3;
     bool allInk = true, noInk = true;
     for (UInt8 row : pat.pat) {
@@ -269,29 +276,21 @@ void SinkFill(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mo
 void FillRegion(GrafPtr port, const Region32& shape, const Pattern& pat, SInt16 mode)
 {
     if (!port) return;
-    if (port->vectorSink) {
-        if ((mode & 0x3F) == hilite || mode == hilite) {
-            Region32 area(shape);
-            area.Intersect(DrawingClip(port));
-            if (!area.Empty()) port->vectorSink->NeedPixels();
-            return;
-        }
-        SinkFill(port, shape, pat, mode);
-        return;
-    }
-    if (!port->portPixMap || !*port->portPixMap) return;
     if ((mode & 0x3F) == hilite || mode == hilite) {
         HiliteRegion(port, shape);
         return;
     }
+    if (port->vectorSink) {
+        SinkFill(port, shape, pat, mode);
+        return;
+    }
+    if (!port->portPixMap || !*port->portPixMap) return;
     Surface s = SurfaceOf(reinterpret_cast<BitMap*>(*port->portPixMap));
     if (!s.valid) return;
     Region32 area(shape);
     area.Intersect(DrawingClip(port));
     if (area.Empty()) return;
-    SInt16 m = mode;
-    if (m >= 0 && m < 8) m = static_cast<SInt16>(m + 8);
-    if (m < 8 || m > 15) m = patCopy;
+    const SInt16 m = PatternMode(mode);
     const int variant = m & 3;
     const bool notPat = (m & 4) != 0;
     const UInt32 fg = s.FromRGB(PackRGB(port->rgbFgColor));
