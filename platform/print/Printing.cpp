@@ -931,8 +931,6 @@ OSStatus PMSessionEndPage(PMPrintSession session)
         err = session->vectorPage->NeedsPixels()
                   ? OSStatus{kPMGeneralError}
                   : session->writer->AddPage(session->pageWidthPts, session->pageHeightPts, session->vectorPage->Page());
-        if (err == noErr) gPagesPrinted = static_cast<SInt32>(++session->pages);
-        else session->error = err;
     } else if (err == noErr) {
         PixMapHandle pm = GetGWorldPixMap(session->page);
         LockPixels(pm);
@@ -942,9 +940,12 @@ OSStatus PMSessionEndPage(PMPrintSession session)
                                        img.right - img.left, img.bottom - img.top, pm, &touched);
         UnlockPixels(pm);
         session->pageMemory.Give(touched.top, touched.bottom);
-        if (err == noErr) gPagesPrinted = static_cast<SInt32>(++session->pages);
-        else session->error = err;
+    } else {
+        session->DropPage();
+        return err;
     }
+    if (err == noErr) gPagesPrinted = static_cast<SInt32>(++session->pages);
+    else session->error = err;
     session->DropPage();
     return err;
 }
