@@ -23,6 +23,10 @@ struct SDLBackend::Impl {
     // method's (the keys the method takes never come as key events).
     bool keyTyped = false;
     bool captured = false;
+    // The modifiers and the mouse as of the event being read. SDL's own state is already that
+    // of the last event queued: text typed just before Ctrl went down would read as a shortcut.
+    SDL_Keymod mods = KMOD_NONE;
+    Point mouse{0, 0};
     std::vector<UInt8> lastFrame;  // for screenshots
     headless::ScriptPlayer player;
 
@@ -174,6 +178,7 @@ std::unique_ptr<SDLBackend> SDLBackend::Create(Point size, const std::string& ti
     }
     SDL_SetTextureBlendMode(impl->texture, SDL_BLENDMODE_NONE);
     SDL_StartTextInput();  // typed characters always arrive as text
+    impl->mods = SDL_GetModState();
     return std::unique_ptr<SDLBackend>(new SDLBackend(std::move(impl), size));
 }
 
@@ -219,10 +224,8 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         toolbox::RawEvent r;
-        r.modifiers = Modifiers(SDL_GetModState());
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        r.where = {static_cast<SInt16>(my), static_cast<SInt16>(mx)};
+        r.modifiers = Modifiers(mImpl->mods);
+        r.where = mImpl->mouse;
         switch (ev.type) {
         case SDL_QUIT:
             r.kind = toolbox::RawEvent::Quit;
@@ -230,7 +233,12 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
             break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) r.kind = toolbox::RawEvent::Quit;
-            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) r.kind = toolbox::RawEvent::Resume;
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // Keys pressed or let go elsewhere come as no events.
+                mImpl->mods = SDL_GetModState();
+                r.modifiers = Modifiers(mImpl->mods);
+                r.kind = toolbox::RawEvent::Resume;
+            }
             else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.kind = toolbox::RawEvent::Suspend;
             else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_RenderClear(mImpl->renderer);
@@ -243,6 +251,7 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
         case SDL_MOUSEMOTION:
             r.kind = toolbox::RawEvent::MouseMove;
             r.where = {static_cast<SInt16>(ev.motion.y), static_cast<SInt16>(ev.motion.x)};
+            mImpl->mouse = r.where;
             // Consecutive moves collapse into the last one.
             if (!out.empty() && out.back().kind == toolbox::RawEvent::MouseMove) out.back() = r;
             else out.push_back(r);
@@ -252,6 +261,7 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
             if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT) break;
             r.kind = ev.type == SDL_MOUSEBUTTONDOWN ? toolbox::RawEvent::MouseDown : toolbox::RawEvent::MouseUp;
             r.where = {static_cast<SInt16>(ev.button.y), static_cast<SInt16>(ev.button.x)};
+            mImpl->mouse = r.where;
             r.clicks = std::max<int>(1, ev.button.clicks);
             if (ev.button.button == SDL_BUTTON_RIGHT) r.modifiers |= controlKey;  // the contextual click
             mImpl->captured = ev.type == SDL_MOUSEBUTTONDOWN;
@@ -271,7 +281,8 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keycode sym = ev.key.keysym.sym;
-            r.modifiers = Modifiers(static_cast<SDL_Keymod>(ev.key.keysym.mod));
+            mImpl->mods = static_cast<SDL_Keymod>(ev.key.keysym.mod);
+            r.modifiers = Modifiers(mImpl->mods);
             // The input method owns these keys while it composes.
             if (mImpl->composing && (sym == SDLK_BACKSPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER ||
                                      sym == SDLK_ESCAPE || sym == SDLK_LEFT || sym == SDLK_RIGHT ||

@@ -107,6 +107,57 @@ TEST_F(SDLOffscreen, TranslatesWindowSystemEvents)
     EXPECT_EQ(out[3].kind, RawEvent::Quit);
 }
 
+// Events read in one go carry the keys held as each was given, not as they are when read:
+// "c" typed just before Ctrl+A stays text, and the click before the move stays where it was.
+TEST_F(SDLOffscreen, EachEventCarriesTheModifiersAndPlaceOfItsOwnMoment)
+{
+    const auto key = [](Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 40;
+    e.button.y = 50;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+    key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_NONE);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "c");
+    SDL_PushEvent(&e);
+    key(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+    key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 200;
+    e.motion.y = 100;
+    SDL_PushEvent(&e);
+    SDL_SetModState(KMOD_LCTRL);  // where SDL's own state already is when the program reads
+    std::vector<RawEvent> out;
+    window->Pump(out);
+    SDL_SetModState(KMOD_NONE);
+    std::vector<RawEvent> keys;
+    for (const auto& r : out)
+        if (r.kind != RawEvent::MouseMove) keys.push_back(r);
+    ASSERT_EQ(keys.size(), 4u);  // Ctrl alone is no key event
+    EXPECT_EQ(keys[0].kind, RawEvent::MouseDown);
+    EXPECT_EQ(keys[0].modifiers & cmdKey, 0);
+    EXPECT_EQ(keys[1].kind, RawEvent::KeyDown);
+    EXPECT_EQ(keys[1].where, (Point{50, 40})) << "a key is given where the mouse then was";
+    ASSERT_EQ(keys[2].kind, RawEvent::TextInput) << "the text typed before Ctrl went down";
+    EXPECT_EQ(keys[2].text, "c");
+    EXPECT_EQ(keys[2].modifiers & cmdKey, 0);
+    EXPECT_EQ(keys[3].kind, RawEvent::KeyDown);
+    EXPECT_EQ(keys[3].charCode, 'a');
+    EXPECT_NE(keys[3].modifiers & cmdKey, 0);
+}
+
 TEST_F(SDLOffscreen, PresentsAndKeepsTheFrameForScreenshots)
 {
     std::vector<UInt8> pixels(320 * 240 * 4, 0x80);
