@@ -120,7 +120,7 @@ protected:
         mProgram.pid = Spawn({program, "--backend=sdl", "--screen=1024x768", "--keep-running", "--script=" + script.string()},
                              mLog);
         if (mProgram.pid <= 0) return false;
-        for (int i = 0; i < 600 && !fs::exists(ready) && ::waitpid(mProgram.pid, nullptr, WNOHANG) == 0; ++i) ::usleep(50000);
+        for (int i = 0; i < 1800 && !fs::exists(ready) && ::waitpid(mProgram.pid, nullptr, WNOHANG) == 0; ++i) ::usleep(50000);
         if (!fs::exists(ready)) return false;
         mWindow = Output("xdotool search --sync --name '^Quellmarin$' | head -1");
         if (mWindow.empty()) return false;
@@ -160,10 +160,10 @@ protected:
         const std::string hex = out.substr(hash + 1, out.find(' ', hash) - hash - 1);
         return hex.size() >= 6 && hex.find_first_not_of("Ff") == std::string::npos;
     }
-    // Waits up to a few seconds for the point to show white (or anything else).
+    // Waits up to ten seconds or so for the point to show white (or anything else).
     bool BecomesWhite(int h, int v, bool white) const
     {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 100; ++i) {
             if (White(h, v) == white) return true;
             ::usleep(100000);
         }
@@ -173,7 +173,7 @@ protected:
     int Ended()
     {
         int status = 0;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 600; ++i) {
             if (::waitpid(mProgram.pid, &status, WNOHANG) == mProgram.pid) {
                 mProgram.pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

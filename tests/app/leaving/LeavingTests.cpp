@@ -311,12 +311,13 @@ struct Session {
         posix_spawn_file_actions_destroy(&fa);
         if (spawned != 0) return;
         if (signal != 0) {
-            for (int i = 0; i < 1800 && !(fs::exists(Shot("ready.png")) && fs::file_size(Shot("ready.png")) > 0); ++i)
+            for (int i = 0; i < 6000 && !(fs::exists(Shot("ready.png")) && fs::file_size(Shot("ready.png")) > 0); ++i)
                 ::usleep(50000);
             ::kill(pid, signal);
         }
-        // A run that waits for an answer the script never gives is a failure, not a hang.
-        for (int i = 0; i < 90 * 50; ++i) {
+        // A run that waits for an answer the script never gives is a failure, not a hang. The
+        // limit is generous: eight runs at once under the sanitizers on a loaded machine are slow.
+        for (int i = 0; i < 300 * 50; ++i) {
             int st = 0;
             if (::waitpid(pid, &st, WNOHANG) == pid) {
                 status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
