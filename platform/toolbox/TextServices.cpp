@@ -497,6 +497,7 @@ bool SwallowsKey(const toolbox::RawEvent& raw)
     case kReturnCharCode:
     case kEnterCharCode:
     case kEscapeCharCode:
+    case kTabCharCode:  // with Shift too: a composition is never left for the next field
     case kLeftArrowCharCode:
     case kRightArrowCharCode:
     case kUpArrowCharCode:

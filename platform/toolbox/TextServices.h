@@ -6,7 +6,7 @@
 // One adapter does the inline work. It is fed by the back end's text-editing and text-input
 // events (the system's input method under SDL, the headless script's compose/commit/cancel) and
 // by the scripted input method of tests. While a composition is shown, the keys the input method
-// owns (Backspace, Return, Enter, Escape, the arrows) are swallowed.
+// owns (Backspace, Return, Enter, Escape, Tab, forward delete, the arrows) are swallowed.
 
 #include <string>
 

@@ -273,10 +273,11 @@ TEST_F(TextServicesTest, KeysTheInputMethodOwnsAreSwallowedWhileComposing)
     TEHandle te = Make("");
     Owner owner;
     Bind(te, &owner);
-    auto key = [](UInt8 ch) {
+    auto key = [](UInt8 ch, UInt16 mods = 0) {
         toolbox::RawEvent r;
         r.kind = toolbox::RawEvent::KeyDown;
         r.charCode = ch;
+        r.modifiers = mods;
         events::TakeRaw(r);
     };
     im->Compose("か");
@@ -284,10 +285,13 @@ TEST_F(TextServicesTest, KeysTheInputMethodOwnsAreSwallowedWhileComposing)
     key(kLeftArrowCharCode);
     key(kReturnCharCode);
     key(kTabCharCode);
-    EXPECT_EQ(Keys(), "\t");
+    key(kTabCharCode, shiftKey);
+    key(kHomeCharCode);
+    EXPECT_EQ(Keys(), "\x01");
     im->Commit();
     key(kBackspaceCharCode);
-    EXPECT_EQ(Keys(), "\x08");
+    key(kTabCharCode);
+    EXPECT_EQ(Keys(), "\x08\t");
 }
 
 TEST_F(TextServicesTest, GestaltAnswersWhileInstalled)
