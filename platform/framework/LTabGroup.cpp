@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/framework/LPane.h"
 #include "platform/toolbox/Events.h"
+
+namespace {
+
+// A commander that is a pane inside a hidden or disabled view is one the user cannot reach.
+bool CanBeTabbedTo(LCommander* inCommander)
+{
+    if (!inCommander->AllowBeTarget(inCommander)) return false;
+    const auto* pane = dynamic_cast<const LPane*>(inCommander);
+    return pane == nullptr || (pane->IsVisible() && pane->IsEnabled());
+}
+
+}  // namespace
 
 LTabGroup::LTabGroup() = default;
 LTabGroup::LTabGroup(LStream*) {}
@@ -31,7 +44,7 @@ void LTabGroup::RotateTarget(Boolean inBackward)
     for (SInt32 tries = 0; tries < n; ++tries) {
         index = (index + (inBackward ? n - 1 : 1)) % n;
         LCommander* next = subs[static_cast<size_t>(index)];
-        if (next->AllowBeTarget(next) && SwitchTarget(next)) {
+        if (CanBeTabbedTo(next) && SwitchTarget(next)) {
             next->ProcessCommand(msg_TabSelect, nullptr);
             return;
         }

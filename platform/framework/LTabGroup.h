@@ -1,6 +1,7 @@
 #pragma once
 // A commander that moves the target among its sub commanders on Tab (forward) and Shift-Tab
-// (backward); each one that becomes the target is told with the tab-select command (201).
+// (backward), passing over those that refuse the target and panes in a hidden or disabled view;
+// each one that becomes the target is told with the tab-select command (201).
 
 #include "platform/framework/LCommander.h"
 

@@ -161,6 +161,11 @@ Boolean LTextEditView::HandleKeyPress(const EventRecord& inKeyEvent)
 Boolean LTextEditView::ObeyCommand(CommandT inCommand, void* ioParam)
 {
     StGrafPortSaver savePort;
+    if (inCommand == msg_TabSelect) {
+        if (!IsEnabled()) return false;
+        SelectAll();
+        return true;
+    }
     const bool editing = inCommand == cmd_Cut || inCommand == cmd_Paste || inCommand == cmd_Clear;
     if (!(editing && !HasAttribute(textAttr_Editable)) && ObeyTextCommand(inCommand)) return true;
     return LCommander::ObeyCommand(inCommand, ioParam);
@@ -175,6 +180,13 @@ void LTextEditView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
         return;
     }
     LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+Boolean LTextEditView::AllowBeTarget(LCommander* inNewTarget)
+{
+    // Its own state only: a screen is built and given its target before it is shown.
+    if (GetVisibleState() == triState_Off || GetEnabledState() == triState_Off) return false;
+    return LCommander::AllowBeTarget(inNewTarget);
 }
 
 void LTextEditView::SpendTime(const EventRecord&)

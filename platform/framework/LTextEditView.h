@@ -47,10 +47,13 @@ public:
     virtual void SetClickLoop(TEClickLoopUPP inClickLoop);
 
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+    // The tab-select command (a tab group hands the view the target) selects the whole text.
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     void SpendTime(const EventRecord& inMacEvent) override;
+    // A hidden or disabled view takes no keys.
+    Boolean AllowBeTarget(LCommander* inNewTarget) override;
     void UserChangedText() override;
 
     void ScrollImageBy(SInt32 inLeftDelta, SInt32 inTopDelta, Boolean inRefresh) override;

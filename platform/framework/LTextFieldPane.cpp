@@ -163,6 +163,11 @@ Boolean LTextFieldPane::HandleKeyPress(const EventRecord& inKeyEvent)
 Boolean LTextFieldPane::ObeyCommand(CommandT inCommand, void* ioParam)
 {
     StGrafPortSaver savePort;
+    if (inCommand == msg_TabSelect) {
+        if (!IsEnabled()) return false;
+        SelectAll();
+        return true;
+    }
     if (ObeyTextCommand(inCommand)) return true;
     return LCommander::ObeyCommand(inCommand, ioParam);
 }
@@ -172,6 +177,13 @@ void LTextFieldPane::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, 
 {
     if (FindTextCommandStatus(inCommand, outEnabled)) return;
     LCommander::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+Boolean LTextFieldPane::AllowBeTarget(LCommander* inNewTarget)
+{
+    // Its own state only: a screen is built and given its target before it is shown.
+    if (GetVisibleState() == triState_Off || GetEnabledState() == triState_Off) return false;
+    return LCommander::AllowBeTarget(inNewTarget);
 }
 
 void LTextFieldPane::SpendTime(const EventRecord&)

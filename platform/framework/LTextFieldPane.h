@@ -53,10 +53,13 @@ public:
     virtual void AdjustTextWidth(Boolean inShrinkToText);
 
     Boolean HandleKeyPress(const EventRecord& inKeyEvent) override;
+    // The tab-select command (a tab group hands the field the target) selects the whole text.
     Boolean ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     void SpendTime(const EventRecord& inMacEvent) override;
+    // A hidden or disabled field takes no keys.
+    Boolean AllowBeTarget(LCommander* inNewTarget) override;
 
     Boolean FocusDraw(LPane* inSubPane = nullptr) override;
     void ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) override;
