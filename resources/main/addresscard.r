@@ -13,38 +13,44 @@ resource 'PPob' 3200 {
                     object 'CBtn' { ostype 'Menu' int16 44 int16 32 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 580 int32 16 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 ostype 'PICT' int16 2041 int16 2042 int16 32767 bool false ostype 'Menu' }
                 }
             }
-            object 'capt' { int32 20 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 82 int32 0 int32 -1 pstring "ふりがな" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Read' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 78 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 21 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 110 int32 0 int32 -1 pstring "氏名" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Nam1' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 106 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 22 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 110 int32 0 int32 -1 pstring "敬称" int16 128 }
-            object 'PpED' as 'edit' { ostype 'Hnr1' int16 80 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 106 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'popb' { ostype 'PHnr' int16 24 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 506 int32 106 int32 0 int32 -1 ostype 'PHnr' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3201 int16 0 }
-            object 'capt' { int32 23 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 138 int32 0 int32 -1 pstring "連名" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Nam2' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 24 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 138 int32 0 int32 -1 pstring "敬称" int16 128 }
-            object 'PpED' as 'edit' { ostype 'Hnr2' int16 80 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'popb' { ostype 'PHn2' int16 24 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 506 int32 134 int32 0 int32 -1 ostype 'PHn2' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3202 int16 0 }
-            object 'capt' { int32 25 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 166 int32 0 int32 -1 pstring "郵便番号" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Zip ' int16 90 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 162 int32 0 int32 -1 pstring "" int16 128 int16 16 uint8 0x80 uint8 4 ostype 'CChg' int16 -1 bool false }
-            object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
-                children { object 'PCmd' { int32 0 bool true ostype 'ZDic' bool true } } }
-            object 'capt' { int32 26 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 194 int32 0 int32 -1 pstring "住所 1" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Adr1' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 190 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 27 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 222 int32 0 int32 -1 pstring "住所 2" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Adr2' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 218 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 28 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 250 int32 0 int32 -1 pstring "会社名" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Comp' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 246 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 29 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 278 int32 0 int32 -1 pstring "部署" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Sect' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 30 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 278 int32 0 int32 -1 pstring "役職" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Post' int16 164 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 31 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 306 int32 0 int32 -1 pstring "電話" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Tel ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 32 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 284 int32 306 int32 0 int32 -1 pstring "FAX" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Fax ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 330 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 33 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 334 int32 0 int32 -1 pstring "メール" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Mail' int16 330 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 330 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+            # Tab and Shift-Tab go through the record's fields in the order they are shown. The card
+            # number stays outside: Tab there goes to the card typed.
+            object 'tabg' {
+                children {
+                    object 'capt' { int32 20 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 82 int32 0 int32 -1 pstring "ふりがな" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Read' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 78 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 21 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 110 int32 0 int32 -1 pstring "氏名" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Nam1' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 106 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 22 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 110 int32 0 int32 -1 pstring "敬称" int16 128 }
+                    object 'PpED' as 'edit' { ostype 'Hnr1' int16 80 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 106 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'popb' { ostype 'PHnr' int16 24 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 506 int32 106 int32 0 int32 -1 ostype 'PHnr' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3201 int16 0 }
+                    object 'capt' { int32 23 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 138 int32 0 int32 -1 pstring "連名" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Nam2' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 24 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 138 int32 0 int32 -1 pstring "敬称" int16 128 }
+                    object 'PpED' as 'edit' { ostype 'Hnr2' int16 80 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'popb' { ostype 'PHn2' int16 24 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 506 int32 134 int32 0 int32 -1 ostype 'PHn2' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3202 int16 0 }
+                    object 'capt' { int32 25 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 166 int32 0 int32 -1 pstring "郵便番号" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Zip ' int16 90 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 162 int32 0 int32 -1 pstring "" int16 128 int16 16 uint8 0x80 uint8 4 ostype 'CChg' int16 -1 bool false }
+                    object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
+                        children { object 'PCmd' { int32 0 bool true ostype 'ZDic' bool true } } }
+                    object 'capt' { int32 26 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 194 int32 0 int32 -1 pstring "住所 1" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Adr1' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 190 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 27 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 222 int32 0 int32 -1 pstring "住所 2" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Adr2' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 218 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 28 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 250 int32 0 int32 -1 pstring "会社名" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Comp' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 246 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 29 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 278 int32 0 int32 -1 pstring "部署" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Sect' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 30 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 278 int32 0 int32 -1 pstring "役職" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Post' int16 164 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 31 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 306 int32 0 int32 -1 pstring "電話" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Tel ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 32 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 284 int32 306 int32 0 int32 -1 pstring "FAX" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Fax ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 330 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 33 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 334 int32 0 int32 -1 pstring "メール" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Mail' int16 330 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 330 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                }
+            }
             object 'capt' { int32 34 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 362 int32 0 int32 -1 pstring "差出人" int16 128 }
             object 'popb' { ostype 'PSdr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 358 int32 0 int32 -1 ostype 'PSdr' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3203 int16 0 }
             object 'pbut' { ostype 'Expt' int16 84 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 390 int32 357 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "書き出し…" bool false
@@ -99,30 +105,35 @@ resource 'PPob' 5001 {
             }
             object 'capt' { int32 20 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 82 int32 0 int32 -1 pstring "差出人" int16 128 }
             object 'popb' { ostype 'PSdr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 78 int32 0 int32 -1 ostype 'PSdr' int32 1 int32 1 int32 1 int16 128 pstring "" int16 3203 int16 0 }
-            object 'capt' { int32 21 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 110 int32 0 int32 -1 pstring "氏名" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Nam1' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 106 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 22 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 138 int32 0 int32 -1 pstring "連名" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Nam2' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 23 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 166 int32 0 int32 -1 pstring "郵便番号" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Zip ' int16 90 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 162 int32 0 int32 -1 pstring "" int16 128 int16 16 uint8 0x80 uint8 4 ostype 'CChg' int16 -1 bool false }
-            object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
-                children { object 'PCmd' { int32 0 bool true ostype 'ZDic' bool true } } }
-            object 'capt' { int32 24 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 194 int32 0 int32 -1 pstring "住所 1" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Adr1' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 190 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 25 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 222 int32 0 int32 -1 pstring "住所 2" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Adr2' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 218 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 26 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 250 int32 0 int32 -1 pstring "会社名" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Comp' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 246 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 27 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 278 int32 0 int32 -1 pstring "部署" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Sect' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 28 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 278 int32 0 int32 -1 pstring "役職" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Post' int16 164 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 29 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 306 int32 0 int32 -1 pstring "電話" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Tel ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 30 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 284 int32 306 int32 0 int32 -1 pstring "FAX" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Fax ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 330 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
-            object 'capt' { int32 31 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 334 int32 0 int32 -1 pstring "メール" int16 128 }
-            object 'Cedt' as 'edit' { ostype 'Mail' int16 330 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 330 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+            # Tab and Shift-Tab go through the sender's fields in the order they are shown.
+            object 'tabg' {
+                children {
+                    object 'capt' { int32 21 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 110 int32 0 int32 -1 pstring "氏名" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Nam1' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 106 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 22 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 138 int32 0 int32 -1 pstring "連名" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Nam2' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 134 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 23 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 166 int32 0 int32 -1 pstring "郵便番号" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Zip ' int16 90 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 162 int32 0 int32 -1 pstring "" int16 128 int16 16 uint8 0x80 uint8 4 ostype 'CChg' int16 -1 bool false }
+                    object 'pbut' { ostype 'ZDic' int16 110 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 216 int32 161 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "住所を検索" bool false
+                        children { object 'PCmd' { int32 0 bool true ostype 'ZDic' bool true } } }
+                    object 'capt' { int32 24 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 194 int32 0 int32 -1 pstring "住所 1" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Adr1' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 190 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 25 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 222 int32 0 int32 -1 pstring "住所 2" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Adr2' int16 470 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 218 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 26 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 250 int32 0 int32 -1 pstring "会社名" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Comp' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 246 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 27 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 278 int32 0 int32 -1 pstring "部署" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Sect' int16 250 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 28 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 384 int32 278 int32 0 int32 -1 pstring "役職" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Post' int16 164 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 274 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 29 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 306 int32 0 int32 -1 pstring "電話" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Tel ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 30 int16 40 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 284 int32 306 int32 0 int32 -1 pstring "FAX" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Fax ' int16 150 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 330 int32 302 int32 0 int32 -1 pstring "" int16 128 int16 40 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                    object 'capt' { int32 31 int16 80 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 28 int32 334 int32 0 int32 -1 pstring "メール" int16 128 }
+                    object 'Cedt' as 'edit' { ostype 'Mail' int16 330 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 118 int32 330 int32 0 int32 -1 pstring "" int16 128 int16 255 uint8 0x80 uint8 0 ostype 'CChg' int16 -1 bool false }
+                }
+            }
             object 'pbut' { ostype 'Cncl' int16 104 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 414 int32 398 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "キャンセル" bool false
                 children { object 'PCmd' { int32 0 bool true ostype 'Cncl' bool true } } }
             object 'pbut' { ostype 'OK  ' int16 104 int16 24 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 526 int32 398 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "登録する" bool true

@@ -53,20 +53,25 @@ resource 'PPob' 4300 {
         int16 100 int16 100 int16 2000 int16 2000 int32 0 ostype 'OK  ' ostype 'Cncl'
         children {
             object 'capt' { int32 1 int16 320 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 14 int32 0 int32 -1 pstring "文字（改行で次の行）" int16 128 }
-            object 'view' { int32 12 int16 322 int16 152 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 19 int32 35 int32 0 int32 -1
-                int32 322 int32 152 int32 0 int32 0 int32 1 int32 1 bool false
+            # Tab and Shift-Tab go between the text and its size.
+            object 'tabg' {
                 children {
-                    object 'brda' { int32 811 bool true int16 1 int16 1 int16 8 uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF rgb 0x8888 0x8888 0x8888 rgb 0xFFFF 0xFFFF 0xFFFF }
-                    object 'TxtV' { ostype 'Text' int16 316 int16 146 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 3 int32 3 int32 0 int32 -1
-                        int32 316 int32 146 int32 0 int32 0 int32 1 int32 1 bool false uint16 0x7800 int16 128 int16 0 int16 0 int16 -1 uint32 0 }
+                    object 'view' { int32 12 int16 322 int16 152 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 19 int32 35 int32 0 int32 -1
+                        int32 322 int32 152 int32 0 int32 0 int32 1 int32 1 bool false
+                        children {
+                            object 'brda' { int32 811 bool true int16 1 int16 1 int16 8 uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF uint8 0xFF rgb 0x8888 0x8888 0x8888 rgb 0xFFFF 0xFFFF 0xFFFF }
+                            object 'TxtV' { ostype 'Text' int16 316 int16 146 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 3 int32 3 int32 0 int32 -1
+                                int32 316 int32 146 int32 0 int32 0 int32 1 int32 1 bool false uint16 0x7800 int16 128 int16 0 int16 0 int16 -1 uint32 0 }
+                        }
+                    }
+                    object 'capt' { int32 2 int16 90 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 200 int32 0 int32 -1 pstring "差出人の住所:" int16 128 }
+                    object 'bbut' { ostype 'Sndr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 196 int32 0 int32 -1 ostype 'Sndr' int32 0 int32 0 int32 0 int16 128 pstring "差出人を選ぶ" int16 1 int16 0 uint32 0 int16 0 int16 4301 }
+                    object 'capt' { int32 3 int16 180 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 14 int32 0 int32 -1 pstring "フォント" int16 128 }
+                    object 'popb' { ostype 'Font' int16 180 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 36 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 4300 int16 0 }
+                    object 'capt' { int32 4 int16 60 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 72 int32 0 int32 -1 pstring "大きさ" int16 128 }
+                    object 'etxt' { ostype 'Size' int16 50 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 420 int32 68 int32 0 int32 -1 int32 0 pstring "10" int16 128 int16 3 uint8 0x80 uint8 1 bool false }
                 }
             }
-            object 'capt' { int32 2 int16 90 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 20 int32 200 int32 0 int32 -1 pstring "差出人の住所:" int16 128 }
-            object 'bbut' { ostype 'Sndr' int16 130 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 112 int32 196 int32 0 int32 -1 ostype 'Sndr' int32 0 int32 0 int32 0 int16 128 pstring "差出人を選ぶ" int16 1 int16 0 uint32 0 int16 0 int16 4301 }
-            object 'capt' { int32 3 int16 180 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 14 int32 0 int32 -1 pstring "フォント" int16 128 }
-            object 'popb' { ostype 'Font' int16 180 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 36 int32 0 int32 -1 int32 0 int32 0 int32 0 int32 0 int16 128 pstring "" int16 4300 int16 0 }
-            object 'capt' { int32 4 int16 60 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 72 int32 0 int32 -1 pstring "大きさ" int16 128 }
-            object 'etxt' { ostype 'Size' int16 50 int16 22 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 420 int32 68 int32 0 int32 -1 int32 0 pstring "10" int16 128 int16 3 uint8 0x80 uint8 1 bool false }
             object 'capt' { int32 5 int16 60 int16 18 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 476 int32 72 int32 0 int32 -1 pstring "ポイント" int16 128 }
             object 'chbx' { ostype 'Norm' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 360 int32 102 int32 0 int32 -1 ostype 'Norm' int32 1 int32 0 int32 1 int16 128 pstring "標準" }
             object 'chbx' { ostype 'Bold' int16 64 int16 20 bool true bool true uint8 0 uint8 0 uint8 0 uint8 0 int32 424 int32 102 int32 0 int32 -1 ostype 'Bold' int32 0 int32 0 int32 1 int16 128 pstring "太字" }

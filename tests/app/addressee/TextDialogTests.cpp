@@ -219,6 +219,26 @@ TEST_F(TextDialogTest, ThePrintingChoiceSetsTheSendersFlagsOnOKOnly)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(font + 1), font[0]), SJ("IPAex明朝"));
 }
 
+// Tab and Shift-Tab go between the text and its size: the size comes whole, to be typed over,
+// the text with the caret at its start; Tab is typed into neither, and while the input method
+// composes it stays the method's.
+TEST_F(TextDialogTest, TabAndShiftTabGoBetweenTheTextAndItsSize)
+{
+    CDOAutoText text;
+    text.setText(MString("Happy"));
+    text.SetAutoSize(false);
+    text.SetSize(10);
+    TextInputDlg dialog(&text);
+    std::string s = "wait 5\nclick " + At(dialog, 'Text', 8) + "\nkey end\ntype \"!\"\n";
+    s += "key tab\ntype \"24\"\nkey tab shift\n";
+    s += "compose \"しん\"\nkey tab\ncompose \"新\" cursor 0 length 1\ncommit \"新\"\n";
+    s += "key tab\nkey tab\nkey tab\nwait 3\nclick " + At(dialog, 'OK  ') + "\nwait 3\n";
+    Script(s);
+    EXPECT_EQ(dialog.DoDialog(), msg_OK);
+    EXPECT_EQ(Text(text), SJ("新Happy!"));
+    EXPECT_EQ(text.getStoredSize(), 24);
+}
+
 // Sizes the text cannot take are refused with a message and the dialog stays open on them;
 // the card file's largest size is taken.
 TEST_F(TextDialogTest, TheSizeFieldRefusesSizesTheTextCannotTake)

@@ -197,6 +197,63 @@ TEST_F(CardScript, TheSendersAreEditedInPlaceAndKeptInThePreferencesFile)
     ExpectWindowLooksLike(Shot("sender-composing.png"), "sender-composing.png");
 }
 
+// A new card filled from the keyboard alone after the first click: Tab and Shift-Tab go through
+// the fields in the order shown, wrap round at both ends and hand over the whole text, so what
+// is typed replaces it; Tab while the input method composes stays the method's.
+TEST_F(CardScript, TabAndShiftTabFillTheCardFieldByFieldInTheOrderShown)
+{
+    std::string s = kOpenBook + "click " + Field(118, 1) + "\n";  // 氏名
+    s += "key tab shift\nkey tab shift\ntype \"yamada@example.jp\"\n";  // ふりがな, then round to メール
+    s += "key tab\nkey tab\n";                                          // round to ふりがな, then 氏名
+    s += "compose \"やまだ\"\nkey tab\ncompose \"山田\" cursor 0 length 2\ncommit \"山田\"\n";
+    s += "key tab\ntype \"殿\"\n";                   // the honorific: its default replaced
+    s += "key tab\ntype \"花子\"\nkey tab\nkey tab\n";  // the joint name; its honorific stays
+    s += "type \"100-0001\"\nkey tab\ntype \"千代田区千代田１－１\"\nkey tab\ntype \"丸の内ビル\"\n";
+    s += "key tab\ntype \"山田商会\"\nkey tab\nkey tab shift\ntype \"山田商事\"\n";  // back to the company
+    s += "key tab\ntype \"営業部\"\nkey tab\ntype \"部長\"\n";
+    s += "key tab\ntype \"03-1234-5678\"\nkey tab\ntype \"03-1234-5679\"\n";
+    s += kQuit + "key return\nwait 10\n";  // the changed card is saved when asked
+    Play(s);
+
+    auto doc = Book();
+    ASSERT_EQ(doc->GetDataCount(), 1);
+    const std::pair<SInt16, const char*> want[] = {
+        {kAddrReading, "ヤマダ"},      {kAddrName, "山田"},          {kAddrHonorific, "殿"},
+        {kAddrJointName, "花子"},      {kAddrJointHonorific, "様"},   {kAddrZip, "100-0001"},
+        {kAddrAddress1, "千代田区千代田１－１"}, {kAddrAddress2, "丸の内ビル"}, {kAddrCompany, "山田商事"},
+        {kAddrDepartment, "営業部"},   {kAddrJobTitle, "部長"},       {kAddrTel, "03-1234-5678"},
+        {kAddrFax, "03-1234-5679"},    {kAddrEmail, "yamada@example.jp"},
+    };
+    for (const auto& [field, text] : want) EXPECT_EQ(FieldOf(*doc, 0, field), SJ(text)) << field;
+}
+
+// The sender form the same way, saved with 登録する.
+TEST_F(CardScript, TabAndShiftTabFillTheSenderFieldByFieldInTheOrderShown)
+{
+    std::string s = kOpenBook + "click " + At(586, 410) + "\nwait 30\n";  // 差出人の設定
+    s += "click " + Field(118, 1) + "\nkey tab shift\ntype \"suzuki@example.jp\"\n";  // round to メール
+    s += "key tab\ntype \"鈴木一郎\"\nkey tab\ntype \"鈴木花子\"\n";
+    s += "key tab\ntype \"150-0001\"\nkey tab\ntype \"渋谷区神宮前１－２－３\"\nkey tab\ntype \"青山ビル\"\n";
+    s += "key tab\ntype \"青山商会\"\nkey tab\nkey tab shift\ntype \"株式会社青山\"\n";  // back to the company
+    s += "key tab\ntype \"総務部\"\nkey tab\ntype \"課長\"\n";
+    s += "key tab\ntype \"03-1234-5678\"\nkey tab\ntype \"03-1234-5679\"\n";
+    s += "click " + At(578, 410) + "\nwait 30\n";  // 登録する
+    s += kQuit;
+    Play(s);
+
+    CPreference prefs;
+    const CSenderDoc one(1);
+    const std::pair<CSenderDoc::EOffset, const char*> want[] = {
+        {CSenderDoc::kName, "鈴木一郎"},     {CSenderDoc::kJointName, "鈴木花子"}, {CSenderDoc::kZip, "150-0001"},
+        {CSenderDoc::kAddress1, "渋谷区神宮前１－２－３"}, {CSenderDoc::kAddress2, "青山ビル"},
+        {CSenderDoc::kCompany, "株式会社青山"}, {CSenderDoc::kDepartment, "総務部"}, {CSenderDoc::kJobTitle, "課長"},
+        {CSenderDoc::kTel, "03-1234-5678"}, {CSenderDoc::kFax, "03-1234-5679"},  {CSenderDoc::kEmail, "suzuki@example.jp"},
+    };
+    for (const auto& [field, text] : want)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(one.Field(field) + 1), one.Field(field)[0]), SJ(text))
+            << field;
+}
+
 TEST_F(CardScript, StepsNumbersAddsAndDeletesCards)
 {
     WriteBook({"A", "B", "C"});
