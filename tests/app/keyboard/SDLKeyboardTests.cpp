@@ -1,8 +1,9 @@
 // The keyboard end to end in the SDL window: the program runs on a virtual X display of its own
-// and gets real key and mouse events from xdotool. In the book's card mode Ctrl+A, Ctrl+C, a
-// click and Ctrl+V paste; Ctrl+A, Ctrl+X cut; Ctrl+Z and Ctrl+Y undo and redo; the 編集 menu
-// opened by a click closes on Escape (the screen read back from the display shows it) and gives
-// way to Ctrl+Q. The address file the program leaves is read back.
+// and gets real key and mouse events from xdotool. In the book's card mode Tab and Shift+Tab go
+// from field to field; Ctrl+A, Ctrl+C, a click and Ctrl+V paste; Ctrl+A, Ctrl+X cut; Ctrl+Z and
+// Ctrl+Y undo and redo; the 編集 menu opened by a click closes on Escape (the screen read back
+// from the display shows it) and gives way to Ctrl+Q. The address file the program leaves is
+// read back.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,11 @@ TEST_F(SDLKeyboard, RealKeysCopyPasteCutUndoRedoAndCloseAMenuOpenedByAClick)
 {
     ASSERT_TRUE(StartInCardMode()) << "the program did not reach the card mode (log: " << mLog << ")";
     Type("Yamada");
+    // Tab to the honorific, typed over; Shift-Tab twice, past the name to the reading.
+    Keys({"Tab"});
+    Type("dono");
+    Keys({"shift+Tab", "shift+Tab"});
+    Type("yomi");
     ClickField(kAddress1);
     Type("abc");
     Keys({"ctrl+a", "ctrl+c"});
@@ -243,6 +249,8 @@ TEST_F(SDLKeyboard, RealKeysCopyPasteCutUndoRedoAndCloseAMenuOpenedByAClick)
     doc.GetDataUnSorted(0, r);
     const auto text = [&r](SInt16 f) { return std::string(reinterpret_cast<const char*>(r.Field(f) + 1), r.Field(f)[0]); };
     EXPECT_EQ(text(kAddrName), "Yamada");
+    EXPECT_EQ(text(kAddrHonorific), "dono") << "Tab";
+    EXPECT_EQ(text(kAddrReading), "yomi") << "Shift+Tab twice";
     EXPECT_EQ(text(kAddrAddress1), "abc");
     EXPECT_EQ(text(kAddrAddress2), "abc") << "Ctrl+A, Ctrl+C, a click, Ctrl+V";
     EXPECT_EQ(text(kAddrCompany), "") << "Ctrl+A, Ctrl+X";
