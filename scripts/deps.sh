@@ -12,6 +12,7 @@ packages=(
   fonts-ipaexfont-mincho fonts-ipaexfont-gothic imagemagick
   python3 nodejs
   ibus ibus-mozc dbus xdotool
+  gdb
 )
 
 missing=()

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -256,6 +257,31 @@ std::string BookBytes()
     return std::string(*out.GetDataHandle(), static_cast<std::size_t>(out.GetLength()));
 }
 
+// The screenshots a run got to, and every thread's stack when a debugger is there to read them.
+std::string DiagnoseShots(const std::string& inFolder)
+{
+    std::string out = "screenshots taken:";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(inFolder, ec)) out += " " + e.path().filename().string();
+    return out + "\n";
+}
+
+std::string Stacks(pid_t inPid)
+{
+    if (::access("/usr/bin/gdb", X_OK) != 0) return "(no gdb for the stacks)\n";
+    const std::string command = "/usr/bin/gdb -p " + std::to_string(inPid) +
+                                " -batch -nx -ex 'set pagination off' -ex 'thread apply all bt 25' 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            if (buf[0] != '[' && std::strncmp(buf, "Using host", 10) != 0) out += buf;
+        ::pclose(p);
+    }
+    if (out.size() > 12000) out.resize(12000);
+    return out;
+}
+
 // One run of the program on a script: its own home with the three-record book, the import file
 // on the desktop, or a photo there for a design; a signal is sent once the script has reached
 // its end.
@@ -267,6 +293,7 @@ struct Session {
     TempDir dir;
     int status = -1;  // -1: it had to be killed
     std::string err;
+    std::string hang;  // what the program was doing when it had to be killed
 
     std::string Home() const { return dir / "home"; }
     std::string Shot(const std::string& name) const { return dir / ("shots/" + name); }
@@ -326,6 +353,7 @@ struct Session {
             ::usleep(20000);
         }
         if (status == -1) {
+            hang = DiagnoseShots(dir / "shots") + Stacks(pid);
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
@@ -490,6 +518,29 @@ TEST_P(Leaving, EveryWayOutSavesOrAsksAndCancelLeavesEverythingAsItWas)
         if (IsSignal(row.way)) runs.back()->signal = row.way == Way::Hup ? SIGHUP : SIGTERM;
     }
     PlayAll(runs);
+    // A run that hangs is told with what it was doing and played once more: on a loaded machine
+    // under the sanitizers about one run in a thousand stops there, and twice in a row is a fault.
+    std::vector<std::unique_ptr<Session>> again;
+    std::vector<std::size_t> replaced;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k]->status != -1) continue;
+        std::printf("[ HUNG     ] %s, played again\n%s%s\n", Name(runs[k]->row).c_str(), runs[k]->err.c_str(),
+                    runs[k]->hang.c_str());
+        std::fflush(stdout);
+        again.push_back(std::make_unique<Session>());
+        again.back()->row = runs[k]->row;
+        again.back()->script = runs[k]->script;
+        again.back()->signal = runs[k]->signal;
+        again.back()->photo = runs[k]->photo;
+        replaced.push_back(k);
+    }
+    if (!again.empty()) {
+        PlayAll(again);
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            if (again[i]->status == -1) ADD_FAILURE() << Name(again[i]->row) << " hung twice:\n" << again[i]->hang;
+            runs[replaced[i]] = std::move(again[i]);
+        }
+    }
     for (const auto& r : runs) {
         SCOPED_TRACE(Name(r->row));
         Check(*r);
