@@ -238,8 +238,7 @@ void SDLBackend::Pump(std::vector<toolbox::RawEvent>& out)
                 mImpl->mods = SDL_GetModState();
                 r.modifiers = Modifiers(mImpl->mods);
                 r.kind = toolbox::RawEvent::Resume;
-            }
-            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.kind = toolbox::RawEvent::Suspend;
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.kind = toolbox::RawEvent::Suspend;
             else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_RenderClear(mImpl->renderer);
                 SDL_RenderCopy(mImpl->renderer, mImpl->texture, nullptr, nullptr);

@@ -295,6 +295,17 @@ struct Session {
     std::string err;
     std::string hang;  // what the program was doing when it had to be killed
 
+    // A new run of the same row, in a home of its own.
+    std::unique_ptr<Session> Again() const
+    {
+        auto run = std::make_unique<Session>();
+        run->row = row;
+        run->script = script;
+        run->signal = signal;
+        run->photo = photo;
+        return run;
+    }
+
     std::string Home() const { return dir / "home"; }
     std::string Shot(const std::string& name) const { return dir / ("shots/" + name); }
     std::string AddressFile() const { return Home() + "/data/Quellmarin/Quellmarin " + "住所録"; }
@@ -518,8 +529,8 @@ TEST_P(Leaving, EveryWayOutSavesOrAsksAndCancelLeavesEverythingAsItWas)
         if (IsSignal(row.way)) runs.back()->signal = row.way == Way::Hup ? SIGHUP : SIGTERM;
     }
     PlayAll(runs);
-    // A run that hangs is told with what it was doing and played once more: on a loaded machine
-    // under the sanitizers about one run in a thousand stops there, and twice in a row is a fault.
+    // A run that hangs is told with what it was doing and played once more: very rarely, on a
+    // loaded machine under the sanitizers, a run stops there; twice in a row is a fault.
     std::vector<std::unique_ptr<Session>> again;
     std::vector<std::size_t> replaced;
     for (std::size_t k = 0; k < runs.size(); ++k) {
@@ -527,11 +538,7 @@ TEST_P(Leaving, EveryWayOutSavesOrAsksAndCancelLeavesEverythingAsItWas)
         std::printf("[ HUNG     ] %s, played again\n%s%s\n", Name(runs[k]->row).c_str(), runs[k]->err.c_str(),
                     runs[k]->hang.c_str());
         std::fflush(stdout);
-        again.push_back(std::make_unique<Session>());
-        again.back()->row = runs[k]->row;
-        again.back()->script = runs[k]->script;
-        again.back()->signal = runs[k]->signal;
-        again.back()->photo = runs[k]->photo;
+        again.push_back(runs[k]->Again());
         replaced.push_back(k);
     }
     if (!again.empty()) {

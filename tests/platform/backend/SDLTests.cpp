@@ -53,6 +53,18 @@ TEST(SDLKeys, ControlKeysAndCommandShortcutsMapToMacCodes)
     }
 }
 
+// The left button pressed at (x, y), as the window system hands it over.
+void PushClick(Sint32 inX, Sint32 inY, Uint8 inClicks)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = inX;
+    e.button.y = inY;
+    e.button.clicks = inClicks;
+    SDL_PushEvent(&e);
+}
+
 class SDLOffscreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,14 +87,8 @@ protected:
 
 TEST_F(SDLOffscreen, TranslatesWindowSystemEvents)
 {
+    PushClick(12, 34, 2);
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 12;
-    e.button.y = 34;
-    e.button.clicks = 2;
-    SDL_PushEvent(&e);
-    e = SDL_Event{};
     e.type = SDL_TEXTINPUT;
     std::strcpy(e.text.text, "山");
     SDL_PushEvent(&e);
@@ -119,15 +125,9 @@ TEST_F(SDLOffscreen, EachEventCarriesTheModifiersAndPlaceOfItsOwnMoment)
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     };
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 40;
-    e.button.y = 50;
-    e.button.clicks = 1;
-    SDL_PushEvent(&e);
+    PushClick(40, 50, 1);
     key(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_NONE);
-    e = SDL_Event{};
+    SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     std::strcpy(e.text.text, "c");
     SDL_PushEvent(&e);

@@ -78,7 +78,6 @@ TEST_F(WindowText, ClicksTypingAndUndoInAWindow)
     EXPECT_EQ(Text(), "");
 }
 
-
 // The pane data of a text pane at (left, top) in the default view.
 FieldBytes PaneBytes(PaneIDT inID, SInt32 inLeft, SInt32 inTop, bool inVisible = true, bool inEnabled = true)
 {
